@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+
+// The grid steps of the iceberg: high quality samples four times as many points as low quality.
+constexpr double HighQualityStep = 0.3;
+constexpr double LowQualityStep = 0.6;
+
+// The one record of the fractal's parameters, owned by the window. The renderers read it at every use and
+// never write it, so a change made while a drawing yields reaches the rest of that drawing.
+struct FractalParameters {
+    double Cx = 0.0; // real part of c
+    double Cy = 0.0; // imaginary part of c
+    double GridStep = HighQualityStep;
+};
+
+// Compares with the high step exactly: whatever else GridStep holds, the toggle goes back to high quality.
+inline void ToggleQuality(FractalParameters& parameters)
+{
+    parameters.GridStep = parameters.GridStep == HighQualityStep ? LowQualityStep : HighQualityStep;
+}
+
+struct ParameterPoint {
+    double Cx;
+    double Cy;
+};
+
+// The values of the buttons "1" to "5", in that order.
+constexpr std::array<ParameterPoint, 5> Presets{{
+    {-0.641, 0.347},
+    {-0.2, 0.7},
+    {-0.0151, -0.75598},
+    {-0.8271, 0.103},
+    {-0.72483, -0.17617},
+}};
+
+// A press at pixel (x, y) of a width × height map: real parts -2 to 0.5 left to right, imaginary parts
+// 1.25 to -1.25 top to bottom. The divisor is the size of the area, not its last pixel.
+inline ParameterPoint MapToParameter(double x, double y, int width, int height)
+{
+    return {-2.0 + (x * 2.5) / width, 1.25 - (y * 2.5) / height};
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+// The five-decimal form of Cx and Cy in the fields: "0.00000" with the locale's decimal sign, a leading minus
+// for negative values and no grouping, e.g. -0.641 as "-0.64100".
+QString WriteParameterText(double value, const QLocale& locale);
+
+// The value a field text reads as under the locale. Empty texts, texts that are no number, and numbers that
+// are infinite or NaN give nothing, so the parameter keeps its value. Every text that WriteParameterText
+// produces reads back as the value it shows.
+std::optional<double> ReadParameterText(const QString& text, const QLocale& locale);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "DrawingSurface.h"
+
+// The three surfaces of the window with their base pictures, shared by the window and the headless renderer.
+// Each drawable area sits inside a sunken border of SurfaceBorder pixels.
+constexpr int SurfaceBorder = 2;
+constexpr int MapSize = 149;
+constexpr int PreviewSize = 149;
+constexpr int SceneWidth = 613;
+constexpr int SceneHeight = 445;
+
+constexpr Colour MapBackground = Rgb(0, 0, 0);
+constexpr Colour MapMarker = Rgb(255, 255, 0);
+constexpr Colour PreviewBackground = Rgb(0, 0, 0);
+constexpr Colour SceneBackground = Rgb(0, 2, 85);
+
+// The night sky band (Image2) at the top of the scene, and the moon (Image1) above it.
+constexpr QPoint SkyBandPosition(0, 0);
+constexpr int SkyBandRows = 226;
+constexpr QPoint MoonPosition(470, 80);
+
+QImage MapPicture();
+QImage SkyBandPicture();
+QImage MoonPicture();
+
+DrawingSurface MakeMapSurface(); // PicM: the Mandelbrot picture, yellow foreground for the marker
+DrawingSurface MakePreviewSurface(); // Pic2: black
+DrawingSurface MakeSceneSurface(); // Picture1: dark blue, sky band, moon
