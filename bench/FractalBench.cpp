@@ -1,0 +1,103 @@
+#include "BasePictures.h"
+#include "EscapeTest.h"
+#include "FractalParameters.h"
+#include "IcebergScene.h"
+#include "JuliaPreview.h"
+#include "SeaLayer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+// Each drawing runs as the program runs it: the random sequence goes on from one iteration to the next, and the
+// surface is reset before each iteration outside the timing, as a click resets it before it draws.
+namespace {
+constexpr int Repetitions = 5;
+
+FractalParameters Origin(double gridStep)
+{
+    return {0.0, 0.0, gridStep};
+}
+
+// Preset 1 reads back from its fields as the same doubles.
+FractalParameters Preset1(double gridStep)
+{
+    return {Presets[0].Cx, Presets[0].Cy, gridStep};
+}
+
+struct GridPoint {
+    double X;
+    double Y;
+};
+
+// The points of the iceberg's high-quality grid, in drawing order: the mix of escapes and members the scene sees.
+std::vector<GridPoint> IcebergGrid()
+{
+    std::vector<GridPoint> points;
+    for (double X = 0.0; X <= 150.0; X += HighQualityStep) {
+        for (double Y = 0.0; Y <= 100.0; Y += HighQualityStep) {
+            points.push_back({X, Y});
+        }
+    }
+    return points;
+}
+
+void BM_EscapeTest(benchmark::State& state, FractalParameters parameters)
+{
+    const std::vector<GridPoint> points = IcebergGrid();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const EscapeResult result = EscapeTest(parameters, points[next].X, points[next].Y);
+        benchmark::DoNotOptimize(result);
+        next = next + 1 == points.size() ? 0 : next + 1;
+    }
+}
+BENCHMARK_CAPTURE(BM_EscapeTest, c0, Origin(HighQualityStep))->Repetitions(Repetitions)->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_EscapeTest, preset1, Preset1(HighQualityStep))->Repetitions(Repetitions)->ReportAggregatesOnly();
+
+void BM_DrawJuliaPreview(benchmark::State& state, FractalParameters parameters)
+{
+    DrawingSurface Pic2 = MakePreviewSurface();
+    for (auto _ : state) {
+        DrawJuliaPreview(Pic2, parameters); // resets its own surface
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(BM_DrawJuliaPreview, c0, Origin(HighQualityStep))
+    ->Unit(benchmark::kMicrosecond)->Repetitions(Repetitions)->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_DrawJuliaPreview, preset1, Preset1(HighQualityStep))
+    ->Unit(benchmark::kMicrosecond)->Repetitions(Repetitions)->ReportAggregatesOnly();
+
+void BM_DrawSea(benchmark::State& state)
+{
+    DrawingSurface Picture1 = MakeSceneSurface();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetSurface(Picture1);
+        state.ResumeTiming();
+        DrawSea(Picture1);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawSea)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->ReportAggregatesOnly();
+
+void BM_DrawIcebergScene(benchmark::State& state, FractalParameters parameters)
+{
+    DrawingSurface Picture1 = MakeSceneSurface();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetSurface(Picture1);
+        state.ResumeTiming();
+        DrawIcebergScene(Picture1, parameters);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(BM_DrawIcebergScene, c0_high, Origin(HighQualityStep))
+    ->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_DrawIcebergScene, c0_low, Origin(LowQualityStep))
+    ->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_DrawIcebergScene, preset1_high, Preset1(HighQualityStep))
+    ->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_DrawIcebergScene, preset1_low, Preset1(LowQualityStep))
+    ->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->ReportAggregatesOnly();
+}
