@@ -1,0 +1,19 @@
+# Sanitizer flags travel through iceberg_options, so every project target gets them at compile and link time.
+
+if(ICEBERG_SANITIZE OR ICEBERG_FUZZ)
+  set(iceberg_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # GCC leaves float-to-integer overflow out of "undefined", and the colour code converts doubles to channels.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND iceberg_sanitizers -fsanitize=float-cast-overflow)
+  endif()
+  target_compile_options(iceberg_options INTERFACE ${iceberg_sanitizers})
+  target_link_options(iceberg_options INTERFACE ${iceberg_sanitizers})
+endif()
+
+if(ICEBERG_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ICEBERG_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  # Coverage for the fuzzer in all our code; only the fuzz targets themselves link libFuzzer's main.
+  target_compile_options(iceberg_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the field-text fuzzer with clang into build-fuzz and runs it on fuzz/corpus.
+#   scripts/fuzz.sh [SECONDS [LIBFUZZER-OPTION...]]    (default 180 seconds)
+# New inputs go to build-fuzz/corpus, leaving the committed seeds as they are; a crash is written as
+# build-fuzz/crash-* and makes the script fail.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+seconds=${1:-180}
+shift $(( $# > 0 ? 1 : 0 ))
+build=$root/build-fuzz
+
+packages=(clang libclang-rt-14-dev cmake make qt6-base-dev libgtest-dev libgmock-dev)
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DICEBERG_FUZZ=ON -DICEBERG_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" --target ParameterTextFuzz --parallel "$(nproc 2>/dev/null || echo 2)"
+
+mkdir -p "$build/corpus"
+cd "$build"
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+./ParameterTextFuzz -max_total_time="$seconds" -max_len=256 -use_value_profile=1 -print_final_stats=1 \
+  -artifact_prefix="$build/" "$@" "$build/corpus" "$root/fuzz/corpus"
+echo "Corpus: $(find "$build/corpus" -type f | wc -l) inputs in $build/corpus"
