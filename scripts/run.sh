@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program and renders preset 1 headlessly into build/.
+# Builds the program, then opens its window; any arguments go to the program.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh"
-cd "$root/build"
-./iceberg-render --preset 1 --scene scene.png --preview preview.png
-echo "Wrote $root/build/scene.png and $root/build/preview.png"
+exec "${ICEBERG_BUILD_DIR:-$root/build}/iceberg" "$@"

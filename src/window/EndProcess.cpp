@@ -1,0 +1,10 @@
+#include "EndProcess.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void EndProcess()
+{
+    std::fflush(nullptr);
+    std::_Exit(0);
+}

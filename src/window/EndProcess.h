@@ -1,0 +1,5 @@
+#pragma once
+
+// Ends the process at once with status 0, wherever it is called, also from inside a drawing that runs in a
+// nested event loop and cannot be returned from: no destructors, no clean-up, only the output streams flushed.
+[[noreturn]] void EndProcess();

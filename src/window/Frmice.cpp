@@ -1,0 +1,342 @@
+#include "Frmice.h"
+
+#include "BasePictures.h"
+#include "ClassicLook.h"
+#include "EndProcess.h"
+#include "IcebergScene.h"
+#include "JuliaPreview.h"
+#include "LinkLabel.h"
+#include "ParameterText.h"
+#include "SiteLink.h"
+#include "SurfaceView.h"
+#include "WindowFonts.h"
+#include "YieldToEvents.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+
+#include <iterator>
+
+namespace {
+constexpr QSize ClientSize(792, 513);
+const QColor Black(0, 0, 0);
+const QColor Red(255, 0, 0);
+const QColor Blue(0, 0, 255);
+
+void setColour(QWidget* control, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = control->palette();
+    palette.setColor(role, colour);
+    control->setPalette(palette);
+}
+}
+
+Frmice::DrawingInProgress::DrawingInProgress(Frmice& window)
+    : window_(window)
+{
+    ++window_.drawingsRunning_;
+}
+
+Frmice::DrawingInProgress::~DrawingInProgress()
+{
+    --window_.drawingsRunning_;
+    window_.pacer_.flush();
+}
+
+Frmice::Frmice(QWidget* parent)
+    : QWidget(parent)
+    , PicM(new SurfaceView(MakeMapSurface(), this))
+    , Pic2(new SurfaceView(MakePreviewSurface(), this))
+    , Picture1(new SurfaceView(MakeSceneSurface(), this))
+    , Label1(new QLabel(QStringLiteral("Cx="), this))
+    , Text1(new QLineEdit(QStringLiteral("0"), this))
+    , Label2(new QLabel(QStringLiteral("Cy="), this))
+    , Text2(new QLineEdit(QStringLiteral("0"), this))
+    , Label5(new QLabel(QStringLiteral("Qualità alta"), this))
+    , Check1(new QCheckBox(QStringLiteral("Check1"), this))
+    , Label3(new QLabel(QStringLiteral("Tutte le informazioni sul sito"), this))
+    , lblsito(new LinkLabel(SiteHost(), this))
+    , Jul(new QPushButton(QStringLiteral("Julia"), this))
+    , Iceberg(new QPushButton(QStringLiteral("Iceberg"), this))
+    , Command1(new QPushButton(QStringLiteral("1"), this))
+    , Command2(new QPushButton(QStringLiteral("2"), this))
+    , Command3(new QPushButton(QStringLiteral("3"), this))
+    , Command4(new QPushButton(QStringLiteral("4"), this))
+    , Command5(new QPushButton(QStringLiteral("5"), this))
+    , Command6(new QPushButton(QStringLiteral("END"), this))
+    , pacer_({PicM, Pic2, Picture1})
+{
+    setWindowTitle(QStringLiteral("Tromvale - dal sito ") + SiteAddress());
+    setWindowIcon(QIcon(QStringLiteral(":/assets/iceberg.ico")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(ClientSize);
+    setColour(this, QPalette::Window, Black);
+    setAutoFillBackground(true);
+    // The form's own mouse moves turn the link back to its normal look.
+    setMouseTracking(true);
+
+    layOutControls();
+    Check1->setChecked(true);
+    connectHandlers();
+    SetYieldHook([this] { pacer_.yieldToEvents(); });
+    frmice_Load();
+}
+
+Frmice::~Frmice()
+{
+    SetYieldHook({});
+}
+
+void Frmice::layOutControls()
+{
+    const struct {
+        QWidget* control;
+        const char* name;
+        QRect geometry;
+    } layout[] = {
+        {PicM, "PicM", {8, 8, 153, 153}},
+        {Pic2, "Pic2", {8, 168, 153, 153}},
+        {Picture1, "Picture1", {168, 8, 617, 449}},
+        {Label1, "Label1", {24, 360, 25, 17}},
+        {Text1, "Text1", {56, 360, 105, 19}},
+        {Label2, "Label2", {24, 392, 25, 17}},
+        {Text2, "Text2", {56, 392, 105, 19}},
+        {Label5, "Label5", {24, 432, 113, 33}},
+        {Check1, "Check1", {146, 424, 13, 33}},
+        {Label3, "Label3", {0, 464, 161, 17}},
+        {lblsito, "lblsito", {0, 488, 161, 17}},
+        {Jul, "Jul", {168, 464, 81, 25}},
+        {Iceberg, "Iceberg", {256, 464, 81, 25}},
+        {Command1, "Command1", {360, 464, 25, 25}},
+        {Command2, "Command2", {392, 464, 25, 25}},
+        {Command3, "Command3", {424, 464, 25, 25}},
+        {Command4, "Command4", {456, 464, 25, 25}},
+        {Command5, "Command5", {488, 464, 25, 25}},
+        {Command6, "Command6", {704, 464, 81, 25}},
+    };
+    for (const auto& [control, name, geometry] : layout) {
+        control->setObjectName(QString::fromLatin1(name));
+        control->setGeometry(geometry);
+    }
+
+    QStyle* classic = MakeClassicStyle(this);
+
+    for (QLabel* caption : {Label1, Label2, Label5}) {
+        caption->setFont(CourierBold());
+        setColour(caption, QPalette::WindowText, Red);
+        setColour(caption, QPalette::Window, Black);
+        caption->setAutoFillBackground(true);
+    }
+    for (QLabel* blue : {Label3, static_cast<QLabel*>(lblsito)}) {
+        blue->setFont(Verdana());
+    }
+    setColour(Label3, QPalette::WindowText, Blue);
+    lblsito->setHighlighted(false);
+    for (QLabel* label : {Label1, Label2, Label5, Label3}) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setWordWrap(true);
+    }
+    lblsito->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    for (QLineEdit* field : {Text1, Text2}) {
+        field->setStyle(classic);
+        QPalette colours = ClassicPalette();
+        colours.setColor(QPalette::Base, Black);
+        colours.setColor(QPalette::Text, Red);
+        field->setPalette(colours);
+    }
+
+    for (QPushButton* button : {Jul, Iceberg, Command1, Command2, Command3, Command4, Command5, Command6}) {
+        button->setStyle(classic);
+        QPalette colours = ClassicPalette();
+        colours.setColor(QPalette::Button, Red);
+        button->setPalette(colours);
+        button->setFont(CourierBold());
+    }
+
+    // Only the box shows: the caption lies beyond the control's 13 pixels. A button fills its background
+    // with the Button role.
+    Check1->setStyle(classic);
+    QPalette boxColours = ClassicPalette();
+    boxColours.setColor(QPalette::Window, Black);
+    boxColours.setColor(QPalette::Button, Black);
+    boxColours.setColor(QPalette::Base, QColor(255, 255, 255));
+    Check1->setPalette(boxColours);
+    Check1->setAutoFillBackground(true);
+
+    QWidget* const focusOrder[] = {Picture1, Command1, Command2, Command3, Command4, Command5, Command6,
+                                   Pic2, PicM, Jul, Iceberg, Text1, Text2, Check1};
+    for (std::size_t index = 1; index < std::size(focusOrder); ++index) {
+        setTabOrder(focusOrder[index - 1], focusOrder[index]);
+    }
+}
+
+void Frmice::connectHandlers()
+{
+    connect(Jul, &QPushButton::clicked, this, &Frmice::jul_Click);
+    connect(Iceberg, &QPushButton::clicked, this, &Frmice::iceberg_Click);
+    connect(Command1, &QPushButton::clicked, this, &Frmice::command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Frmice::command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Frmice::command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &Frmice::command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &Frmice::command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &Frmice::command6_Click);
+    connect(PicM, &SurfaceView::pressed, this, &Frmice::picm_MouseDown);
+    // textChanged comes for typing and for setText alike, and not at all when setText repeats the same text.
+    connect(Text1, &QLineEdit::textChanged, this, &Frmice::text1_Change);
+    connect(Text2, &QLineEdit::textChanged, this, &Frmice::text2_Change);
+    // clicked comes from the user's mouse or keyboard only, never from setChecked.
+    connect(Check1, &QCheckBox::clicked, this, &Frmice::check1_Click);
+    connect(lblsito, &LinkLabel::mouseMoved, this, &Frmice::lblsito_MouseMove);
+    connect(lblsito, &LinkLabel::clicked, this, &Frmice::lblsito_Click);
+}
+
+void Frmice::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        const QRect available = screen()->availableGeometry();
+        const QSize outer = frameGeometry().size();
+        move(available.x() + (available.width() - outer.width()) / 2,
+             available.y() + (available.height() - outer.height()) / 2);
+    }
+}
+
+void Frmice::closeEvent(QCloseEvent* event)
+{
+    // A drawing runs inside a nested event loop that cannot be returned from: end the process instead.
+    if (drawingsRunning_ > 0) {
+        EndProcess();
+    }
+    QWidget::closeEvent(event);
+}
+
+void Frmice::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    // Moves over a control that does not track the mouse come up to the form; only its own background counts.
+    if (childAt(event->position().toPoint()) == nullptr) {
+        frmice_MouseMove();
+    }
+}
+
+void Frmice::frmice_Load()
+{
+    parameters_ = FractalParameters{0.0, 0.0, HighQualityStep};
+}
+
+void Frmice::frmice_MouseMove()
+{
+    lblsito->setHighlighted(false);
+}
+
+void Frmice::jul_Click()
+{
+    const DrawingInProgress drawing(*this);
+    DrawJuliaPreview(Pic2->surface(), parameters_);
+}
+
+void Frmice::iceberg_Click()
+{
+    const DrawingInProgress drawing(*this);
+    ResetSurface(Picture1->surface());
+    DrawIcebergScene(Picture1->surface(), parameters_);
+}
+
+void Frmice::command1_Click()
+{
+    presetClick(1);
+}
+
+void Frmice::command2_Click()
+{
+    presetClick(2);
+}
+
+void Frmice::command3_Click()
+{
+    presetClick(3);
+}
+
+void Frmice::command4_Click()
+{
+    presetClick(4);
+}
+
+void Frmice::command5_Click()
+{
+    presetClick(5);
+}
+
+void Frmice::command6_Click()
+{
+    EndProcess();
+}
+
+void Frmice::picm_MouseDown(float x, float y)
+{
+    ResetSurface(PicM->surface());
+    SetPoint(PicM->surface(), x, y);
+    const ParameterPoint c = MapToParameter(x, y, PicM->surface().width(), PicM->surface().height());
+    parameters_.Cx = c.Cx;
+    parameters_.Cy = c.Cy;
+    writeParameterFields();
+    pacer_.flush();
+}
+
+void Frmice::text1_Change(const QString& text)
+{
+    if (const auto value = ReadParameterText(text, QLocale())) {
+        parameters_.Cx = *value;
+    }
+}
+
+void Frmice::text2_Change(const QString& text)
+{
+    if (const auto value = ReadParameterText(text, QLocale())) {
+        parameters_.Cy = *value;
+    }
+}
+
+void Frmice::check1_Click()
+{
+    ToggleQuality(parameters_);
+}
+
+void Frmice::lblsito_MouseMove()
+{
+    lblsito->setHighlighted(true);
+}
+
+void Frmice::lblsito_Click()
+{
+    OpenPage();
+}
+
+void Frmice::presetClick(int number)
+{
+    const ParameterPoint& preset = Presets[std::size_t(number - 1)];
+    parameters_.Cx = preset.Cx;
+    parameters_.Cy = preset.Cy;
+    writeParameterFields();
+    const DrawingInProgress drawing(*this);
+    ResetSurface(Picture1->surface());
+    DrawJuliaPreview(Pic2->surface(), parameters_);
+    DrawIcebergScene(Picture1->surface(), parameters_);
+}
+
+// Each field reads its new text back into its parameter, so both end at their five-decimal values.
+void Frmice::writeParameterFields()
+{
+    Text1->setText(WriteParameterText(parameters_.Cx, QLocale()));
+    Text2->setText(WriteParameterText(parameters_.Cy, QLocale()));
+}

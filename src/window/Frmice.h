@@ -1,0 +1,92 @@
+#pragma once
+
+#include "FractalParameters.h"
+#include "RepaintPacer.h"
+
+#include <QWidget>
+
+class LinkLabel;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SurfaceView;
+
+// The program's one window: the map, the preview and the scene, the parameter fields, the quality box, the
+// preset buttons and the site link. Every handler is named after its control and event. A handler that draws
+// runs its drawing to the end; the scene yields after every column, so another handler may run in the middle
+// of it and draw to its own end before the interrupted drawing goes on.
+class Frmice : public QWidget {
+    Q_OBJECT
+public:
+    explicit Frmice(QWidget* parent = nullptr);
+    ~Frmice() override;
+
+    const FractalParameters& parameters() const { return parameters_; }
+
+    SurfaceView* const PicM;
+    SurfaceView* const Pic2;
+    SurfaceView* const Picture1;
+    QLabel* const Label1;
+    QLineEdit* const Text1;
+    QLabel* const Label2;
+    QLineEdit* const Text2;
+    QLabel* const Label5;
+    QCheckBox* const Check1;
+    QLabel* const Label3;
+    LinkLabel* const lblsito;
+    QPushButton* const Jul;
+    QPushButton* const Iceberg;
+    QPushButton* const Command1;
+    QPushButton* const Command2;
+    QPushButton* const Command3;
+    QPushButton* const Command4;
+    QPushButton* const Command5;
+    QPushButton* const Command6;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    // Marks a drawing as running for its whole scope and shows its last points when it ends.
+    class DrawingInProgress {
+    public:
+        explicit DrawingInProgress(Frmice& window);
+        ~DrawingInProgress();
+        DrawingInProgress(const DrawingInProgress&) = delete;
+        DrawingInProgress& operator=(const DrawingInProgress&) = delete;
+
+    private:
+        Frmice& window_;
+    };
+
+    void layOutControls();
+    void connectHandlers();
+
+    void frmice_Load();
+    void frmice_MouseMove();
+    void jul_Click();
+    void iceberg_Click();
+    void command1_Click();
+    void command2_Click();
+    void command3_Click();
+    void command4_Click();
+    void command5_Click();
+    void command6_Click();
+    void picm_MouseDown(float x, float y);
+    void text1_Change(const QString& text);
+    void text2_Change(const QString& text);
+    void check1_Click();
+    void lblsito_MouseMove();
+    void lblsito_Click();
+
+    void presetClick(int number);
+    void writeParameterFields();
+
+    FractalParameters parameters_;
+    RepaintPacer pacer_;
+    int drawingsRunning_ = 0;
+    bool centred_ = false;
+};

@@ -1,0 +1,25 @@
+#include "SiteLink.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+QString SiteAddress()
+{
+    return QStringLiteral(ICEBERG_SITE_ADDRESS);
+}
+
+QString SiteHost()
+{
+    return QStringLiteral(ICEBERG_SITE_HOST);
+}
+
+QString PageAddress()
+{
+    return SiteAddress() + QStringLiteral("/FRATTALI/iceberg.htm");
+}
+
+void OpenPage()
+{
+    // The desktop service starts the browser directly, without a shell that could read the address as commands.
+    QDesktopServices::openUrl(QUrl(PageAddress()));
+}
