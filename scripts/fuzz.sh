@@ -32,5 +32,5 @@ cd "$build"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 ./ParameterTextFuzz -max_total_time="$seconds" -max_len=256 -use_value_profile=1 -print_final_stats=1 \
-  -artifact_prefix="$build/" "$@" "$build/corpus" "$root/fuzz/corpus"
+  -artifact_prefix="$build/" -dict="$root/fuzz/ParameterText.dict" "$@" "$build/corpus" "$root/fuzz/corpus"
 echo "Corpus: $(find "$build/corpus" -type f | wc -l) inputs in $build/corpus"

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds the Debian package in build-pkg/, installs it on this machine and tries the installed programs:
+# the desktop entry is validated, /usr/bin/iceberg must still be running a few seconds after it starts under
+# Xvfb, and /usr/bin/iceberg-render --preset 1 must write its two pictures. Needs root or sudo (apt-get).
+#   scripts/package.sh
+# Remove the package again with: apt-get remove iceberg
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$root/build-pkg
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+packages=(dpkg-dev desktop-file-utils xvfb xauth)
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+ICEBERG_BUILD_DIR=$build "$root/scripts/setup.sh" -DICEBERG_BENCHMARKS=OFF -DICEBERG_SANITIZE=OFF
+for program in iceberg iceberg-render; do
+  [ -x "$build/$program" ] || { echo "The build made no $program" >&2; exit 1; }
+done
+
+rm -rf "$build/package"
+(cd "$build" && cpack -G DEB -B "$build/package")
+deb=$(find "$build/package" -maxdepth 1 -name 'iceberg_*.deb' | head -n 1)
+[ -n "$deb" ] || { echo "cpack made no .deb" >&2; exit 1; }
+echo "Package: $deb"
+dpkg-deb --field "$deb" Package Version Architecture Depends
+dpkg-deb --contents "$deb" | awk '{print $NF}' | grep -v '/$'
+
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --reinstall "$deb"
+
+failures=0
+check() {
+  if "$@"; then
+    echo "ok: $*"
+  else
+    echo "FAILED: $*" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+check desktop-file-validate /usr/share/applications/iceberg.desktop
+for size in 16 32 48; do
+  check test -s "/usr/share/icons/hicolor/${size}x${size}/apps/iceberg.png"
+done
+
+pictures=$(mktemp -d)
+trap 'rm -rf "$pictures"' EXIT
+check /usr/bin/iceberg-render --preset 1 --scene "$pictures/scene.png" --preview "$pictures/preview.png"
+check test -s "$pictures/scene.png"
+check test -s "$pictures/preview.png"
+
+# The window must come up on a real X server and keep running; it is ended again after the wait.
+window_alive() {
+  xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash -c '
+    /usr/bin/iceberg & pid=$!
+    sleep 5
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"; echo "iceberg ended by itself with status $?" >&2; exit 1
+    fi
+    if command -v import >/dev/null; then import -window root "$1" 2>/dev/null || true; fi
+    kill "$pid"; wait "$pid" 2>/dev/null || true' window-check "$build/package/screenshot.png"
+}
+check window_alive
+
+if [ "$failures" -ne 0 ]; then
+  echo "Package check: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "Package check passed: $deb installed and ran"
