@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 // Nearest integer, ties to even (2.5 gives 2, 3.5 gives 4), as every colour channel is rounded.
@@ -13,6 +12,9 @@ inline std::int16_t RoundHalfEven(double value)
     if (value >= 32767.5) {
         return std::int16_t(32767);
     }
-    // nearbyint rounds in the current mode, which the program leaves at its default: to nearest, ties to even.
-    return static_cast<std::int16_t>(std::nearbyint(value));
+    // Adding 1.5 * 2^52 leaves no bits for a fraction (|value| < 2^51 here), so the sum is rounded to an integer in
+    // the current mode, which the program leaves at its default: to nearest, ties to even. The same result as
+    // std::nearbyint, which without SSE4.1 is a library call, at the cost of two additions.
+    constexpr double Shift = 0x1.8p52;
+    return static_cast<std::int16_t>((value + Shift) - Shift);
 }
