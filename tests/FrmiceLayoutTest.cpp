@@ -1,0 +1,193 @@
+#include "BasePictures.h"
+#include "ClassicLook.h"
+#include "Frmice.h"
+#include "LinkLabel.h"
+#include "SiteLink.h"
+#include "SurfaceView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "WindowTestSupport.h"
+
+namespace {
+enum class Face { Default, CourierBold, Verdana };
+
+struct Control {
+    QWidget* widget;
+    const char* name;
+    QRect geometry;
+    std::optional<QString> text; // none for the surfaces
+    Face face;
+};
+
+std::vector<Control> Controls(Frmice& frmice)
+{
+    return {
+        {frmice.PicM, "PicM", {8, 8, 153, 153}, std::nullopt, Face::Default},
+        {frmice.Pic2, "Pic2", {8, 168, 153, 153}, std::nullopt, Face::Default},
+        {frmice.Picture1, "Picture1", {168, 8, 617, 449}, std::nullopt, Face::Default},
+        {frmice.Label1, "Label1", {24, 360, 25, 17}, QString::fromUtf8("Cx="), Face::CourierBold},
+        {frmice.Text1, "Text1", {56, 360, 105, 19}, QString::fromUtf8("0"), Face::Default},
+        {frmice.Label2, "Label2", {24, 392, 25, 17}, QString::fromUtf8("Cy="), Face::CourierBold},
+        {frmice.Text2, "Text2", {56, 392, 105, 19}, QString::fromUtf8("0"), Face::Default},
+        {frmice.Label5, "Label5", {24, 432, 113, 33}, QString::fromUtf8("Qualità alta"), Face::CourierBold},
+        {frmice.Check1, "Check1", {146, 424, 13, 33}, QString::fromUtf8("Check1"), Face::Default},
+        {frmice.Label3, "Label3", {0, 464, 161, 17}, QString::fromUtf8("Tutte le informazioni sul sito"), Face::Verdana},
+        {frmice.lblsito, "lblsito", {0, 488, 161, 17}, SiteHost(), Face::Verdana},
+        {frmice.Jul, "Jul", {168, 464, 81, 25}, QString::fromUtf8("Julia"), Face::CourierBold},
+        {frmice.Iceberg, "Iceberg", {256, 464, 81, 25}, QString::fromUtf8("Iceberg"), Face::CourierBold},
+        {frmice.Command1, "Command1", {360, 464, 25, 25}, QString::fromUtf8("1"), Face::CourierBold},
+        {frmice.Command2, "Command2", {392, 464, 25, 25}, QString::fromUtf8("2"), Face::CourierBold},
+        {frmice.Command3, "Command3", {424, 464, 25, 25}, QString::fromUtf8("3"), Face::CourierBold},
+        {frmice.Command4, "Command4", {456, 464, 25, 25}, QString::fromUtf8("4"), Face::CourierBold},
+        {frmice.Command5, "Command5", {488, 464, 25, 25}, QString::fromUtf8("5"), Face::CourierBold},
+        {frmice.Command6, "Command6", {704, 464, 81, 25}, QString::fromUtf8("END"), Face::CourierBold},
+    };
+}
+
+QColor PixelAt(const QImage& image, int x, int y)
+{
+    return image.pixelColor(x, y);
+}
+}
+
+TEST(FrmiceLayoutTest, EveryControlHasItsNamePlaceTextAndFace)
+{
+    Frmice frmice;
+    frmice.show();
+    for (const Control& control : Controls(frmice)) {
+        SCOPED_TRACE(control.name);
+        EXPECT_EQ(frmice.findChild<QWidget*>(QString::fromLatin1(control.name)), control.widget);
+        EXPECT_EQ(control.widget->geometry(), control.geometry);
+        if (control.text) {
+            EXPECT_EQ(control.widget->property("text").toString(), *control.text);
+        }
+        const QFont font = control.widget->font();
+        switch (control.face) {
+        case Face::Default:
+            EXPECT_EQ(font, QApplication::font(control.widget));
+            break;
+        case Face::CourierBold:
+            EXPECT_EQ(font.families().value(0), QStringLiteral("Courier"));
+            EXPECT_EQ(font.pixelSize(), 13);
+            EXPECT_TRUE(font.bold());
+            break;
+        case Face::Verdana:
+            EXPECT_EQ(font.families().value(0), QStringLiteral("Verdana"));
+            EXPECT_EQ(font.pixelSize(), 11);
+            EXPECT_FALSE(font.bold());
+            break;
+        }
+    }
+}
+
+TEST(FrmiceLayoutTest, WindowHasFixedSizeCaptionIconAndSitsInTheScreenCentre)
+{
+    Frmice frmice;
+    frmice.show();
+    EXPECT_EQ(frmice.size(), QSize(792, 513));
+    EXPECT_EQ(frmice.minimumSize(), QSize(792, 513));
+    EXPECT_EQ(frmice.maximumSize(), QSize(792, 513));
+    EXPECT_FALSE(frmice.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(frmice.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(frmice.windowTitle(), QStringLiteral("Tromvale - dal sito ") + SiteAddress());
+    const QList<QSize> iconSizes = frmice.windowIcon().availableSizes();
+    EXPECT_TRUE(iconSizes.contains(QSize(16, 16)));
+    EXPECT_TRUE(iconSizes.contains(QSize(32, 32)));
+
+    const QRect available = frmice.screen()->availableGeometry();
+    const QPoint offset = frmice.frameGeometry().center() - available.center();
+    EXPECT_LE(std::abs(offset.x()), 1);
+    EXPECT_LE(std::abs(offset.y()), 1);
+}
+
+TEST(FrmiceLayoutTest, ControlsShowTheirColours)
+{
+    Frmice frmice;
+    frmice.show();
+    const QColor red(255, 0, 0);
+    const QColor black(0, 0, 0);
+
+    for (QLabel* caption : {frmice.Label1, frmice.Label2, frmice.Label5}) {
+        SCOPED_TRACE(caption->objectName().toStdString());
+        EXPECT_EQ(caption->palette().color(QPalette::WindowText), red);
+        EXPECT_EQ(caption->palette().color(QPalette::Window), black);
+    }
+    for (QLabel* link : {frmice.Label3, static_cast<QLabel*>(frmice.lblsito)}) {
+        SCOPED_TRACE(link->objectName().toStdString());
+        EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        EXPECT_FALSE(link->autoFillBackground());
+    }
+    EXPECT_TRUE(frmice.Label3->alignment().testFlag(Qt::AlignLeft));
+    EXPECT_TRUE(frmice.lblsito->alignment().testFlag(Qt::AlignHCenter));
+
+    for (QLineEdit* field : {frmice.Text1, frmice.Text2}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        EXPECT_EQ(field->palette().color(QPalette::Text), red);
+        // Inside the 2-pixel frame, away from the text at the left.
+        EXPECT_EQ(PixelAt(field->grab().toImage(), field->width() - 5, field->height() / 2), black);
+    }
+
+    for (QPushButton* button : {frmice.Jul, frmice.Iceberg, frmice.Command1, frmice.Command2, frmice.Command3,
+                                frmice.Command4, frmice.Command5, frmice.Command6}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_EQ(button->palette().color(QPalette::ButtonText), black);
+        // The face just inside the bevel, whatever the platform style.
+        EXPECT_EQ(PixelAt(button->grab().toImage(), 3, 3), red);
+    }
+
+    const QImage box = frmice.Check1->grab().toImage();
+    EXPECT_EQ(PixelAt(box, 6, 1), black);
+    EXPECT_EQ(PixelAt(box, 6, 31), black);
+    // The form's own background, below the buttons and right of the link.
+    EXPECT_EQ(PixelAt(frmice.grab().toImage(), 300, 500), black);
+}
+
+TEST(FrmiceLayoutTest, SurfaceViewsShowTheirPixelsInASunkenBorder)
+{
+    Frmice frmice;
+    frmice.show();
+    for (SurfaceView* view : {frmice.PicM, frmice.Pic2, frmice.Picture1}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        const QImage shown = view->grab().toImage();
+        const int right = shown.width() - 1;
+        const int bottom = shown.height() - 1;
+        EXPECT_EQ(PixelAt(shown, 0, 0), QColor::fromRgb(Shadow3D));
+        EXPECT_EQ(PixelAt(shown, 0, bottom - 1), QColor::fromRgb(Shadow3D));
+        EXPECT_EQ(PixelAt(shown, 1, 1), QColor::fromRgb(DarkShadow3D));
+        EXPECT_EQ(PixelAt(shown, right, bottom), QColor::fromRgb(Highlight3D));
+        EXPECT_EQ(PixelAt(shown, right, 0), QColor::fromRgb(Highlight3D));
+        EXPECT_EQ(PixelAt(shown, right - 1, bottom - 1), QColor::fromRgb(Light3D));
+        EXPECT_TRUE(SamePicture(shown.copy(view->drawableArea()), view->surface().snapshot()));
+    }
+}
+
+TEST(FrmiceLayoutTest, TabWalksTheFocusOrderAndSkipsTheLabels)
+{
+    Frmice frmice;
+    frmice.show();
+    frmice.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frmice));
+    frmice.Picture1->setFocus(Qt::OtherFocusReason);
+
+    const QStringList expected = {"Command1", "Command2", "Command3", "Command4", "Command5", "Command6", "Pic2",
+                                  "PicM",     "Jul",      "Iceberg",  "Text1",    "Text2",    "Check1",   "Picture1"};
+    QStringList visited;
+    for (int step = 0; step < expected.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName()
+                                                               : QStringLiteral("(none)"));
+    }
+    EXPECT_EQ(visited.join(' ').toStdString(), expected.join(' ').toStdString());
+}

@@ -1,0 +1,18 @@
+#include "UrlRecorder.h"
+
+#include <QDesktopServices>
+
+UrlRecorder::UrlRecorder()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+}
+
+UrlRecorder::~UrlRecorder()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
+void UrlRecorder::open(const QUrl& url)
+{
+    opened_.append(url);
+}

@@ -1,0 +1,97 @@
+#include "WindowTestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+testing::AssertionResult SamePicture(const QImage& actual, const QImage& expected)
+{
+    if (actual.size() != expected.size()) {
+        return testing::AssertionFailure() << "size " << actual.width() << "x" << actual.height() << ", expected "
+                                           << expected.width() << "x" << expected.height();
+    }
+    const QImage left = actual.convertToFormat(QImage::Format_RGB32);
+    const QImage right = expected.convertToFormat(QImage::Format_RGB32);
+    long differing = 0;
+    QPoint first;
+    for (int y = 0; y < left.height(); ++y) {
+        for (int x = 0; x < left.width(); ++x) {
+            if (left.pixel(x, y) != right.pixel(x, y) && differing++ == 0) {
+                first = QPoint(x, y);
+            }
+        }
+    }
+    if (differing == 0) {
+        return testing::AssertionSuccess();
+    }
+    const QColor a = left.pixelColor(first);
+    const QColor b = right.pixelColor(first);
+    return testing::AssertionFailure() << differing << " pixels differ, the first at (" << first.x() << ", "
+                                       << first.y() << "): (" << a.red() << ", " << a.green() << ", " << a.blue()
+                                       << ") instead of (" << b.red() << ", " << b.green() << ", " << b.blue()
+                                       << ")";
+}
+
+DefaultLocale::DefaultLocale(const QLocale& locale)
+{
+    QLocale::setDefault(locale);
+}
+
+DefaultLocale::~DefaultLocale()
+{
+    QLocale::setDefault(previous_);
+}
+
+QString RenderProgram()
+{
+    return QStringLiteral(ICEBERG_BINARY_DIR "/iceberg-render");
+}
+
+testing::AssertionResult RenderPreset(int preset, RenderedPictures& pictures)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        return testing::AssertionFailure() << "no temporary folder";
+    }
+    const QString scene = folder.filePath(QStringLiteral("scene.png"));
+    const QString preview = folder.filePath(QStringLiteral("preview.png"));
+    QProcess render;
+    render.start(RenderProgram(), {QStringLiteral("--preset"), QString::number(preset), QStringLiteral("--scene"),
+                                   scene, QStringLiteral("--preview"), preview});
+    if (!render.waitForFinished(120000) || render.exitStatus() != QProcess::NormalExit || render.exitCode() != 0) {
+        return testing::AssertionFailure() << "iceberg-render --preset " << preset << " failed: "
+                                           << render.readAllStandardError().toStdString();
+    }
+    pictures.scene = QImage(scene);
+    pictures.preview = QImage(preview);
+    if (pictures.scene.isNull() || pictures.preview.isNull()) {
+        return testing::AssertionFailure() << "iceberg-render wrote no readable pictures";
+    }
+    return testing::AssertionSuccess();
+}
+
+SessionOutcome RunWindowSession(const QString& mode, int timeoutMilliseconds)
+{
+    // A runtime folder of its own, so that Qt has nothing to say about a missing one.
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+
+    QProcess session;
+    session.setProcessEnvironment(environment);
+    session.start(QStringLiteral(WINDOW_SESSION_PATH), {mode});
+    SessionOutcome outcome;
+    outcome.finished = session.waitForFinished(timeoutMilliseconds);
+    if (!outcome.finished) {
+        session.kill();
+        session.waitForFinished();
+    }
+    outcome.status = session.exitStatus();
+    outcome.exitCode = session.exitCode();
+    outcome.output = session.readAllStandardOutput();
+    outcome.errors = session.readAllStandardError();
+    return outcome;
+}
