@@ -1,0 +1,142 @@
+#include "ParameterText.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QString>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+// The values the fields show: presets, map corners, and a few that test rounding, sign and grouping.
+const double Values[] = {
+    0.0, -0.641, 0.347, -0.0151, -0.75598, 1.25, -2.0, -2.0 + 370.0 / 149.0, 1.25 - 370.0 / 149.0,
+    1234.5, -0.000001, 0.000004, 0.000006, 1e6, -1234567.891, 0.123455, 2.5e-6,
+};
+
+// The text in the C locale's form: ASCII digits, '.' and '-'.
+std::string plainForm(const QString& text, const QLocale& locale)
+{
+    QString plain = text;
+    plain.replace(locale.negativeSign(), QStringLiteral("-"));
+    plain.replace(locale.decimalPoint(), QStringLiteral("."));
+    const char32_t zero = locale.zeroDigit().toUcs4().value(0);
+    QString digits;
+    for (const char32_t character : plain.toUcs4()) {
+        const bool localDigit = character >= zero && character <= zero + 9;
+        digits += localDigit ? QChar(u'0' + char16_t(character - zero)) : QString::fromUcs4(&character, 1);
+    }
+    return digits.toStdString();
+}
+
+// The double nearest to a decimal text.
+double nearestDouble(const std::string& decimal)
+{
+    return std::strtod(decimal.c_str(), nullptr);
+}
+
+class ParameterTextLocaleTest : public testing::TestWithParam<const char*> {
+protected:
+    QLocale locale{QString::fromLatin1(GetParam())};
+};
+
+TEST_P(ParameterTextLocaleTest, WritesFiveDecimalsWithTheLocaleDecimalSignAndNoGrouping)
+{
+    const QString groupSeparator = locale.groupSeparator();
+    for (const double value : Values) {
+        SCOPED_TRACE(testing::Message() << "value " << value);
+        const QString text = WriteParameterText(value, locale);
+        SCOPED_TRACE("text " + text.toStdString());
+
+        const qsizetype decimalSign = text.indexOf(locale.decimalPoint());
+        ASSERT_GE(decimalSign, 0);
+        EXPECT_EQ(text.size() - decimalSign - locale.decimalPoint().size(), 5);
+        EXPECT_EQ(text.count(locale.decimalPoint()), 1);
+        if (groupSeparator != locale.decimalPoint()) {
+            EXPECT_FALSE(text.contains(groupSeparator));
+        }
+        const std::string plain = plainForm(text, locale);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?[0-9]+\\.[0-9]{5}$"))
+                        .match(QString::fromStdString(plain))
+                        .hasMatch())
+            << plain;
+        // The value rounded to five decimals, with a minus sign for negative values.
+        char rounded[64];
+        std::snprintf(rounded, sizeof rounded, "%.5f", value);
+        EXPECT_EQ(plain, rounded);
+    }
+}
+
+TEST_P(ParameterTextLocaleTest, ReadsBackExactlyTheValueItShows)
+{
+    for (const double value : Values) {
+        SCOPED_TRACE(testing::Message() << "value " << value);
+        const QString text = WriteParameterText(value, locale);
+        SCOPED_TRACE("text " + text.toStdString());
+        const std::optional<double> read = ReadParameterText(text, locale);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, nearestDouble(plainForm(text, locale)));
+    }
+}
+
+TEST_P(ParameterTextLocaleTest, TextsThatAreNoFiniteNumberGiveNothing)
+{
+    const char* const texts[] = {
+        "", "-", ",", ".", "abc", "1a", "--1", "inf", "-inf", "nan", "NaN", "infinity", "1e999", "-1e999",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(ReadParameterText(QString::fromLatin1(text), locale).has_value());
+    }
+}
+
+TEST_P(ParameterTextLocaleTest, ReadsTheFieldsStartText)
+{
+    EXPECT_EQ(ReadParameterText(QStringLiteral("0"), locale), 0.0);
+}
+
+// sv_SE writes the minus as U+2212; he_IL and ar_EG put a direction mark before it; ar_EG has its own digits.
+INSTANTIATE_TEST_SUITE_P(Locales, ParameterTextLocaleTest,
+                         testing::Values("C", "en_US", "it_IT", "de_DE", "fr_FR", "de_CH", "sv_SE", "he_IL", "ar_EG"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST(ParameterTextTest, ExamplesInTheCAndItalianLocales)
+{
+    struct Case {
+        double value;
+        const char* c;
+        const char* italian;
+    };
+    const Case cases[] = {
+        {0.0, "0.00000", "0,00000"},
+        {-0.641, "-0.64100", "-0,64100"},
+        {-0.0151, "-0.01510", "-0,01510"},
+        {-0.75598, "-0.75598", "-0,75598"},
+        {-2.0, "-2.00000", "-2,00000"},
+        {1.25, "1.25000", "1,25000"},
+        {-2.0 + 370.0 / 149.0, "0.48322", "0,48322"},
+        {1.25 - 370.0 / 149.0, "-1.23322", "-1,23322"},
+        {1234.5, "1234.50000", "1234,50000"},
+        {1e6, "1000000.00000", "1000000,00000"},
+        {0.000006, "0.00001", "0,00001"},
+    };
+    const QLocale c = QLocale::c();
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.c);
+        EXPECT_EQ(WriteParameterText(example.value, c), QString::fromLatin1(example.c));
+        EXPECT_EQ(WriteParameterText(example.value, italian), QString::fromLatin1(example.italian));
+    }
+}
+
+TEST(ParameterTextTest, ReadsTheLocaleFormOnly)
+{
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    EXPECT_EQ(ReadParameterText(QStringLiteral("-0,5"), italian), -0.5);
+    EXPECT_EQ(ReadParameterText(QStringLiteral("-0.5"), QLocale::c()), -0.5);
+    EXPECT_EQ(ReadParameterText(QStringLiteral("-0,64100"), italian), -0.641);
+    EXPECT_EQ(ReadParameterText(QStringLiteral("0,48322"), italian), 0.48322);
+}
+}
