@@ -8,6 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Failure messages show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 // The same pixels in pictures of the same size; on failure, how many differ and the first of them.
 testing::AssertionResult SamePicture(const QImage& actual, const QImage& expected);
 
