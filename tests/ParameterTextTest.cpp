@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QString>
 
-#include <cstdlib>
+#include <charconv>
 #include <string>
 
 namespace {
@@ -31,10 +31,20 @@ std::string plainForm(const QString& text, const QLocale& locale)
     return digits.toStdString();
 }
 
-// The double nearest to a decimal text.
+// The double nearest to a decimal text; from_chars, unlike strtod, ignores the C library's locale.
 double nearestDouble(const std::string& decimal)
 {
-    return std::strtod(decimal.c_str(), nullptr);
+    double value = 0.0;
+    std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+    return value;
+}
+
+// The value correctly rounded to five decimals, in the C locale's form.
+std::string fiveDecimals(double value)
+{
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 5);
+    return std::string(text, result.ptr);
 }
 
 class ParameterTextLocaleTest : public testing::TestWithParam<const char*> {
@@ -63,9 +73,7 @@ TEST_P(ParameterTextLocaleTest, WritesFiveDecimalsWithTheLocaleDecimalSignAndNoG
                         .hasMatch())
             << plain;
         // The value rounded to five decimals, with a minus sign for negative values.
-        char rounded[64];
-        std::snprintf(rounded, sizeof rounded, "%.5f", value);
-        EXPECT_EQ(plain, rounded);
+        EXPECT_EQ(plain, fiveDecimals(value));
     }
 }
 

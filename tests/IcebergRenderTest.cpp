@@ -1,0 +1,204 @@
+#include "RenderCommand.h"
+#include "RenderOptions.h"
+#include "UniformRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <initializer_list>
+#include <string>
+
+namespace {
+const QString Program = QStringLiteral(ICEBERG_BINARY_DIR "/iceberg-render");
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QStringList argumentsOf(std::initializer_list<const char*> arguments)
+{
+    QStringList list;
+    for (const char* argument : arguments) {
+        list.append(QString::fromUtf8(argument));
+    }
+    return list;
+}
+
+class IcebergRenderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo(Program).isExecutable()) << Program.toStdString();
+        ASSERT_TRUE(folder.isValid());
+    }
+
+    ProgramRun run(const QStringList& arguments)
+    {
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.start(Program, arguments);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        ProgramRun result;
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    QStringList filesLeft() const
+    {
+        return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+
+    QByteArray contents(const QString& name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(IcebergRenderTest, DefaultRunWritesBothPictures)
+{
+    const ProgramRun result = run({});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+    EXPECT_EQ(filesLeft(), QStringList({QStringLiteral("preview.png"), QStringLiteral("scene.png")}));
+    const QImage scene(path(QStringLiteral("scene.png")), "PNG");
+    const QImage preview(path(QStringLiteral("preview.png")), "PNG");
+    EXPECT_EQ(scene.size(), QSize(613, 445));
+    EXPECT_EQ(preview.size(), QSize(149, 149));
+}
+
+TEST_F(IcebergRenderTest, HelpPrintsTheUsageAndWritesNothing)
+{
+    const ProgramRun result = run(argumentsOf({"--help"}));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.out.startsWith(QLatin1String("Usage: iceberg-render"))) << result.out.toStdString();
+    EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+    EXPECT_TRUE(filesLeft().isEmpty());
+}
+
+TEST_F(IcebergRenderTest, TwoRunsGiveByteIdenticalFiles)
+{
+    for (const auto& arguments : {argumentsOf({"--preset", "2"}), argumentsOf({"--cx", "-0.75", "--cy", "0.1", "--quality", "low"})}) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        ASSERT_EQ(run(arguments + argumentsOf({"--scene", "a.png", "--preview", "b.png"})).exitCode, 0);
+        ASSERT_EQ(run(arguments + argumentsOf({"--scene", "c.png", "--preview", "d.png"})).exitCode, 0);
+        EXPECT_FALSE(contents(QStringLiteral("a.png")).isEmpty());
+        EXPECT_EQ(contents(QStringLiteral("a.png")), contents(QStringLiteral("c.png")));
+        EXPECT_EQ(contents(QStringLiteral("b.png")), contents(QStringLiteral("d.png")));
+    }
+}
+
+TEST_F(IcebergRenderTest, OutputEqualsARenderingInProcess)
+{
+    struct Case {
+        std::initializer_list<const char*> arguments;
+    };
+    const Case cases[] = {
+        {{"--preset", "1"}},
+        {{"--preset", "4", "--quality", "low"}},
+        {{"--cx", "-0.123456789", "--cy", "0.75"}},
+    };
+    for (const Case& c : cases) {
+        const QStringList arguments = argumentsOf(c.arguments);
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        ASSERT_EQ(run(arguments).exitCode, 0);
+
+        const ParsedRenderOptions parsed = ParseRenderOptions(arguments);
+        ASSERT_TRUE(parsed.error.isEmpty());
+        RestartUniformRandom(); // as in a new process
+        const RenderedPictures expected = RenderPictures(RenderParameters(parsed.options));
+
+        const QImage scene = QImage(path(QStringLiteral("scene.png")), "PNG").convertToFormat(QImage::Format_RGB32);
+        const QImage preview = QImage(path(QStringLiteral("preview.png")), "PNG").convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(scene, expected.scene.convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(preview, expected.preview.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+TEST_F(IcebergRenderTest, BadArgumentsExitWithTwoAndLeaveNoFile)
+{
+    struct Case {
+        std::initializer_list<const char*> arguments;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--preset"}, "--preset"},
+        {{"--preset", "6"}, "--preset"},
+        {{"--preset", "one"}, "--preset"},
+        {{"--cx", "0.5"}, "--cy"},
+        {{"--cx", "0.5x", "--cy", "0"}, "--cx"},
+        {{"--cx", "0", "--cy", "inf"}, "--cy"},
+        {{"--cx", "nan", "--cy", "0"}, "--cx"},
+        {{"--preset", "1", "--cx", "0", "--cy", "0"}, "--preset"},
+        {{"--quality", "best"}, "--quality"},
+        {{"--scene", "nowhere/scene.png"}, "--scene"},
+        {{"--preview", "nowhere/preview.png"}, "--preview"},
+        {{"--scene", "same.png", "--preview", "same.png"}, "--preview"},
+    };
+    for (const Case& c : cases) {
+        const QStringList arguments = argumentsOf(c.arguments);
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const ProgramRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        const QString firstLine = result.err.section(QLatin1Char('\n'), 0, 0);
+        EXPECT_TRUE(firstLine.startsWith(QLatin1String("iceberg-render: "))) << result.err.toStdString();
+        EXPECT_TRUE(firstLine.contains(QString::fromUtf8(c.named))) << result.err.toStdString();
+        EXPECT_TRUE(result.err.section(QLatin1Char('\n'), 1).startsWith(QLatin1String("Usage: iceberg-render")))
+            << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+        EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST_F(IcebergRenderTest, AFileThatCannotBeWrittenLeavesNeitherFile)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("out")));
+    struct Case {
+        const char* name;
+        std::initializer_list<const char*> arguments;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"scene in a missing folder", {"--scene", "missing/scene.png", "--preview", "out/preview.png"}, "--scene"},
+        {"preview in a missing folder", {"--scene", "out/scene.png", "--preview", "missing/preview.png"}, "--preview"},
+        {"scene path is a folder", {"--scene", "out", "--preview", "out/preview.png"}, "--scene"},
+        {"preview path is a folder", {"--scene", "out/scene.png", "--preview", "out"}, "--preview"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun result = run(argumentsOf(c.arguments));
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.err.section(QLatin1Char('\n'), 0, 0).contains(QString::fromUtf8(c.named)))
+            << result.err.toStdString();
+        EXPECT_TRUE(QDir(path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(filesLeft().isEmpty());
+    }
+}
+
+TEST_F(IcebergRenderTest, ExistingFilesAreReplacedWhole)
+{
+    QFile old(path(QStringLiteral("scene.png")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(1'000'000, 'x'));
+    old.close();
+    ASSERT_EQ(run(argumentsOf({"--preset", "3"})).exitCode, 0);
+    const QImage scene(path(QStringLiteral("scene.png")), "PNG");
+    EXPECT_EQ(scene.size(), QSize(613, 445));
+    EXPECT_LT(QFileInfo(path(QStringLiteral("scene.png"))).size(), 1'000'000);
+}
+}
