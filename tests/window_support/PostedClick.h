@@ -4,14 +4,19 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-// Queues a left click at the control's centre instead of sending it: it is handled the next time events are
-// processed, which during a scene is the scene's next yield.
+// Queues a left click (press and release) at a point of the control instead of sending it: it is handled the
+// next time events are processed, which during a scene is the scene's next yield.
+inline void PostClickAt(QWidget* control, QPointF position)
+{
+    QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonPress, position,
+                                                         control->mapToGlobal(position), Qt::LeftButton,
+                                                         Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonRelease, position,
+                                                         control->mapToGlobal(position), Qt::LeftButton,
+                                                         Qt::NoButton, Qt::NoModifier));
+}
+
 inline void PostClick(QWidget* control)
 {
-    const QPointF centre = QRectF(control->rect()).center();
-    const QPointF global = control->mapToGlobal(centre);
-    QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
-                                                         Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
-                                                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    PostClickAt(control, QRectF(control->rect()).center());
 }

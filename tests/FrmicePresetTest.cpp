@@ -1,0 +1,101 @@
+#include "BasePictures.h"
+#include "FractalParameters.h"
+#include "Frmice.h"
+#include "IcebergScene.h"
+#include "JuliaPreview.h"
+#include "SurfaceView.h"
+#include "UniformRandom.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "WindowTestSupport.h"
+
+// A preset button shows its c in the fields and draws the preview and the scene exactly as a fresh run draws
+// them: the same pixels as the library gives, and as iceberg-render writes.
+namespace {
+struct PresetCase {
+    int number;
+    const char* cxText;
+    const char* cyText;
+};
+const PresetCase Cases[] = {
+    {1, "-0.64100", "0.34700"},
+    {2, "-0.20000", "0.70000"},
+    {3, "-0.01510", "-0.75598"},
+    {4, "-0.82710", "0.10300"},
+    {5, "-0.72483", "-0.17617"},
+};
+
+QPushButton* PresetButton(Frmice& frmice, int number)
+{
+    QPushButton* const buttons[] = {frmice.Command1, frmice.Command2, frmice.Command3, frmice.Command4,
+                                    frmice.Command5};
+    return buttons[number - 1];
+}
+
+// The pictures a fresh process draws for the preset through the library alone, with no window.
+RenderedPictures LibraryPictures(int number)
+{
+    const ParameterPoint preset = Presets[std::size_t(number - 1)];
+    const FractalParameters parameters{preset.Cx, preset.Cy, HighQualityStep};
+    RestartUniformRandom();
+    DrawingSurface preview = MakePreviewSurface();
+    DrawingSurface scene = MakeSceneSurface();
+    DrawJuliaPreview(preview, parameters);
+    DrawIcebergScene(scene, parameters);
+    return {scene.snapshot(), preview.snapshot()};
+}
+
+struct WindowRun {
+    QImage scene;
+    QImage preview;
+};
+
+WindowRun ClickPreset(const PresetCase& c)
+{
+    Frmice frmice;
+    frmice.show();
+    RestartUniformRandom();
+    QTest::mouseClick(PresetButton(frmice, c.number), Qt::LeftButton);
+
+    const ParameterPoint preset = Presets[std::size_t(c.number - 1)];
+    EXPECT_EQ(frmice.Text1->text(), QString::fromUtf8(c.cxText));
+    EXPECT_EQ(frmice.Text2->text(), QString::fromUtf8(c.cyText));
+    EXPECT_EQ(frmice.parameters().Cx, preset.Cx);
+    EXPECT_EQ(frmice.parameters().Cy, preset.Cy);
+    EXPECT_EQ(frmice.parameters().GridStep, HighQualityStep);
+    // The last points were handed to the views when the drawing ended.
+    EXPECT_FALSE(frmice.Picture1->surface().hasChanges());
+    EXPECT_FALSE(frmice.Pic2->surface().hasChanges());
+    return {frmice.Picture1->surface().snapshot(), frmice.Pic2->surface().snapshot()};
+}
+}
+
+TEST(FrmicePresetTest, PresetDrawsWhatTheLibraryDrawsFromAFreshStart)
+{
+    for (const PresetCase& c : Cases) {
+        SCOPED_TRACE(testing::Message() << "preset " << c.number);
+        const RenderedPictures expected = LibraryPictures(c.number);
+        const WindowRun run = ClickPreset(c);
+        EXPECT_TRUE(SamePicture(run.scene, expected.scene));
+        EXPECT_TRUE(SamePicture(run.preview, expected.preview));
+    }
+}
+
+#ifdef ICEBERG_RENDER_BUILT
+TEST(FrmicePresetTest, PresetDrawsWhatIcebergRenderWrites)
+{
+    for (const PresetCase& c : Cases) {
+        SCOPED_TRACE(testing::Message() << "preset " << c.number);
+        RenderedPictures expected;
+        ASSERT_TRUE(RenderPreset(c.number, expected));
+        const WindowRun run = ClickPreset(c);
+        EXPECT_TRUE(SamePicture(run.scene, expected.scene));
+        EXPECT_TRUE(SamePicture(run.preview, expected.preview));
+    }
+}
+#endif
