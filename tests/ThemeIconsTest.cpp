@@ -1,0 +1,235 @@
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QSet>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// make-theme-icons turns the window icon into the hicolor theme of the desktop entry: the 16 and 32 pictures as
+// they are, the larger sizes enlarged from the 32 without inventing colours.
+namespace {
+
+const QString Tool = QStringLiteral(ICEBERG_BINARY_DIR "/make-theme-icons");
+const QString Asset = QStringLiteral(ICEBERG_SOURCE_DIR "/assets/iceberg.ico");
+
+void appendLittleEndian(QByteArray& bytes, quint32 value, int size)
+{
+    for (int byte = 0; byte < size; ++byte) {
+        bytes.append(char((value >> (8 * byte)) & 0xff));
+    }
+}
+
+// An ICO of opaque 32-bit pictures, in the given order.
+QByteArray MakeIco(const std::vector<QImage>& pictures)
+{
+    std::vector<QByteArray> bodies;
+    for (const QImage& picture : pictures) {
+        QByteArray body;
+        const int size = picture.width();
+        appendLittleEndian(body, 40, 4);
+        appendLittleEndian(body, quint32(size), 4);
+        appendLittleEndian(body, quint32(2 * size), 4); // colour rows and mask rows
+        appendLittleEndian(body, 1, 2);
+        appendLittleEndian(body, 32, 2);
+        for (int field = 0; field < 6; ++field) {
+            appendLittleEndian(body, 0, 4);
+        }
+        for (int y = size - 1; y >= 0; --y) {
+            for (int x = 0; x < size; ++x) {
+                appendLittleEndian(body, picture.pixel(x, y) | 0xff000000u, 4);
+            }
+        }
+        const int maskRowBytes = (size + 31) / 32 * 4;
+        body.append(QByteArray(maskRowBytes * size, '\0'));
+        bodies.push_back(body);
+    }
+
+    QByteArray ico;
+    appendLittleEndian(ico, 0, 2);
+    appendLittleEndian(ico, 1, 2);
+    appendLittleEndian(ico, quint32(pictures.size()), 2);
+    quint32 offset = 6 + 16 * quint32(pictures.size());
+    for (std::size_t index = 0; index < pictures.size(); ++index) {
+        const int size = pictures[index].width();
+        ico.append(char(size));
+        ico.append(char(size));
+        ico.append(char(0));
+        ico.append(char(0));
+        appendLittleEndian(ico, 1, 2);
+        appendLittleEndian(ico, 32, 2);
+        appendLittleEndian(ico, quint32(bodies[index].size()), 4);
+        appendLittleEndian(ico, offset, 4);
+        offset += quint32(bodies[index].size());
+    }
+    for (const QByteArray& body : bodies) {
+        ico.append(body);
+    }
+    return ico;
+}
+
+// Every pixel of the 32 its own colour, so a wrong source pixel or a blend shows.
+QImage Gradient32()
+{
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            picture.setPixel(x, y, qRgb(x * 8, y * 8, 100));
+        }
+    }
+    return picture;
+}
+
+QImage Checker16()
+{
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            picture.setPixel(x, y, (x + y) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+        }
+    }
+    return picture;
+}
+
+QImage ThemeIcon(const QString& folder, int size)
+{
+    return QImage(QStringLiteral("%1/%2x%2/apps/iceberg.png").arg(folder).arg(size))
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+int RunTool(const QString& icon, const QString& folder)
+{
+    QProcess tool;
+    tool.start(Tool, {icon, folder});
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit) {
+        return -1;
+    }
+    return tool.exitCode();
+}
+
+bool SamePixels(const QImage& a, const QImage& b)
+{
+    return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
+}
+
+}
+
+TEST(ThemeIconsTest, SizesComeFromTheIcoPicturesByTheirSize)
+{
+    struct Case {
+        const char* name;
+        std::vector<QImage> pictures;
+        bool has16;
+    };
+    const Case cases[] = {
+        {"32 before 16", {Gradient32(), Checker16()}, true},
+        {"16 before 32", {Checker16(), Gradient32()}, true},
+        {"32 alone", {Gradient32()}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString icon = folder.filePath("icon.ico");
+        QFile file(icon);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(MakeIco(c.pictures));
+        file.close();
+        const QString theme = folder.filePath("hicolor");
+
+        ASSERT_EQ(RunTool(icon, theme), 0);
+
+        const QImage large = Gradient32();
+        const QSet<QRgb> largeColours = [&] {
+            QSet<QRgb> colours;
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < 32; ++x) {
+                    colours.insert(large.pixel(x, y));
+                }
+            }
+            return colours;
+        }();
+        EXPECT_TRUE(SamePixels(ThemeIcon(theme, 32), large));
+        const QImage small = ThemeIcon(theme, 16);
+        ASSERT_EQ(small.size(), QSize(16, 16));
+        if (c.has16) {
+            EXPECT_TRUE(SamePixels(small, Checker16()));
+        }
+
+        for (const int size : {64, 128, 256}) {
+            const QImage scaled = ThemeIcon(theme, size);
+            ASSERT_EQ(scaled.size(), QSize(size, size)) << size;
+            const int factor = size / 32;
+            int wrong = 0;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    wrong += scaled.pixel(x, y) != large.pixel(x / factor, y / factor);
+                }
+            }
+            EXPECT_EQ(wrong, 0) << size;
+        }
+        const QImage icon48 = ThemeIcon(theme, 48);
+        ASSERT_EQ(icon48.size(), QSize(48, 48));
+        int invented = 0;
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 48; ++x) {
+                invented += !largeColours.contains(icon48.pixel(x, y));
+            }
+        }
+        EXPECT_EQ(invented, 0);
+    }
+}
+
+TEST(ThemeIconsTest, RefusesAnIconWithoutA32Picture)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case {
+        const char* name;
+        QByteArray contents;
+    };
+    const Case cases[] = {
+        {"16 alone", MakeIco({Checker16()})},
+        {"not an icon", QByteArray("no pictures here")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString icon = folder.filePath(QString::fromUtf8(c.name) + ".ico");
+        QFile file(icon);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.contents);
+        file.close();
+        const QString theme = folder.filePath(QString::fromUtf8(c.name));
+        EXPECT_NE(RunTool(icon, theme), 0);
+        EXPECT_FALSE(QFile::exists(theme + "/32x32/apps/iceberg.png"));
+    }
+}
+
+// The window's own icon: whatever pictures it has, the theme shows its 32 unchanged.
+TEST(ThemeIconsTest, ThemeOfTheWindowIcon)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString theme = folder.filePath("hicolor");
+    ASSERT_EQ(RunTool(Asset, theme), 0);
+
+    QImageReader reader(Asset);
+    bool found32 = false;
+    for (int index = 0; index < reader.imageCount(); ++index) {
+        ASSERT_TRUE(reader.jumpToImage(index));
+        const QImage picture = reader.read();
+        if (picture.size() == QSize(32, 32) || picture.size() == QSize(16, 16)) {
+            found32 = found32 || picture.width() == 32;
+            EXPECT_TRUE(SamePixels(ThemeIcon(theme, picture.width()), picture)) << picture.width();
+        }
+    }
+    EXPECT_TRUE(found32);
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        EXPECT_EQ(ThemeIcon(theme, size).size(), QSize(size, size)) << size;
+    }
+}
