@@ -28,7 +28,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     if (argc != 2) {
-        std::fputs("usage: window-session end-during-scene|close-during-scene|close-idle\n", stderr);
+        std::fputs("usage: window-session end-idle|end-during-scene|close-idle|close-during-scene\n", stderr);
         return 2;
     }
     const QString mode = QString::fromLocal8Bit(argv[1]);
@@ -38,6 +38,12 @@ int main(int argc, char** argv)
     if (mode == QLatin1String("close-idle")) {
         QTimer::singleShot(0, &frmice, [&frmice] { PostCloseRequest(frmice); });
         return application.exec();
+    }
+    if (mode == QLatin1String("end-idle")) {
+        QTimer::singleShot(0, &frmice, [&frmice] { PostClick(frmice.Command6); });
+        application.exec();
+        std::puts("the event loop ended");
+        return 4;
     }
     if (mode != QLatin1String("end-during-scene") && mode != QLatin1String("close-during-scene")) {
         std::fputs("unknown mode\n", stderr);

@@ -1,0 +1,30 @@
+#include "Frmice.h"
+
+#include <gtest/gtest.h>
+
+#include "WindowTestSupport.h"
+
+// END ends the process at once with status 0, also in the middle of a scene; closing the window does the same
+// during a scene and closes it normally otherwise. Each is watched in a process of its own, which must end
+// quietly and before the scene it interrupts is finished.
+TEST(FrmiceEndTest, ProcessEndsAtOnceWithStatusZeroAndNoOutput)
+{
+    const char* const modes[] = {"end-idle", "end-during-scene", "close-idle", "close-during-scene"};
+    for (const char* mode : modes) {
+        SCOPED_TRACE(mode);
+        const SessionOutcome outcome = RunWindowSession(QString::fromLatin1(mode), 60000);
+        ASSERT_TRUE(outcome.finished);
+        EXPECT_EQ(outcome.status, QProcess::NormalExit);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.output.toStdString(), "");
+        EXPECT_EQ(outcome.errors.toStdString(), "");
+    }
+}
+
+TEST(FrmiceEndTest, ClosingAnIdleWindowOnlyClosesIt)
+{
+    Frmice frmice;
+    frmice.show();
+    EXPECT_TRUE(frmice.close());
+    EXPECT_FALSE(frmice.isVisible());
+}
