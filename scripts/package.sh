@@ -70,6 +70,7 @@ window_alive() {
     kill "$pid"; wait "$pid" 2>/dev/null || true' window-check "$build/package/screenshot.png"
 }
 check window_alive
+[ ! -f "$build/package/screenshot.png" ] || echo "Screen of the window: $build/package/screenshot.png"
 
 if [ "$failures" -ne 0 ]; then
   echo "Package check: $failures check(s) failed" >&2
