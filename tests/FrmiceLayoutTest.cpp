@@ -191,3 +191,31 @@ TEST(FrmiceLayoutTest, TabWalksTheFocusOrderAndSkipsTheLabels)
     }
     EXPECT_EQ(visited.join(' ').toStdString(), expected.join(' ').toStdString());
 }
+
+// On a screen with two device pixels per pixel every surface pixel becomes a 2 x 2 block of its own colour.
+TEST(FrmiceLayoutTest, SurfacePixelsGrowWithoutSmoothingAtHigherPixelRatios)
+{
+    Frmice frmice;
+    frmice.show();
+    QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, QPoint(40 + SurfaceBorder, 50 + SurfaceBorder));
+    const DrawingSurface& map = frmice.PicM->surface();
+
+    QImage shown(frmice.PicM->size() * 2, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(2);
+    frmice.PicM->render(&shown);
+
+    int unlike = 0;
+    for (int y = 0; y < map.height(); ++y) {
+        for (int x = 0; x < map.width(); ++x) {
+            const QRgb expected = map.pixel(x, y).argb();
+            const int left = 2 * (x + SurfaceBorder);
+            const int top = 2 * (y + SurfaceBorder);
+            for (const QPoint& device : {QPoint(left, top), QPoint(left + 1, top), QPoint(left, top + 1),
+                                         QPoint(left + 1, top + 1)}) {
+                unlike += shown.pixel(device) != expected ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(unlike, 0);
+    EXPECT_EQ(shown.pixelColor(2 * (40 + SurfaceBorder) + 1, 2 * (50 + SurfaceBorder) + 1), QColor(255, 255, 0));
+}

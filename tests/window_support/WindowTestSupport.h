@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QLocale>
 #include <QProcess>
@@ -14,6 +15,11 @@
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QColor& colour, std::ostream* out)
+{
+    *out << "(" << colour.red() << ", " << colour.green() << ", " << colour.blue() << ")";
 }
 
 // The same pixels in pictures of the same size; on failure, how many differ and the first of them.
