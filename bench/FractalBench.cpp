@@ -1,6 +1,7 @@
 #include "BasePictures.h"
 #include "EscapeTest.h"
 #include "FractalParameters.h"
+#include "IcebergLayer.h"
 #include "IcebergScene.h"
 #include "JuliaPreview.h"
 #include "SeaLayer.h"
@@ -81,8 +82,9 @@ void BM_DrawSea(benchmark::State& state)
 }
 BENCHMARK(BM_DrawSea)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->ReportAggregatesOnly();
 
-void BM_DrawIcebergScene(benchmark::State& state, FractalParameters parameters)
+void BM_DrawIcebergScene(benchmark::State& state, FractalParameters parameters, bool helperThread)
 {
+    UseHelperThreadForIceberg(helperThread);
     DrawingSurface Picture1 = MakeSceneSurface();
     for (auto _ : state) {
         state.PauseTiming();
@@ -91,13 +93,20 @@ void BM_DrawIcebergScene(benchmark::State& state, FractalParameters parameters)
         DrawIcebergScene(Picture1, parameters);
         benchmark::ClobberMemory();
     }
+    UseHelperThreadForIceberg(true);
 }
-BENCHMARK_CAPTURE(BM_DrawIcebergScene, c0_high, Origin(HighQualityStep))
-    ->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->ReportAggregatesOnly();
-BENCHMARK_CAPTURE(BM_DrawIcebergScene, c0_low, Origin(LowQualityStep))
-    ->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->ReportAggregatesOnly();
-BENCHMARK_CAPTURE(BM_DrawIcebergScene, preset1_high, Preset1(HighQualityStep))
-    ->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->ReportAggregatesOnly();
-BENCHMARK_CAPTURE(BM_DrawIcebergScene, preset1_low, Preset1(LowQualityStep))
-    ->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->ReportAggregatesOnly();
+// Wall-clock time: the helper thread's work is not in the calling thread's CPU time.
+#define SCENE_BENCHMARK(name, parameters, helperThread)                                                             \
+    BENCHMARK_CAPTURE(BM_DrawIcebergScene, name, parameters, helperThread)                                          \
+        ->Unit(benchmark::kMillisecond)                                                                             \
+        ->UseRealTime()                                                                                             \
+        ->Repetitions(Repetitions)                                                                                  \
+        ->ReportAggregatesOnly()
+SCENE_BENCHMARK(c0_high, Origin(HighQualityStep), true);
+SCENE_BENCHMARK(c0_low, Origin(LowQualityStep), true);
+SCENE_BENCHMARK(preset1_high, Preset1(HighQualityStep), true);
+SCENE_BENCHMARK(preset1_low, Preset1(LowQualityStep), true);
+// The same on one thread, as on a one-core machine.
+SCENE_BENCHMARK(c0_high_oneThread, Origin(HighQualityStep), false);
+SCENE_BENCHMARK(preset1_high_oneThread, Preset1(HighQualityStep), false);
 }

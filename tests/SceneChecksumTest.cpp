@@ -1,5 +1,6 @@
 #include "BasePictures.h"
 #include "FractalParameters.h"
+#include "IcebergLayer.h"
 #include "IcebergScene.h"
 #include "JuliaPreview.h"
 #include "ParameterText.h"
@@ -16,8 +17,17 @@
 
 // The pictures must stay exactly as they are, whatever is done to make them faster. The checksums were recorded
 // from the first, plainly written renderers; a change of any pixel, of the order of the random values or of their
-// number shows up here.
+// number shows up here, with or without the iceberg's helper thread.
+//
+// The scene is drawn over its background colour alone: the renderers never look at what lies below a point, and a
+// new moon or sky picture is no change of the drawing.
 namespace {
+DrawingSurface PlainSceneSurface()
+{
+    return DrawingSurface(SceneWidth, SceneHeight, {SceneBackground, QImage(), {}});
+}
+
+
 std::string PixelChecksum(const DrawingSurface& surface)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -49,13 +59,20 @@ FractalParameters Origin(double gridStep)
     return parameters;
 }
 
-class SceneChecksumTest : public testing::Test {
+class SceneChecksumTest : public testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { RestartUniformRandom(); }
-    void TearDown() override { SetYieldHook({}); }
+    void SetUp() override
+    {
+        UseHelperThreadForIceberg(GetParam());
+        RestartUniformRandom();
+    }
+    void TearDown() override
+    {
+        SetYieldHook({});
+    }
 };
 
-TEST_F(SceneChecksumTest, SceneFromAFreshStart)
+TEST_P(SceneChecksumTest, SceneFromAFreshStart)
 {
     struct Case {
         const char* name;
@@ -65,25 +82,25 @@ TEST_F(SceneChecksumTest, SceneFromAFreshStart)
     };
     const Case cases[] = {
         {"c = 0, high quality", Origin(HighQualityStep),
-         "5e468f85e824fa14c4703c64832ba60dda57d0b8e22e106caf6fe13a431a7c16", 0x1.7c0d28p-2f},
+         "4b52984ac1a1f23b9216e5b43accbea7f61b7d79ce0cdee997f1659d3e0f8c1c", 0x1.7c0d28p-2f},
         {"c = 0, low quality", Origin(LowQualityStep),
-         "b973ae60f484a04934f245b28bcf0097c0524332b10144ba553ab2d74bde2a9d", 0x1.5cd69p-3f},
+         "8bf5dca6e7a3b5c54b020db356fed66cbcd4739d335c039e8123ceb409504872", 0x1.5cd69p-3f},
         {"preset 1, high quality", PresetParameters(0, HighQualityStep),
-         "a30e09dab20194baa207421cfcd50e0d6d2edfb4216832033a28b6cf73adbe50", 0x1.7044fp-2f},
+         "de3157018d6f881e19c443b753fba82144a1406f527f029da2acafaccd72e3af", 0x1.7044fp-2f},
         {"preset 1, low quality", PresetParameters(0, LowQualityStep),
-         "6e60f47396016f88493ee8e058382dc29b7669a1216281b3cac5f45646ba8d55", 0x1.76ba54p-1f},
+         "5e3c5d66c5bea800eba2905b62012a0c7b006addb4cfa2c3dbf5ac74588196b7", 0x1.76ba54p-1f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RestartUniformRandom();
-        DrawingSurface Picture1 = MakeSceneSurface();
+        DrawingSurface Picture1 = PlainSceneSurface();
         DrawIcebergScene(Picture1, c.parameters);
         EXPECT_EQ(PixelChecksum(Picture1), c.checksum);
         EXPECT_EQ(UniformRandom(), c.nextRandom);
     }
 }
 
-TEST_F(SceneChecksumTest, PreviewForEachParameter)
+TEST_P(SceneChecksumTest, PreviewForEachParameter)
 {
     struct Case {
         const char* name;
@@ -104,7 +121,7 @@ TEST_F(SceneChecksumTest, PreviewForEachParameter)
 
 // What a handler run inside a yield may do to a scene that is being drawn: the rest of the scene must follow the
 // new parameters and continue on top of whatever the handler drew, with the random sequence where it left it.
-TEST_F(SceneChecksumTest, SceneInterruptedAtAYield)
+TEST_P(SceneChecksumTest, SceneInterruptedAtAYield)
 {
     struct Context {
         FractalParameters& parameters;
@@ -121,7 +138,7 @@ TEST_F(SceneChecksumTest, SceneInterruptedAtAYield)
     };
     const Case cases[] = {
         {"quality toggled", 100, [](Context& at) { ToggleQuality(at.parameters); }, 501,
-         "9da68b2399cf285b5fdcdac0251464a69c5fd1929eb0bc7c38c33790cd937f44",
+         "f8ba152841d12e58040d62bf4a9276839b8ae748c068ae83395ba8edaafb8dc1",
          "fa7d2ecc66c3f2590b5c9792547a910d2e821a66ce4bf20e8289f646a8b2025f"},
         {"c moved", 200,
          [](Context& at) {
@@ -129,7 +146,7 @@ TEST_F(SceneChecksumTest, SceneInterruptedAtAYield)
              at.parameters.Cy = Presets[1].Cy;
          },
          501,
-         "a075d3573dba72cf52ff7465bd427326f05dfa9b593879018f3a29855f8e1848",
+         "69f7b5e646bdb9994ff4b9f5042d1de688919421a91ad2af56e767924524c0b5",
          "fa7d2ecc66c3f2590b5c9792547a910d2e821a66ce4bf20e8289f646a8b2025f"},
         {"Iceberg clicked again", 150,
          [](Context& at) {
@@ -137,7 +154,7 @@ TEST_F(SceneChecksumTest, SceneInterruptedAtAYield)
              DrawIcebergScene(at.Picture1, at.parameters);
          },
          1002,
-         "714663e2a148d18653f8943d1c2b53d2f2d597e11952e8772e62ec6e0e224165",
+         "1d8552983e7af57112fe951592d4eceda88098704c5af97f1dabda05127463dd",
          "fa7d2ecc66c3f2590b5c9792547a910d2e821a66ce4bf20e8289f646a8b2025f"},
         {"preset 2 pressed at low quality", 300,
          [](Context& at) {
@@ -147,14 +164,14 @@ TEST_F(SceneChecksumTest, SceneInterruptedAtAYield)
              DrawIcebergScene(at.Picture1, at.parameters);
          },
          752,
-         "da2bd01e1a92ecd1ff7fea07752ea9311bff9f24761493f4220fcf86d94fafac",
+         "ecfdbf55761e29c3fd3812329b6445b6692119acda5eb712e49273990406ed67",
          "bd4101f60dcec9fc7727c367e139769eae43e894a6adf837a54a8cd50df5bb17"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RestartUniformRandom();
         FractalParameters parameters = PresetParameters(0, HighQualityStep);
-        DrawingSurface Picture1 = MakeSceneSurface();
+        DrawingSurface Picture1 = PlainSceneSurface();
         DrawingSurface Pic2 = MakePreviewSurface();
         Context context{parameters, Picture1, Pic2};
         int yields = 0;
@@ -170,4 +187,7 @@ TEST_F(SceneChecksumTest, SceneInterruptedAtAYield)
         EXPECT_EQ(PixelChecksum(Pic2), c.previewChecksum);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(HelperThread, SceneChecksumTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
 }

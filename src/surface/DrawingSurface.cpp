@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 QImage wrap(const std::vector<std::uint32_t>& pixels, int width, int height)
@@ -14,10 +13,7 @@ QImage wrap(const std::vector<std::uint32_t>& pixels, int width, int height)
 }
 
 DrawingSurface::DrawingSurface(int width, int height, const BasePicture& base, Colour foreground)
-    : width_(width)
-    , height_(height)
-    , widthLimit_(float(width))
-    , heightLimit_(float(height))
+    : grid_(width, height)
     , foreground_(foreground)
     , base_(std::size_t(width) * std::size_t(height))
 {
@@ -48,34 +44,29 @@ void DrawingSurface::reset()
 
 Colour DrawingSurface::pixel(int x, int y) const
 {
-    return Colour::fromArgb(pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]);
+    return Colour::fromArgb(pixels_[grid_.indexOf(x, y)]);
 }
 
 QImage DrawingSurface::view() const
 {
-    return wrap(pixels_, width_, height_);
+    return wrap(pixels_, width(), height());
 }
 
 QImage DrawingSurface::basePicture() const
 {
-    return wrap(base_, width_, height_).copy();
+    return wrap(base_, width(), height()).copy();
 }
 
 QRect DrawingSurface::takeChangedArea()
 {
-    const QRect area = hasChanges() ? QRect(QPoint(changedLeft_, changedTop_), QPoint(changedRight_, changedBottom_))
+    const QRect area = hasChanges() ? QRect(QPoint(changed_.left, changed_.top), QPoint(changed_.right, changed_.bottom))
                                     : QRect();
-    changedLeft_ = INT_MAX;
-    changedTop_ = INT_MAX;
-    changedRight_ = -1;
-    changedBottom_ = -1;
+    changed_ = PixelBounds();
     return area;
 }
 
 void DrawingSurface::markAllChanged()
 {
-    changedLeft_ = 0;
-    changedTop_ = 0;
-    changedRight_ = width_ - 1;
-    changedBottom_ = height_ - 1;
+    changed_.include(0, 0);
+    changed_.include(width() - 1, height() - 1);
 }

@@ -7,15 +7,84 @@
 #include <QRect>
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// The pixels of a drawable area as a grid: which pixel a point falls on. A plain value, so that points can be
+// located away from the surface, on another thread.
+//
+// A point (x, y) selects the pixel whose area [px, px + 1) × [py, py + 1) contains it, that is px = floor(x),
+// py = floor(y). Points on no pixel of the area, NaN and infinite coordinates included, are on none.
+class PixelGrid {
+public:
+    PixelGrid(int width, int height)
+        : width_(width)
+        , height_(height)
+        , widthLimit_(float(width))
+        , heightLimit_(float(height))
+    {
+    }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    bool locate(float x, float y, int& px, int& py) const
+    {
+        // Written so that NaN fails the test; for x >= 0 the conversion truncates, which is floor.
+        if (!(x >= 0.0f && x < widthLimit_ && y >= 0.0f && y < heightLimit_)) {
+            return false;
+        }
+        px = int(x);
+        py = int(y);
+        return true;
+    }
+
+    // Pixels are stored row by row.
+    std::uint32_t indexOf(int px, int py) const { return std::uint32_t(py) * std::uint32_t(width_) + std::uint32_t(px); }
+
+private:
+    int width_;
+    int height_;
+    float widthLimit_;
+    float heightLimit_;
+};
+
+// The smallest rectangle of pixels holding every pixel included so far; empty at first.
+struct PixelBounds {
+    int left = INT_MAX;
+    int top = INT_MAX;
+    int right = -1;
+    int bottom = -1;
+
+    bool isEmpty() const { return left > right; }
+    void include(int px, int py)
+    {
+        if (px < left) left = px;
+        if (px > right) right = px;
+        if (py < top) top = py;
+        if (py > bottom) bottom = py;
+    }
+    void include(const PixelBounds& other)
+    {
+        if (!other.isEmpty()) {
+            include(other.left, other.top);
+            include(other.right, other.bottom);
+        }
+    }
+};
+
+// A point already located on a grid: the index of its pixel and its colour.
+struct PlacedPixel {
+    std::uint32_t index;
+    std::uint32_t argb;
+};
 
 // One drawable area of a window control: a fixed base picture, drawn points on top of it, and a record of the
 // area that changed since a display last looked, so that a display repaints in batches instead of per point.
 //
-// Coordinates are pixels, origin at the top-left pixel. A point (x, y) selects the pixel whose area
-// [px, px + 1) × [py, py + 1) contains it, that is px = floor(x), py = floor(y). Points on no pixel of the area,
-// NaN and infinite coordinates included, are ignored.
+// Coordinates are pixels, origin at the top-left pixel; a point selects its pixel as PixelGrid says, and points on
+// no pixel of the area are ignored.
 class DrawingSurface {
 public:
     struct ChildPicture {
@@ -31,8 +100,9 @@ public:
 
     DrawingSurface(int width, int height, const BasePicture& base, Colour foreground = Rgb(0, 0, 0));
 
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const { return grid_.width(); }
+    int height() const { return grid_.height(); }
+    const PixelGrid& grid() const { return grid_; }
     Colour foreground() const { return foreground_; }
 
     // Shows the base picture again; every drawn point disappears.
@@ -41,17 +111,23 @@ public:
     // No blending: the colour replaces what was there.
     void setPoint(float x, float y, Colour colour)
     {
-        // Written so that NaN fails the test; for x >= 0 the conversion truncates, which is floor.
-        if (!(x >= 0.0f && x < widthLimit_ && y >= 0.0f && y < heightLimit_)) {
-            return;
+        int px;
+        int py;
+        if (grid_.locate(x, y, px, py)) {
+            pixels_[grid_.indexOf(px, py)] = colour.argb();
+            changed_.include(px, py);
         }
-        const int px = int(x);
-        const int py = int(y);
-        pixels_[std::size_t(py) * std::size_t(width_) + std::size_t(px)] = colour.argb();
-        if (px < changedLeft_) changedLeft_ = px;
-        if (px > changedRight_) changedRight_ = px;
-        if (py < changedTop_) changedTop_ = py;
-        if (py > changedBottom_) changedBottom_ = py;
+    }
+
+    // The same as SetPoint for each pixel in order, for points located on grid() beforehand; bounds must hold
+    // every one of them.
+    void setPlacedPixels(const PlacedPixel* first, std::size_t count, const PixelBounds& bounds)
+    {
+        std::uint32_t* const pixels = pixels_.data();
+        for (std::size_t n = 0; n < count; ++n) {
+            pixels[first[n].index] = first[n].argb;
+        }
+        changed_.include(bounds);
     }
 
     // x and y must lie inside the area.
@@ -65,22 +141,16 @@ public:
 
     // The bounding box of everything drawn or reset since the last call (empty if nothing changed).
     QRect takeChangedArea();
-    bool hasChanges() const { return changedLeft_ <= changedRight_; }
+    bool hasChanges() const { return !changed_.isEmpty(); }
 
 private:
     void markAllChanged();
 
-    int width_;
-    int height_;
-    float widthLimit_;
-    float heightLimit_;
+    PixelGrid grid_;
     Colour foreground_;
     std::vector<std::uint32_t> base_;
     std::vector<std::uint32_t> pixels_;
-    int changedLeft_ = INT_MAX;
-    int changedTop_ = INT_MAX;
-    int changedRight_ = -1;
-    int changedBottom_ = -1;
+    PixelBounds changed_;
 };
 
 inline void ResetSurface(DrawingSurface& surface)

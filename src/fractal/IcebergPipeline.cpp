@@ -1,0 +1,331 @@
+#include "IcebergPipeline.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <thread>
+
+namespace {
+// How long a thread watches for work before it sleeps: the drawing thread about a chunk's work, the helper a few
+// columns, so that it is awake when the drawing thread moves on after a yield.
+constexpr std::chrono::microseconds DrawingWatch{200};
+constexpr std::chrono::microseconds HelperWatch{2000};
+
+void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Enough steps to make a chunk worth a claim, few enough that the two threads meet evenly at a column's end.
+constexpr int ChunkSteps = 256;
+
+std::atomic<bool>& HelperWanted()
+{
+    static std::atomic<bool> wanted{std::thread::hardware_concurrency() >= 2};
+    return wanted;
+}
+}
+
+// The second thread. It serves the innermost layer being drawn, since the outer ones wait in a yield and will
+// most likely find their columns computed ahead out of date.
+class IcebergPipeline::Helper {
+public:
+    static Helper* instance()
+    {
+        if (!HelperWanted().load()) {
+            return nullptr;
+        }
+        static Helper helper;
+        return &helper;
+    }
+
+    ~Helper()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            stopping_ = true;
+            announce();
+        }
+        thread_.join();
+    }
+
+    void enter(IcebergPipeline* pipeline) { pipelines_.push_back(pipeline); }
+    void leave(IcebergPipeline* pipeline) { std::erase(pipelines_, pipeline); }
+
+    // Every change that may let a waiting thread go on; with the lock held.
+    void announce()
+    {
+        changes_.fetch_add(1, std::memory_order_release);
+        changed_.notify_all();
+    }
+
+    // Waits, with the lock held on entry and on return, until something is announced. A sleeping thread can take
+    // a long while to wake, above all on a virtual machine, and the waits are mostly shorter than a chunk's work:
+    // so it watches for a change for a while before it sleeps.
+    void waitForChange(std::unique_lock<std::mutex>& lock, std::chrono::microseconds watch)
+    {
+        const std::uint64_t seen = changes_.load(std::memory_order_relaxed);
+        lock.unlock();
+        const auto watchEnd = std::chrono::steady_clock::now() + watch;
+        for (int look = 1;; ++look) {
+            if (changes_.load(std::memory_order_acquire) != seen) {
+                lock.lock();
+                return;
+            }
+            CpuRelax();
+            if (look % 64 == 0 && std::chrono::steady_clock::now() > watchEnd) {
+                break;
+            }
+        }
+        lock.lock();
+        changed_.wait(lock, [&] { return changes_.load(std::memory_order_relaxed) != seen; });
+    }
+
+    std::mutex mutex;
+
+private:
+    Helper()
+        : thread_([this] { serve(); })
+    {
+    }
+
+    void serve()
+    {
+        std::unique_lock lock(mutex);
+        while (!stopping_) {
+            IcebergPipeline* const pipeline = pipelines_.empty() ? nullptr : pipelines_.back();
+            const Task task = pipeline != nullptr ? pipeline->claimAhead() : Task();
+            if (task.plan == nullptr) {
+                // Without a layer to serve there is nothing to watch for.
+                waitForChange(lock, pipeline != nullptr ? HelperWatch : std::chrono::microseconds(0));
+                continue;
+            }
+            lock.unlock();
+            pipeline->run(task);
+            lock.lock();
+            pipeline->finish(task);
+        }
+    }
+
+    std::vector<IcebergPipeline*> pipelines_;
+    bool stopping_ = false;
+    std::atomic<std::uint64_t> changes_{0};
+    std::condition_variable changed_;
+    std::thread thread_;
+};
+
+void IcebergPipeline::useHelperThread(bool use)
+{
+    HelperWanted().store(use);
+}
+
+UniformRandomSequence IcebergPipeline::Plan::randomAfter() const
+{
+    UniformRandomSequence after = input.random;
+    after.skip(std::uint64_t(steps) * RandomValuesPerStep);
+    return after;
+}
+
+IcebergPipeline::IcebergPipeline(const PixelGrid& grid, double columnStep)
+    : grid_(grid)
+    , columnStep_(columnStep)
+    , helper_(Helper::instance())
+    , mutex_(helper_ != nullptr ? helper_->mutex : ownMutex_)
+{
+    if (helper_ != nullptr) {
+        const std::lock_guard lock(mutex_);
+        helper_->enter(this);
+        helper_->announce();
+    }
+}
+
+IcebergPipeline::~IcebergPipeline()
+{
+    std::unique_lock lock(mutex_);
+    if (helper_ != nullptr) {
+        helper_->leave(this);
+    }
+    discardFrom(current_, lock);
+}
+
+void IcebergPipeline::drawColumn(const IcebergColumnInput& input, DrawingSurface& surface)
+{
+    std::unique_lock lock(mutex_);
+    const long column = current_;
+    Plan& plan = slot(column);
+    if (plan.column != column || !SameColumnInput(plan.input, input)) {
+        discardFrom(column, lock);
+        startPlan(plan, column, input);
+    }
+
+    std::size_t drawn = 0;
+    for (;;) {
+        if (plan.stage == Stage::Scanned) {
+            std::size_t ready = drawn;
+            while (ready < plan.chunks.size() && plan.chunks[ready].done) {
+                ++ready;
+            }
+            if (ready > drawn) {
+                lock.unlock();
+                drawChunks(plan, drawn, ready, surface);
+                lock.lock();
+                drawn = ready;
+                continue;
+            }
+            if (drawn == plan.chunks.size()) {
+                break;
+            }
+        }
+        Task task;
+        if (claimInPlan(plan, task)) {
+            lock.unlock();
+            run(task);
+            lock.lock();
+            finish(task);
+            continue;
+        }
+        // The helper holds the scan or the next chunk to draw; without a helper nothing else can hold them.
+        helper_->waitForChange(lock, DrawingWatch);
+    }
+
+    const UniformRandomSequence after = plan.randomAfter();
+    current_ = column + 1;
+    if (helper_ != nullptr) {
+        helper_->announce();
+    }
+    lock.unlock();
+    ContinueUniformRandom(after);
+}
+
+IcebergPipeline::Task IcebergPipeline::claimAhead()
+{
+    for (long column = current_; column <= current_ + Lookahead; ++column) {
+        Plan& plan = slot(column);
+        if (plan.column != column) {
+            // Only the drawing thread starts the column it draws; later ones follow from their predecessor.
+            const Plan& previous = slot(column - 1);
+            if (column == current_ || previous.column != column - 1 || previous.stage != Stage::Scanned
+                || plan.inFlight != 0) {
+                return {};
+            }
+            const double X = previous.input.X + columnStep_;
+            if (!(X <= IcebergGridWidth)) {
+                return {};
+            }
+            startPlan(plan, column, {X, previous.input.parameters, previous.randomAfter()});
+        }
+        Task task;
+        if (claimInPlan(plan, task)) {
+            return task;
+        }
+        if (plan.stage != Stage::Scanned) {
+            return {};
+        }
+    }
+    return {};
+}
+
+bool IcebergPipeline::claimInPlan(Plan& plan, Task& task)
+{
+    if (plan.stage == Stage::Waiting) {
+        plan.stage = Stage::Scanning;
+        task = {&plan, true, 0};
+    } else if (plan.stage == Stage::Scanned && plan.nextChunk < plan.chunks.size()) {
+        task = {&plan, false, plan.nextChunk++};
+    } else {
+        return false;
+    }
+    ++plan.inFlight;
+    return true;
+}
+
+void IcebergPipeline::run(const Task& task) const
+{
+    Plan& plan = *task.plan;
+    if (task.scan) {
+        plan.steps = ScanIcebergColumn(plan.input, plan.points);
+        plan.chunks.clear();
+        int firstPoint = 0;
+        int chunkSteps = 0;
+        for (int point = 0; point < int(plan.points.size()); ++point) {
+            chunkSteps += plan.points[std::size_t(point)].steps;
+            if (chunkSteps >= ChunkSteps || point + 1 == int(plan.points.size())) {
+                const std::size_t firstPixel
+                    = std::size_t(plan.points[std::size_t(firstPoint)].firstStep) * PointsPerStep;
+                plan.chunks.push_back({firstPoint, point + 1, firstPixel, 0, PixelBounds(), false});
+                firstPoint = point + 1;
+                chunkSteps = 0;
+            }
+        }
+        const std::size_t pixels = std::size_t(plan.steps) * PointsPerStep;
+        if (plan.pixels.size() < pixels) {
+            plan.pixels.resize(pixels);
+        }
+        return;
+    }
+    Chunk& chunk = plan.chunks[task.chunk];
+    const IcebergGridPoint* const points = plan.points.data();
+    chunk.placed = PlaceIcebergPoints(plan.input, grid_, points + chunk.firstPoint, points + chunk.endPoint,
+                                      plan.pixels.data() + chunk.firstPixel, chunk.bounds);
+}
+
+void IcebergPipeline::finish(const Task& task)
+{
+    Plan& plan = *task.plan;
+    --plan.inFlight;
+    if (plan.stage != Stage::Free) {
+        if (task.scan) {
+            plan.stage = Stage::Scanned;
+        } else {
+            plan.chunks[task.chunk].done = true;
+        }
+    }
+    if (helper_ != nullptr) {
+        helper_->announce();
+    }
+}
+
+void IcebergPipeline::startPlan(Plan& plan, long column, const IcebergColumnInput& input)
+{
+    plan.column = column;
+    plan.stage = Stage::Waiting;
+    plan.input = input;
+    plan.steps = 0;
+    plan.chunks.clear();
+    plan.nextChunk = 0;
+    if (helper_ != nullptr) {
+        helper_->announce();
+    }
+}
+
+void IcebergPipeline::discardFrom(long column, std::unique_lock<std::mutex>& lock)
+{
+    // Free every slot at once, so that nothing new is claimed or started from them, then wait for the work
+    // already under way in them to end before they are used again.
+    for (Plan& plan : plans_) {
+        if (plan.column >= column) {
+            plan.column = -1;
+            plan.stage = Stage::Free;
+        }
+    }
+    const auto idle = [this] {
+        return std::all_of(plans_.begin(), plans_.end(), [](const Plan& plan) { return plan.inFlight == 0; });
+    };
+    while (!idle()) {
+        helper_->waitForChange(lock, DrawingWatch);
+    }
+}
+
+void IcebergPipeline::drawChunks(Plan& plan, std::size_t first, std::size_t last, DrawingSurface& surface) const
+{
+    for (std::size_t chunk = first; chunk < last; ++chunk) {
+        const Chunk& placed = plan.chunks[chunk];
+        surface.setPlacedPixels(plan.pixels.data() + placed.firstPixel, placed.placed, placed.bounds);
+    }
+}
