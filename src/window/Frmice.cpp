@@ -84,6 +84,7 @@ Frmice::Frmice(QWidget* parent)
     setMouseTracking(true);
 
     layOutControls();
+    styleControls();
     Check1->setChecked(true);
     connectHandlers();
     SetYieldHook([this] { pacer_.yieldToEvents(); });
@@ -127,6 +128,15 @@ void Frmice::layOutControls()
         control->setGeometry(geometry);
     }
 
+    QWidget* const focusOrder[] = {Picture1, Command1, Command2, Command3, Command4, Command5, Command6,
+                                   Pic2, PicM, Jul, Iceberg, Text1, Text2, Check1};
+    for (std::size_t index = 1; index < std::size(focusOrder); ++index) {
+        setTabOrder(focusOrder[index - 1], focusOrder[index]);
+    }
+}
+
+void Frmice::styleControls()
+{
     QStyle* classic = MakeClassicStyle(this);
 
     for (QLabel* caption : {Label1, Label2, Label5}) {
@@ -171,12 +181,6 @@ void Frmice::layOutControls()
     boxColours.setColor(QPalette::Base, QColor(255, 255, 255));
     Check1->setPalette(boxColours);
     Check1->setAutoFillBackground(true);
-
-    QWidget* const focusOrder[] = {Picture1, Command1, Command2, Command3, Command4, Command5, Command6,
-                                   Pic2, PicM, Jul, Iceberg, Text1, Text2, Check1};
-    for (std::size_t index = 1; index < std::size(focusOrder); ++index) {
-        setTabOrder(focusOrder[index - 1], focusOrder[index]);
-    }
 }
 
 void Frmice::connectHandlers()

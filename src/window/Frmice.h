@@ -62,7 +62,8 @@ private:
         Frmice& window_;
     };
 
-    void layOutControls();
+    void layOutControls(); // places, names and focus order
+    void styleControls(); // fonts and colours
     void connectHandlers();
 
     void frmice_Load();

@@ -59,7 +59,7 @@ void SurfaceView::paintEvent(QPaintEvent* event)
 
 void SurfaceView::mousePressEvent(QMouseEvent* event)
 {
-    QWidget::mousePressEvent(event);
+    event->accept();
     const QPointF position = event->position() - QPointF(SurfaceBorder, SurfaceBorder);
     if (position.x() >= 0 && position.y() >= 0 && position.x() < surface_.width()
         && position.y() < surface_.height()) {
