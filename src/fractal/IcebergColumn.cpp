@@ -1,7 +1,6 @@
 #include "IcebergColumn.h"
 
 #include "EscapeTest.h"
-#include "RoundHalfEven.h"
 
 #include <algorithm>
 #include <array>
@@ -16,14 +15,24 @@ constexpr double ColumnRise = 0.6;
 constexpr double HighestTop = 68.0;
 
 // The heights of a column, by repeated addition as the column's loop makes them, past the highest top.
+constexpr std::size_t MaxSteps = 114;
+
 struct RiseHeights {
-    std::array<double, 128> values{};
+    std::array<double, MaxSteps> values{};
+    // Products and negations that the formulas take of i.
+    std::array<double, MaxSteps> times2_5{};
+    std::array<double, MaxSteps> times4{};
+    std::array<double, MaxSteps> negated{};
     int count = 0;
 
     RiseHeights()
     {
         for (double i = 0.0; i <= HighestTop; i += ColumnRise) {
-            values[std::size_t(count++)] = i;
+            values.at(std::size_t(count)) = i;
+            times2_5[std::size_t(count)] = 2.5 * i;
+            times4[std::size_t(count)] = 4.0 * i;
+            negated[std::size_t(count)] = -i;
+            ++count;
         }
     }
 
@@ -79,6 +88,43 @@ int ScanIcebergColumn(const IcebergColumnInput& input, std::vector<IcebergGridPo
     return steps;
 }
 
+namespace {
+// Every channel of a point that a column draws lies within 0...400, since h lies within [1, 35] and i within
+// [0, 68] for every step drawn, random values within [0, 1) and waves within [-1, 1]. On that range the 1.5 * 2^52
+// shift rounds exactly as RoundHalfEven, and Rgb's saturation is the upper bound alone.
+double RoundedChannel(double value)
+{
+    constexpr double Shift = 0x1.8p52;
+    const double rounded = (value + Shift) - Shift;
+    return rounded < 255.0 ? rounded : 255.0;
+}
+
+std::uint32_t PackedColour(double red, double green, double blue)
+{
+    return Colour::fromChannels(int(red), int(green), int(blue)).argb();
+}
+
+// The values of one grid point's steps, a pass per kind, so that the arithmetic runs over arrays.
+struct PointSteps {
+    std::array<double, MaxSteps> cosArgument;
+    std::array<double, MaxSteps> sinArgument;
+    std::array<float, MaxSteps> reflectionY;
+    std::array<float, MaxSteps> iceY;
+    std::array<double, MaxSteps> redBase;
+    std::array<double, MaxSteps> greenBase;
+    std::array<double, MaxSteps> blueBase;
+    std::array<std::uint32_t, MaxSteps> iceColour;
+    std::array<double, MaxSteps> greenWave;
+    std::array<double, MaxSteps> blueWave;
+    std::array<float, MaxSteps> random1;
+    std::array<float, MaxSteps> random2;
+    std::array<float, MaxSteps> random3;
+    std::array<float, MaxSteps> random4;
+    std::array<float, MaxSteps> reflectionX;
+    std::array<std::uint32_t, MaxSteps> reflectionColour;
+};
+}
+
 std::size_t PlaceIcebergPoints(const IcebergColumnInput& input, PixelGrid grid, const IcebergGridPoint* first,
                                const IcebergGridPoint* last, PlacedPixel* out, PixelBounds& bounds)
 {
@@ -95,41 +141,71 @@ std::size_t PlaceIcebergPoints(const IcebergColumnInput& input, PixelGrid grid, 
     // line with what the other thread writes.
     PixelBounds placedBounds;
     std::size_t placed = 0;
-    const auto place = [&](float x, float y, Colour colour) {
+    const auto place = [&](float x, float y, std::uint32_t argb) {
         int px;
         int py;
         if (grid.locate(x, y, px, py)) {
-            out[placed++] = {grid.indexOf(px, py), colour.argb()};
+            out[placed++] = {grid.indexOf(px, py), argb};
             placedBounds.include(px, py);
         }
     };
+    PointSteps s;
+    // Each value is computed by the operations of the formulas, in their order; only whole products and the
+    // leading sums of the formulas are taken out of the loops.
     for (const IcebergGridPoint* point = first; point != last; ++point) {
+        const int n = point->steps;
         const double Y = point->Y;
         const double h = point->h;
-        for (int step = 0; step < point->steps; ++step) {
-            const double i = heights.values[std::size_t(step)];
-            const double u = 0.87 * (1.5 * X) - 0.5 * (2.0 * Y) + 60.0;
-            const double v = i + 0.7 * Y + 0.5 * X + 120.0;
-            const float r1 = random.next();
-            const float r2 = random.next();
-            const float r3 = random.next();
-            const double w1 = std::cos((v - 1.23 * u) / 3.0);
-            const double w2 = std::sin((u + 0.75 * v) / 25.0 + 20.0);
-            const float r4 = random.next();
-
+        const double u = 0.87 * (1.5 * X) - 0.5 * (2.0 * Y) + 60.0;
+        const double rowPart = 0.7 * Y;
+        const double columnPart = 0.5 * X;
+        const double uWave = 1.23 * u;
+        const double redH = 2.8 * h;
+        const double greenH = 3.3 * h;
+        const double blueH = 3.0 * h;
+        for (int k = 0; k < n; ++k) {
+            const double i = heights.values[std::size_t(k)];
+            const double redI = heights.times2_5[std::size_t(k)];
+            const double blueI = heights.times4[std::size_t(k)];
+            const double v = i + rowPart + columnPart + 120.0;
+            s.cosArgument[k] = (v - uWave) / 3.0;
+            s.sinArgument[k] = (u + 0.75 * v) / 25.0 + 20.0;
+            s.reflectionY[k] = float(1.5 * v);
+            s.iceY[k] = float(1.5 * (heights.negated[std::size_t(k)] + rowPart + columnPart + 120.0));
+            const double red = redH + redI;
+            const double green = greenH + redI;
+            const double blue = std::fabs(blueH + blueI);
+            s.redBase[k] = std::fabs(red * 0.4);
+            s.greenBase[k] = std::fabs(green * 0.5);
+            s.blueBase[k] = 30.0 + blue * 0.48;
+            s.iceColour[k] = PackedColour(RoundedChannel(80.0 + std::fabs(red * 0.7)),
+                                          RoundedChannel(110.0 + std::fabs(green * 0.7)),
+                                          RoundedChannel(120.0 + blue * 0.9));
+        }
+        for (int k = 0; k < n; ++k) {
+            s.greenWave[k] = std::fabs(15.0 * std::cos(s.cosArgument[k]));
+            s.blueWave[k] = std::fabs(70.0 * std::sin(s.sinArgument[k]));
+        }
+        for (int k = 0; k < n; ++k) {
+            s.random1[k] = random.next();
+            s.random2[k] = random.next();
+            s.random3[k] = random.next();
+            s.random4[k] = random.next();
+        }
+        const double reflectionLeft = 5.0 * u - 104.0;
+        for (int k = 0; k < n; ++k) {
             // The random products are single precision.
-            const int red1 = RoundHalfEven(std::fabs((2.8 * h + 2.5 * i) * 0.4) + double(15.0f * r2));
-            const int green1 = RoundHalfEven(double(15.0f * r3) + std::fabs((3.3 * h + 2.5 * i) * 0.5)
-                                             + std::fabs(15.0 * w1));
-            const int blue1 = RoundHalfEven(30.0 + std::fabs(3.0 * h + 4.0 * i) * 0.48 + std::fabs(70.0 * w2)
-                                            + double(15.0f * r4));
-            place(float(5.0 * u - 104.0 + double(8.0f * r1)), float(1.5 * v), Rgb(red1, green1, blue1));
-
-            const double vIce = -i + 0.7 * Y + 0.5 * X + 120.0;
-            const int red2 = RoundHalfEven(80.0 + std::fabs((2.8 * h + 2.5 * i) * 0.7));
-            const int green2 = RoundHalfEven(110.0 + std::fabs((3.3 * h + 2.5 * i) * 0.7));
-            const int blue2 = RoundHalfEven(120.0 + std::fabs(3.0 * h + 4.0 * i) * 0.9);
-            place(float(5.0 * u - 100.0), float(1.5 * vIce), Rgb(red2, green2, blue2));
+            s.reflectionX[k] = float(reflectionLeft + double(8.0f * s.random1[k]));
+            s.reflectionColour[k] = PackedColour(RoundedChannel(s.redBase[k] + double(15.0f * s.random2[k])),
+                                                 RoundedChannel(double(15.0f * s.random3[k]) + s.greenBase[k]
+                                                                + s.greenWave[k]),
+                                                 RoundedChannel(s.blueBase[k] + s.blueWave[k]
+                                                                + double(15.0f * s.random4[k])));
+        }
+        const float iceX = float(5.0 * u - 100.0);
+        for (int k = 0; k < n; ++k) {
+            place(s.reflectionX[k], s.reflectionY[k], s.reflectionColour[k]);
+            place(iceX, s.iceY[k], s.iceColour[k]);
         }
     }
     bounds.include(placedBounds);
