@@ -66,26 +66,29 @@ bool SameColumnInput(const IcebergColumnInput& a, const IcebergColumnInput& b)
         && a.random == b.random;
 }
 
-int ScanIcebergColumn(const IcebergColumnInput& input, std::vector<IcebergGridPoint>& points)
+void ScanIcebergColumn(const IcebergColumnInput& input, IcebergColumnScan& scan)
 {
     const RiseHeights& heights = Heights();
-    points.clear();
-    int steps = 0;
+    scan.points.clear();
+    scan.pointOfRow.clear();
+    scan.steps = 0;
     const double rowStep = input.parameters.GridStep;
     for (double Y = 0.0; Y <= GridDepth; Y += rowStep) {
+        const int row = int(scan.pointOfRow.size());
+        scan.pointOfRow.push_back(-1);
         const EscapeResult result = EscapeTest(input.parameters, input.X, Y);
         if (!result.inSet) {
             continue;
         }
         const double h = result.m * 10000.0 / 256.0 + 1.0;
         const double top = 70.0 - 2.0 * h;
-        const int pointSteps = heights.stepsUpTo(top);
-        if (pointSteps > 0) {
-            points.push_back({Y, h, pointSteps, steps});
-            steps += pointSteps;
+        const int steps = heights.stepsUpTo(top);
+        if (steps > 0) {
+            scan.pointOfRow.back() = int(scan.points.size());
+            scan.points.push_back({Y, h, row, steps, scan.steps});
+            scan.steps += steps;
         }
     }
-    return steps;
 }
 
 namespace {
@@ -102,6 +105,42 @@ double RoundedChannel(double value)
 std::uint32_t PackedColour(double red, double green, double blue)
 {
     return Colour::fromChannels(int(red), int(green), int(blue)).argb();
+}
+
+// Where a point's sines may be found in the earlier column: a point there and the shift from its steps to ours.
+struct SineMatch {
+    const double* argument = nullptr; // of the earlier column
+    const double* value = nullptr;
+    std::ptrdiff_t offset = 0; // from our step to its index there
+    int firstStep = 0; // the range of our steps that the earlier point covers
+    int endStep = 0;
+};
+
+SineMatch MatchEarlier(const IcebergSineSource& earlier, const IcebergGridPoint& point, int rowShift, int stepShift)
+{
+    const int row = point.row + rowShift;
+    if (earlier.scan == nullptr || row < 0 || row >= int(earlier.scan->pointOfRow.size())) {
+        return {};
+    }
+    const int index = earlier.scan->pointOfRow[std::size_t(row)];
+    if (index < 0) {
+        return {};
+    }
+    const IcebergGridPoint& source = earlier.scan->points[std::size_t(index)];
+    // Our step k is the earlier point's step k + stepShift.
+    SineMatch match;
+    match.firstStep = std::max(0, -stepShift);
+    match.endStep = std::min(point.steps, source.steps - stepShift);
+    match.offset = std::ptrdiff_t(source.firstStep) + stepShift;
+    match.argument = earlier.sines->argument.data();
+    match.value = earlier.sines->value.data();
+    return match;
+}
+
+bool SameBits(const SineMatch& match, int step, double argument)
+{
+    return step >= match.firstStep && step < match.endStep
+        && std::bit_cast<std::uint64_t>(match.argument[match.offset + step]) == std::bit_cast<std::uint64_t>(argument);
 }
 
 // The values of one grid point's steps, a pass per kind, so that the arithmetic runs over arrays.
@@ -125,12 +164,23 @@ struct PointSteps {
 };
 }
 
-std::size_t PlaceIcebergPoints(const IcebergColumnInput& input, PixelGrid grid, const IcebergGridPoint* first,
-                               const IcebergGridPoint* last, PlacedPixel* out, PixelBounds& bounds)
+std::size_t PlaceIcebergPoints(const IcebergColumnInput& input, PixelGrid grid, const IcebergColumnScan& scan,
+                               int firstPoint, int endPoint, const IcebergSineSource& earlier,
+                               IcebergColumnSines& sines, PlacedPixel* out, PixelBounds& bounds)
 {
-    if (first == last) {
+    if (firstPoint == endPoint) {
         return 0;
     }
+    const IcebergGridPoint* const first = scan.points.data() + firstPoint;
+    const IcebergGridPoint* const last = scan.points.data() + endPoint;
+    // The shifts to the earlier column's matching steps, for grid steps that make them whole numbers.
+    const double gridStep = input.parameters.GridStep;
+    const double stepsAcross = gridStep * 20.0 / 3.0;
+    const double rowsAlong = 18.0 / gridStep;
+    const bool reuse = earlier.scan != nullptr && std::fabs(stepsAcross - std::round(stepsAcross)) < 1e-9
+        && std::fabs(rowsAlong - std::round(rowsAlong)) < 1e-9;
+    const int acrossShift = int(std::round(stepsAcross));
+    const int alongShift = int(std::round(rowsAlong));
     // The grid is a copy: the pixel stores below could alias its fields, so it would be read again at every point,
     // and from a cache line that the drawing thread may be writing.
     const RiseHeights& heights = Heights();
@@ -184,13 +234,27 @@ std::size_t PlaceIcebergPoints(const IcebergColumnInput& input, PixelGrid grid, 
         }
         for (int k = 0; k < n; ++k) {
             s.greenWave[k] = std::fabs(15.0 * std::cos(s.cosArgument[k]));
-            s.blueWave[k] = std::fabs(70.0 * std::sin(s.sinArgument[k]));
+        }
+        const SineMatch across = reuse ? MatchEarlier(earlier, *point, -24, -acrossShift) : SineMatch();
+        const SineMatch along = reuse ? MatchEarlier(earlier, *point, alongShift - 24, 19 - acrossShift) : SineMatch();
+        double* const sineArgument = sines.argument.data() + point->firstStep;
+        double* const sineValue = sines.value.data() + point->firstStep;
+        for (int k = 0; k < n; ++k) {
+            const double argument = s.sinArgument[k];
+            double sine;
+            if (SameBits(across, k, argument)) {
+                sine = across.value[across.offset + k];
+            } else if (SameBits(along, k, argument)) {
+                sine = along.value[along.offset + k];
+            } else {
+                sine = std::sin(argument);
+            }
+            sineArgument[k] = argument;
+            sineValue[k] = sine;
+            s.blueWave[k] = std::fabs(70.0 * sine);
         }
         for (int k = 0; k < n; ++k) {
-            s.random1[k] = random.next();
-            s.random2[k] = random.next();
-            s.random3[k] = random.next();
-            s.random4[k] = random.next();
+            random.next4(s.random1[k], s.random2[k], s.random3[k], s.random4[k]);
         }
         const double reflectionLeft = 5.0 * u - 104.0;
         for (int k = 0; k < n; ++k) {

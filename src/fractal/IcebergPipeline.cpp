@@ -128,7 +128,7 @@ void IcebergPipeline::useHelperThread(bool use)
 UniformRandomSequence IcebergPipeline::Plan::randomAfter() const
 {
     UniformRandomSequence after = input.random;
-    after.skip(std::uint64_t(steps) * RandomValuesPerStep);
+    after.skip(std::uint64_t(scan.steps) * RandomValuesPerStep);
     return after;
 }
 
@@ -235,9 +235,17 @@ bool IcebergPipeline::claimInPlan(Plan& plan, Task& task)
 {
     if (plan.stage == Stage::Waiting) {
         plan.stage = Stage::Scanning;
-        task = {&plan, true, 0};
+        task = {&plan, true, 0, {}};
     } else if (plan.stage == Stage::Scanned && plan.nextChunk < plan.chunks.size()) {
-        task = {&plan, false, plan.nextChunk++};
+        task = {&plan, false, plan.nextChunk++, {}};
+        // The earlier column was drawn before this one is, and its plan stays untouched until this one is drawn.
+        const Plan& earlier = slot(plan.column - SineDistance);
+        const double gridStep = plan.input.parameters.GridStep;
+        if (plan.column >= SineDistance && earlier.column == plan.column - SineDistance
+            && earlier.stage == Stage::Scanned && earlier.input.parameters.GridStep == gridStep
+            && columnStep_ == gridStep) {
+            task.earlier = {&earlier.scan, &earlier.sines};
+        }
     } else {
         return false;
     }
@@ -249,30 +257,33 @@ void IcebergPipeline::run(const Task& task) const
 {
     Plan& plan = *task.plan;
     if (task.scan) {
-        plan.steps = ScanIcebergColumn(plan.input, plan.points);
+        ScanIcebergColumn(plan.input, plan.scan);
+        const std::vector<IcebergGridPoint>& points = plan.scan.points;
         plan.chunks.clear();
         int firstPoint = 0;
         int chunkSteps = 0;
-        for (int point = 0; point < int(plan.points.size()); ++point) {
-            chunkSteps += plan.points[std::size_t(point)].steps;
-            if (chunkSteps >= ChunkSteps || point + 1 == int(plan.points.size())) {
-                const std::size_t firstPixel
-                    = std::size_t(plan.points[std::size_t(firstPoint)].firstStep) * PointsPerStep;
+        for (int point = 0; point < int(points.size()); ++point) {
+            chunkSteps += points[std::size_t(point)].steps;
+            if (chunkSteps >= ChunkSteps || point + 1 == int(points.size())) {
+                const std::size_t firstPixel = std::size_t(points[std::size_t(firstPoint)].firstStep) * PointsPerStep;
                 plan.chunks.push_back({firstPoint, point + 1, firstPixel, 0, PixelBounds(), false});
                 firstPoint = point + 1;
                 chunkSteps = 0;
             }
         }
-        const std::size_t pixels = std::size_t(plan.steps) * PointsPerStep;
-        if (plan.pixels.size() < pixels) {
-            plan.pixels.resize(pixels);
+        const std::size_t steps = std::size_t(plan.scan.steps);
+        if (plan.pixels.size() < steps * PointsPerStep) {
+            plan.pixels.resize(steps * PointsPerStep);
+        }
+        if (plan.sines.argument.size() < steps) {
+            plan.sines.argument.resize(steps);
+            plan.sines.value.resize(steps);
         }
         return;
     }
     Chunk& chunk = plan.chunks[task.chunk];
-    const IcebergGridPoint* const points = plan.points.data();
-    chunk.placed = PlaceIcebergPoints(plan.input, grid_, points + chunk.firstPoint, points + chunk.endPoint,
-                                      plan.pixels.data() + chunk.firstPixel, chunk.bounds);
+    chunk.placed = PlaceIcebergPoints(plan.input, grid_, plan.scan, chunk.firstPoint, chunk.endPoint, task.earlier,
+                                      plan.sines, plan.pixels.data() + chunk.firstPixel, chunk.bounds);
 }
 
 void IcebergPipeline::finish(const Task& task)
@@ -296,7 +307,6 @@ void IcebergPipeline::startPlan(Plan& plan, long column, const IcebergColumnInpu
     plan.column = column;
     plan.stage = Stage::Waiting;
     plan.input = input;
-    plan.steps = 0;
     plan.chunks.clear();
     plan.nextChunk = 0;
     if (helper_ != nullptr) {

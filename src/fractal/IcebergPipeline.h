@@ -37,9 +37,11 @@ public:
 private:
     friend class Helper;
 
-    // How many columns the helper may work ahead of the one being drawn.
+    // How many columns the helper may work ahead of the one being drawn. A column's plan stays until it has
+    // served as the source of sines five columns on.
     static constexpr int Lookahead = 3;
-    static constexpr std::size_t Slots = Lookahead + 1;
+    static constexpr int SineDistance = 5;
+    static constexpr std::size_t Slots = Lookahead + SineDistance + 1;
 
     enum class Stage { Free, Waiting, Scanning, Scanned };
 
@@ -56,8 +58,8 @@ private:
         long column = -1;
         Stage stage = Stage::Free;
         IcebergColumnInput input{};
-        int steps = 0;
-        std::vector<IcebergGridPoint> points;
+        IcebergColumnScan scan;
+        IcebergColumnSines sines;
         std::vector<Chunk> chunks;
         std::vector<PlacedPixel> pixels;
         std::size_t nextChunk = 0;
@@ -70,6 +72,7 @@ private:
         Plan* plan = nullptr;
         bool scan = false;
         std::size_t chunk = 0;
+        IcebergSineSource earlier;
     };
 
     Plan& slot(long column) { return plans_[std::size_t(column) % Slots]; }

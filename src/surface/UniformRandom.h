@@ -9,6 +9,30 @@ inline constexpr std::uint64_t Multiplier = 6364136223846793005ull;
 inline constexpr std::uint64_t Increment = 1442695040888963407ull;
 inline constexpr std::uint64_t InitialState = 0x853c49e6748fea9bull;
 inline std::uint64_t state = InitialState;
+
+// The state after n draws is an affine function of the state; the functions for powers of two are squares of each
+// other, so any n takes about log2(n) steps.
+struct Jump {
+    std::uint64_t multiplier;
+    std::uint64_t increment;
+
+    static constexpr Jump over(std::uint64_t count)
+    {
+        Jump jump{1, 0};
+        Jump power{Multiplier, Increment};
+        for (; count != 0; count >>= 1) {
+            if (count & 1u) {
+                jump = {jump.multiplier * power.multiplier, jump.increment * power.multiplier + power.increment};
+            }
+            power = {power.multiplier * power.multiplier, (power.multiplier + 1) * power.increment};
+        }
+        return jump;
+    }
+};
+inline constexpr Jump Ahead1 = Jump::over(1);
+inline constexpr Jump Ahead2 = Jump::over(2);
+inline constexpr Jump Ahead3 = Jump::over(3);
+inline constexpr Jump Ahead4 = Jump::over(4);
 }
 
 // The generator as a value: a copy tells the values ahead of the process-wide sequence without drawing them, so
@@ -22,38 +46,43 @@ public:
 
     constexpr float next()
     {
-        using namespace uniform_random_detail;
         const std::uint64_t old = state_;
-        state_ = old * Multiplier + Increment;
-        const auto xorShifted = std::uint32_t(((old >> 18u) ^ old) >> 27u);
-        const auto rotation = std::uint32_t(old >> 59u);
-        const std::uint32_t bits = (xorShifted >> rotation) | (xorShifted << ((32u - rotation) & 31u));
-        // The top 24 bits fill a float's mantissa exactly, so the value is never rounded up to 1.0.
-        return float(bits >> 8) * 0x1p-24f;
+        state_ = old * uniform_random_detail::Multiplier + uniform_random_detail::Increment;
+        return valueOf(old);
     }
 
-    // Moves on by count values as if they had been drawn, in about log2(count) steps: the state after n draws is
-    // an affine function of the state, and the functions for powers of two are squares of each other.
+    // The next four values, the same as four calls of next(). Each state follows from the first by its own
+    // multiplication instead of from the one before, so the four are computed side by side.
+    constexpr void next4(float& first, float& second, float& third, float& fourth)
+    {
+        using namespace uniform_random_detail;
+        const std::uint64_t old = state_;
+        first = valueOf(old);
+        second = valueOf(old * Ahead1.multiplier + Ahead1.increment);
+        third = valueOf(old * Ahead2.multiplier + Ahead2.increment);
+        fourth = valueOf(old * Ahead3.multiplier + Ahead3.increment);
+        state_ = old * Ahead4.multiplier + Ahead4.increment;
+    }
+
+    // Moves on by count values as if they had been drawn, in about log2(count) steps.
     constexpr void skip(std::uint64_t count)
     {
-        std::uint64_t multiplier = 1;
-        std::uint64_t increment = 0;
-        std::uint64_t stepMultiplier = uniform_random_detail::Multiplier;
-        std::uint64_t stepIncrement = uniform_random_detail::Increment;
-        for (; count != 0; count >>= 1) {
-            if (count & 1u) {
-                multiplier *= stepMultiplier;
-                increment = increment * stepMultiplier + stepIncrement;
-            }
-            stepIncrement = (stepMultiplier + 1) * stepIncrement;
-            stepMultiplier *= stepMultiplier;
-        }
-        state_ = state_ * multiplier + increment;
+        const uniform_random_detail::Jump jump = uniform_random_detail::Jump::over(count);
+        state_ = state_ * jump.multiplier + jump.increment;
     }
 
     friend constexpr bool operator==(UniformRandomSequence, UniformRandomSequence) = default;
 
 private:
+    static constexpr float valueOf(std::uint64_t state)
+    {
+        const auto xorShifted = std::uint32_t(((state >> 18u) ^ state) >> 27u);
+        const auto rotation = std::uint32_t(state >> 59u);
+        const std::uint32_t bits = (xorShifted >> rotation) | (xorShifted << ((32u - rotation) & 31u));
+        // The top 24 bits fill a float's mantissa exactly, so the value is never rounded up to 1.0.
+        return float(bits >> 8) * 0x1p-24f;
+    }
+
     std::uint64_t state_ = uniform_random_detail::InitialState;
 };
 
