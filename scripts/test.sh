@@ -19,7 +19,10 @@ suppressions=$root/tests/sanitizer/lsan.supp
 [ ! -f "$suppressions" ] || export LSAN_OPTIONS=suppressions=$suppressions:print_suppressions=0
 
 echo "Sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) in $root/build-asan"
-ICEBERG_BUILD_DIR=$root/build-asan "$root/scripts/setup.sh" -DICEBERG_SANITIZE=ON -DICEBERG_BENCHMARKS=OFF
+# -O1 with line tables builds in two thirds of the time of -O2 -g and still gives file and line in every report;
+# assertions stay on.
+ICEBERG_BUILD_DIR=$root/build-asan "$root/scripts/setup.sh" -DICEBERG_SANITIZE=ON -DICEBERG_BENCHMARKS=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
 sanitized=0
 (cd "$root/build-asan" && ctest --output-on-failure --parallel "$jobs") || sanitized=$?
 
