@@ -183,7 +183,7 @@ void IcebergPipeline::drawColumn(const IcebergColumnInput& input, DrawingSurface
             }
         }
         Task task;
-        if (claimInPlan(plan, task)) {
+        if (claimInPlan(plan, false, task)) {
             lock.unlock();
             run(task);
             lock.lock();
@@ -221,7 +221,7 @@ IcebergPipeline::Task IcebergPipeline::claimAhead()
             startPlan(plan, column, {X, previous.input.parameters, previous.randomAfter()});
         }
         Task task;
-        if (claimInPlan(plan, task)) {
+        if (claimInPlan(plan, true, task)) {
             return task;
         }
         if (plan.stage != Stage::Scanned) {
@@ -231,13 +231,13 @@ IcebergPipeline::Task IcebergPipeline::claimAhead()
     return {};
 }
 
-bool IcebergPipeline::claimInPlan(Plan& plan, Task& task)
+bool IcebergPipeline::claimInPlan(Plan& plan, bool fromBack, Task& task)
 {
     if (plan.stage == Stage::Waiting) {
         plan.stage = Stage::Scanning;
         task = {&plan, true, 0, {}};
-    } else if (plan.stage == Stage::Scanned && plan.nextChunk < plan.chunks.size()) {
-        task = {&plan, false, plan.nextChunk++, {}};
+    } else if (plan.stage == Stage::Scanned && plan.frontChunk < plan.backChunk) {
+        task = {&plan, false, fromBack ? --plan.backChunk : plan.frontChunk++, {}};
         // The earlier column was drawn before this one is, and its plan stays untouched until this one is drawn.
         const Plan& earlier = slot(plan.column - SineDistance);
         const double gridStep = plan.input.parameters.GridStep;
@@ -293,6 +293,7 @@ void IcebergPipeline::finish(const Task& task)
     if (plan.stage != Stage::Free) {
         if (task.scan) {
             plan.stage = Stage::Scanned;
+            plan.backChunk = plan.chunks.size();
         } else {
             plan.chunks[task.chunk].done = true;
         }
@@ -308,7 +309,8 @@ void IcebergPipeline::startPlan(Plan& plan, long column, const IcebergColumnInpu
     plan.stage = Stage::Waiting;
     plan.input = input;
     plan.chunks.clear();
-    plan.nextChunk = 0;
+    plan.frontChunk = 0;
+    plan.backChunk = 0;
     if (helper_ != nullptr) {
         helper_->announce();
     }

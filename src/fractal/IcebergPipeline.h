@@ -62,7 +62,10 @@ private:
         IcebergColumnSines sines;
         std::vector<Chunk> chunks;
         std::vector<PlacedPixel> pixels;
-        std::size_t nextChunk = 0;
+        // Chunks not yet claimed: the drawing thread takes them from the front, the helper from the back, so
+        // that each keeps to its own rows and the sines it takes over are mostly in its own cache.
+        std::size_t frontChunk = 0;
+        std::size_t backChunk = 0;
         int inFlight = 0;
 
         UniformRandomSequence randomAfter() const;
@@ -79,7 +82,7 @@ private:
 
     // All of these but run() hold the lock.
     Task claimAhead();
-    bool claimInPlan(Plan& plan, Task& task);
+    bool claimInPlan(Plan& plan, bool fromBack, Task& task);
     void run(const Task& task) const;
     void finish(const Task& task);
     void startPlan(Plan& plan, long column, const IcebergColumnInput& input);
