@@ -1,4 +1,5 @@
 #include "EscapeTest.h"
+#include "support/SceneSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +7,6 @@
 #include <vector>
 
 namespace {
-FractalParameters withC(double Cx, double Cy)
-{
-    FractalParameters parameters;
-    parameters.Cx = Cx;
-    parameters.Cy = Cy;
-    return parameters;
-}
-
 // Grid coordinates of a starting point: z0 = (-2 + X/30, 2 - Y/30).
 double gridX(double x0)
 {
@@ -54,7 +47,7 @@ TEST(EscapeTestTest, EdgeCases)
 {
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.name);
-        const EscapeResult result = EscapeTest(withC(c.Cx, c.Cy), c.X, c.Y);
+        const EscapeResult result = EscapeTest(WithC(c.Cx, c.Cy), c.X, c.Y);
         EXPECT_EQ(result.inSet, c.inSet);
         if (c.inSet && c.m >= 0.0) {
             EXPECT_NEAR(result.m, c.m, 1e-12);
@@ -83,7 +76,7 @@ TEST(EscapeTestTest, StartingPointOutsideTheCircleIsNotRejected)
     const double x0 = -2.0 + X / 30.0;
     ASSERT_GT(x0 * x0, 4.0);
 
-    const EscapeResult result = EscapeTest(withC(Cx, 0.0), X, 60.0);
+    const EscapeResult result = EscapeTest(WithC(Cx, 0.0), X, 60.0);
     EXPECT_TRUE(result.inSet);
     EXPECT_NEAR(result.m, fixedPoint * fixedPoint, 1e-6);
 }

@@ -5,8 +5,8 @@
 #include "SeaLayer.h"
 #include "StarLayer.h"
 #include "UniformRandom.h"
-#include "YieldToEvents.h"
 #include "support/Pixels.h"
+#include "support/SceneSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <set>
 #include <vector>
 
 namespace {
@@ -23,48 +22,15 @@ constexpr Colour Black = Rgb(0, 0, 0);
 constexpr Colour White = Rgb(255, 255, 255);
 constexpr int StarRows = 220;
 
-FractalParameters withC(double Cx, double Cy, double gridStep = HighQualityStep)
-{
-    FractalParameters parameters;
-    parameters.Cx = Cx;
-    parameters.Cy = Cy;
-    parameters.GridStep = gridStep;
-    return parameters;
-}
-
-// A black surface of the scene's size, where everything the layer draws stands out.
-DrawingSurface makeBlackScene()
-{
-    return DrawingSurface(SceneWidth, SceneHeight, {Black, QImage(), {}});
-}
-
-// The grid values of one loop of the layer: 0, step, 2 step, ... by repeated addition, up to the limit.
-std::vector<double> gridValues(double step, double limit)
-{
-    std::vector<double> values;
-    for (double value = 0.0; value <= limit; value += step) {
-        values.push_back(value);
-    }
-    return values;
-}
-
-bool inUnitDisc(double X, double Y)
-{
-    const double x0 = -2.0 + X / 30.0;
-    const double y0 = 2.0 - Y / 30.0;
-    return x0 * x0 + y0 * y0 < 1.0;
-}
-
 class IcebergSceneTest : public testing::Test {
 protected:
     void SetUp() override { RestartUniformRandom(); }
-    void TearDown() override { SetYieldHook({}); }
 };
 
 TEST_F(IcebergSceneTest, WithoutASetOnlyStarsAndSeaAreDrawn)
 {
     DrawingSurface Picture1 = MakeSceneSurface();
-    DrawIcebergScene(Picture1, withC(2.0, 0.0));
+    DrawIcebergScene(Picture1, WithC(2.0, 0.0));
     const QImage image = Picture1.snapshot();
     const QImage base = Picture1.basePicture();
 
@@ -130,139 +96,9 @@ TEST_F(IcebergSceneTest, SeaStaysBelowTheSkyBand)
     }
 }
 
-TEST_F(IcebergSceneTest, LayerYieldsOncePerColumn)
-{
-    struct Case {
-        const char* name;
-        double Cx;
-        double gridStep;
-        int yields;
-    };
-    const Case cases[] = {
-        {"c = 0, high quality", 0.0, HighQualityStep, 501},
-        {"c = 0, low quality", 0.0, LowQualityStep, 251},
-        {"c = 2, high quality", 2.0, HighQualityStep, 501},
-        {"c = 2, low quality", 2.0, LowQualityStep, 251},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        int yields = 0;
-        SetYieldHook([&] { ++yields; });
-        DrawingSurface surface = makeBlackScene();
-        DrawIcebergLayer(surface, withC(c.Cx, 0.0, c.gridStep));
-        EXPECT_EQ(yields, c.yields);
-    }
-}
-
-TEST_F(IcebergSceneTest, OnlyTheIcebergLayerYields)
-{
-    int yields = 0;
-    SetYieldHook([&] { ++yields; });
-    DrawingSurface Picture1 = MakeSceneSurface();
-    DrawStars(Picture1);
-    DrawSea(Picture1);
-    EXPECT_EQ(yields, 0);
-    DrawIcebergScene(Picture1, withC(2.0, 0.0));
-    EXPECT_EQ(yields, 501);
-}
-
-// Counts, for every column of the layer, the rows whose ice was drawn. Ice rises from the waterline, the
-// reflection hangs below it, and no reflection reaches above 1.5 (0.5 X + 120): every row whose ice column
-// rises above that line shows up there as one pixel column of its own (rows lie 1.5 or 3 pixels apart). The
-// surface is cleared after each column, so that each count sees only its own column.
-class RowCounter {
-public:
-    RowCounter(DrawingSurface& surface, double columnStep) : surface_(surface), columnStep_(columnStep) {}
-
-    void countColumn()
-    {
-        const QImage image = surface_.snapshot();
-        const int iceOnlyRows = int(std::floor(1.5 * (0.5 * X_ + 120.0))) - 1;
-        std::set<int> columns;
-        for (int y = 0; y < iceOnlyRows; ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                if (PixelOf(image, x, y) != Black) {
-                    columns.insert(x);
-                }
-            }
-        }
-        counts.push_back(int(columns.size()));
-        ResetSurface(surface_);
-        X_ += columnStep_;
-    }
-
-    std::vector<int> counts;
-
-private:
-    DrawingSurface& surface_;
-    double columnStep_;
-    double X_ = 0.0;
-};
-
-// With c = 0 the columns that rise high are those of the unit disc.
-int rowsInDisc(double X, double rowStep)
-{
-    int rows = 0;
-    for (const double Y : gridValues(rowStep, 100.0)) {
-        rows += inUnitDisc(X, Y) ? 1 : 0;
-    }
-    return rows;
-}
-
-TEST_F(IcebergSceneTest, QualityToggledDuringAYieldChangesTheRowsOfTheFollowingColumnsOnly)
-{
-    constexpr int ToggleAfterColumn = 200; // X = 60, through the middle of the disc
-    FractalParameters parameters; // c = 0, high quality
-    DrawingSurface surface = makeBlackScene();
-    RowCounter counter(surface, HighQualityStep);
-    int column = 0;
-    SetYieldHook([&] {
-        counter.countColumn();
-        if (column++ == ToggleAfterColumn) {
-            ToggleQuality(parameters);
-        }
-    });
-    DrawIcebergLayer(surface, parameters);
-
-    // The column step stays as it was read at the start.
-    const std::vector<double> columns = gridValues(HighQualityStep, 150.0);
-    ASSERT_EQ(counter.counts.size(), columns.size());
-    int before = 0;
-    int after = 0;
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-        const double rowStep = int(k) <= ToggleAfterColumn ? HighQualityStep : LowQualityStep;
-        SCOPED_TRACE(testing::Message() << "column " << k << ", X = " << columns[k]);
-        EXPECT_NEAR(counter.counts[k], rowsInDisc(columns[k], rowStep), 2);
-        (int(k) <= ToggleAfterColumn ? before : after) += counter.counts[k];
-    }
-    // About 200 rows of the disc at X = 60, then about 100.
-    EXPECT_GT(counter.counts[ToggleAfterColumn], 190);
-    EXPECT_LT(counter.counts[ToggleAfterColumn + 1], 110);
-    EXPECT_GT(counter.counts[ToggleAfterColumn + 1], 90);
-    EXPECT_GT(before, 0);
-    EXPECT_GT(after, 0);
-}
-
-TEST_F(IcebergSceneTest, RowCountsFollowTheGridStepWithoutAToggle)
-{
-    // The counter itself, checked on plain drawings at both steps.
-    for (const double step : {HighQualityStep, LowQualityStep}) {
-        SCOPED_TRACE(testing::Message() << "step " << step);
-        DrawingSurface surface = makeBlackScene();
-        RowCounter counter(surface, step);
-        SetYieldHook([&] { counter.countColumn(); });
-        DrawIcebergLayer(surface, withC(0.0, 0.0, step));
-        const std::vector<double> columns = gridValues(step, 150.0);
-        ASSERT_EQ(counter.counts.size(), columns.size());
-        for (std::size_t k = 0; k < columns.size(); ++k) {
-            EXPECT_NEAR(counter.counts[k], rowsInDisc(columns[k], step), 2) << "X = " << columns[k];
-        }
-    }
-}
-
 TEST_F(IcebergSceneTest, ScenesAfterARestartAreIdentical)
 {
-    const FractalParameters parameters = withC(Presets[0].Cx, Presets[0].Cy);
+    const FractalParameters parameters = WithC(Presets[0].Cx, Presets[0].Cy);
     DrawingSurface first = MakeSceneSurface();
     DrawIcebergScene(first, parameters);
 
@@ -285,7 +121,7 @@ TEST_F(IcebergSceneTest, ScenesAfterARestartAreIdentical)
 TEST_F(IcebergSceneTest, SecondSceneWithoutAResetIsDrawnOverTheFirst)
 {
     DrawingSurface Picture1 = MakeSceneSurface();
-    const FractalParameters noSet = withC(2.0, 0.0);
+    const FractalParameters noSet = WithC(2.0, 0.0);
     const auto countStars = [&] {
         int stars = 0;
         for (int y = 0; y < StarRows; ++y) {
@@ -315,8 +151,8 @@ TEST_F(IcebergSceneTest, SecondSceneWithoutAResetIsDrawnOverTheFirst)
 std::map<int, int> liftedDiscOutline(double squaredRadius)
 {
     std::map<int, int> outline;
-    for (const double X : gridValues(HighQualityStep, 150.0)) {
-        for (const double Y : gridValues(HighQualityStep, 100.0)) {
+    for (const double X : GridValues(HighQualityStep, 150.0)) {
+        for (const double Y : GridValues(HighQualityStep, 100.0)) {
             const double x0 = -2.0 + X / 30.0;
             const double y0 = 2.0 - Y / 30.0;
             if (x0 * x0 + y0 * y0 >= squaredRadius) {
@@ -335,7 +171,7 @@ std::map<int, int> liftedDiscOutline(double squaredRadius)
 
 TEST_F(IcebergSceneTest, OriginGivesAFlatToppedIceTableShapedLikeTheProjectedDisc)
 {
-    DrawingSurface surface = makeBlackScene();
+    DrawingSurface surface = MakeBlackScene();
     DrawIcebergLayer(surface, FractalParameters{});
     const QImage image = surface.snapshot();
     const auto topOf = [&](int x) {

@@ -2,6 +2,7 @@
 #include "FractalParameters.h"
 #include "JuliaPreview.h"
 #include "support/Pixels.h"
+#include "support/SceneSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,6 @@ namespace {
 constexpr Colour Black = Rgb(0, 0, 0);
 constexpr Colour White = Rgb(255, 255, 255);
 constexpr QPoint Centre(74, 74);
-
-FractalParameters withC(double Cx, double Cy)
-{
-    FractalParameters parameters;
-    parameters.Cx = Cx;
-    parameters.Cy = Cy;
-    return parameters;
-}
 
 QImage preview(const FractalParameters& parameters)
 {
@@ -98,13 +91,13 @@ TEST(JuliaPreviewTest, OriginShowsOnlyIsolatedWhitePointsOnTheUnitCircle)
 TEST(JuliaPreviewTest, NothingIsDrawnWhenEveryPointEscapes)
 {
     DrawingSurface Pic2 = MakePreviewSurface();
-    DrawJuliaPreview(Pic2, withC(2.0, 0.0));
+    DrawJuliaPreview(Pic2, WithC(2.0, 0.0));
     EXPECT_EQ(Pic2.snapshot(), Pic2.basePicture());
 }
 
 TEST(JuliaPreviewTest, PresetOneIsAConnectedPinkishSetAroundTheCentre)
 {
-    const QImage image = preview(withC(Presets[0].Cx, Presets[0].Cy));
+    const QImage image = preview(WithC(Presets[0].Cx, Presets[0].Cy));
     ASSERT_TRUE(isNonBlack(image, Centre.x(), Centre.y()));
 
     const std::vector<QPoint> points = nonBlackPixels(image);
@@ -142,7 +135,7 @@ TEST(JuliaPreviewTest, ThirtyPixelsPerUnitAndFourteenPixelsOffset)
 {
     // c = -2 keeps only the real segment [-2, 2]: pixel row 74, from z0 = -2 at pixel 14 to z0 = 2 at pixel 134,
     // both of which stay on the circle and are white.
-    const QImage image = preview(withC(-2.0, 0.0));
+    const QImage image = preview(WithC(-2.0, 0.0));
     EXPECT_EQ(PixelOf(image, 14, 74), White);
     EXPECT_EQ(PixelOf(image, 134, 74), White);
     for (const QPoint point : nonBlackPixels(image)) {
@@ -154,19 +147,19 @@ TEST(JuliaPreviewTest, ThirtyPixelsPerUnitAndFourteenPixelsOffset)
 
 TEST(JuliaPreviewTest, SamePictureTwiceAndNoTraceOfAnEarlierC)
 {
-    const FractalParameters presetOne = withC(Presets[0].Cx, Presets[0].Cy);
+    const FractalParameters presetOne = WithC(Presets[0].Cx, Presets[0].Cy);
     DrawingSurface Pic2 = MakePreviewSurface();
     DrawJuliaPreview(Pic2, presetOne);
     const QImage first = Pic2.snapshot();
     DrawJuliaPreview(Pic2, presetOne);
     EXPECT_EQ(Pic2.snapshot(), first);
 
-    DrawJuliaPreview(Pic2, withC(2.0, 0.0));
+    DrawJuliaPreview(Pic2, WithC(2.0, 0.0));
     EXPECT_EQ(Pic2.snapshot(), Pic2.basePicture());
 
     DrawJuliaPreview(Pic2, presetOne);
-    DrawJuliaPreview(Pic2, withC(Presets[1].Cx, Presets[1].Cy));
-    EXPECT_EQ(Pic2.snapshot(), preview(withC(Presets[1].Cx, Presets[1].Cy)));
+    DrawJuliaPreview(Pic2, WithC(Presets[1].Cx, Presets[1].Cy));
+    EXPECT_EQ(Pic2.snapshot(), preview(WithC(Presets[1].Cx, Presets[1].Cy)));
     EXPECT_NE(Pic2.snapshot(), first);
 }
 }

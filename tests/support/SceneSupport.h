@@ -1,0 +1,32 @@
+#pragma once
+
+#include "BasePictures.h"
+#include "DrawingSurface.h"
+#include "FractalParameters.h"
+
+#include <vector>
+
+inline FractalParameters WithC(double Cx, double Cy, double gridStep = HighQualityStep)
+{
+    FractalParameters parameters;
+    parameters.Cx = Cx;
+    parameters.Cy = Cy;
+    parameters.GridStep = gridStep;
+    return parameters;
+}
+
+// A black surface of the scene's size, where everything the iceberg layer draws stands out.
+inline DrawingSurface MakeBlackScene()
+{
+    return DrawingSurface(SceneWidth, SceneHeight, {Rgb(0, 0, 0), QImage(), {}});
+}
+
+// The values of one grid loop of the iceberg layer: 0, step, 2 step, ... by repeated addition, up to the limit.
+inline std::vector<double> GridValues(double step, double limit)
+{
+    std::vector<double> values;
+    for (double value = 0.0; value <= limit; value += step) {
+        values.push_back(value);
+    }
+    return values;
+}
