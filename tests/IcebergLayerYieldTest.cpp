@@ -6,15 +6,14 @@
 #include "StarLayer.h"
 #include "UniformRandom.h"
 #include "YieldToEvents.h"
-#include "support/Pixels.h"
 #include "support/SceneSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
-#include <set>
 #include <vector>
 
 namespace {
@@ -79,17 +78,16 @@ public:
 
     void countColumn()
     {
-        const QImage image = surface_.snapshot();
+        const QImage image = surface_.view();
         const int iceOnlyRows = int(std::floor(1.5 * (0.5 * X_ + 120.0))) - 1;
-        std::set<int> columns;
+        std::vector<bool> drawn(std::size_t(image.width()), false);
         for (int y = 0; y < iceOnlyRows; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             for (int x = 0; x < image.width(); ++x) {
-                if (PixelOf(image, x, y) != Black) {
-                    columns.insert(x);
-                }
+                drawn[std::size_t(x)] = drawn[std::size_t(x)] || Colour::fromArgb(line[x]) != Black;
             }
         }
-        counts.push_back(int(columns.size()));
+        counts.push_back(int(std::count(drawn.begin(), drawn.end(), true)));
         ResetSurface(surface_);
         X_ += columnStep_;
     }
