@@ -80,7 +80,7 @@ void BM_DrawSea(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_DrawSea)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->ReportAggregatesOnly();
+BENCHMARK(BM_DrawSea)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Repetitions)->ReportAggregatesOnly();
 
 void BM_DrawIcebergScene(benchmark::State& state, FractalParameters parameters, bool helperThread)
 {

@@ -1,5 +1,6 @@
 #include "IcebergLayer.h"
 
+#include "HelperThread.h"
 #include "IcebergColumn.h"
 #include "IcebergPipeline.h"
 #include "UniformRandom.h"
@@ -19,5 +20,5 @@ void DrawIcebergLayer(DrawingSurface& Picture1, const FractalParameters& paramet
 
 void UseHelperThreadForIceberg(bool use)
 {
-    IcebergPipeline::useHelperThread(use);
+    HelperThread::use(use);
 }

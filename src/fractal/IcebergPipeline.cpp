@@ -1,128 +1,26 @@
 #include "IcebergPipeline.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstdint>
-#include <thread>
 
 namespace {
-// How long a thread watches for work before it sleeps: the drawing thread about a chunk's work, the helper a few
-// columns, so that it is awake when the drawing thread moves on after a yield.
+// How long the drawing thread watches for the helper's work before it sleeps: about a chunk's work.
 constexpr std::chrono::microseconds DrawingWatch{200};
-constexpr std::chrono::microseconds HelperWatch{2000};
-
-void CpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
 
 // Enough steps to make a chunk worth a claim, few enough that the two threads meet evenly at a column's end.
 constexpr int ChunkSteps = 256;
-
-std::atomic<bool>& HelperWanted()
-{
-    static std::atomic<bool> wanted{std::thread::hardware_concurrency() >= 2};
-    return wanted;
-}
 }
 
-// The second thread. It serves the innermost layer being drawn, since the outer ones wait in a yield and will
-// most likely find their columns computed ahead out of date.
-class IcebergPipeline::Helper {
-public:
-    static Helper* instance()
-    {
-        if (!HelperWanted().load()) {
-            return nullptr;
-        }
-        static Helper helper;
-        return &helper;
-    }
-
-    ~Helper()
-    {
-        {
-            const std::lock_guard lock(mutex);
-            stopping_ = true;
-            announce();
-        }
-        thread_.join();
-    }
-
-    void enter(IcebergPipeline* pipeline) { pipelines_.push_back(pipeline); }
-    void leave(IcebergPipeline* pipeline) { std::erase(pipelines_, pipeline); }
-
-    // Every change that may let a waiting thread go on; with the lock held.
-    void announce()
-    {
-        changes_.fetch_add(1, std::memory_order_release);
-        changed_.notify_all();
-    }
-
-    // Waits, with the lock held on entry and on return, until something is announced. A sleeping thread can take
-    // a long while to wake, above all on a virtual machine, and the waits are mostly shorter than a chunk's work:
-    // so it watches for a change for a while before it sleeps.
-    void waitForChange(std::unique_lock<std::mutex>& lock, std::chrono::microseconds watch)
-    {
-        const std::uint64_t seen = changes_.load(std::memory_order_relaxed);
-        lock.unlock();
-        const auto watchEnd = std::chrono::steady_clock::now() + watch;
-        for (int look = 1;; ++look) {
-            if (changes_.load(std::memory_order_acquire) != seen) {
-                lock.lock();
-                return;
-            }
-            CpuRelax();
-            if (look % 64 == 0 && std::chrono::steady_clock::now() > watchEnd) {
-                break;
-            }
-        }
-        lock.lock();
-        changed_.wait(lock, [&] { return changes_.load(std::memory_order_relaxed) != seen; });
-    }
-
-    std::mutex mutex;
-
-private:
-    Helper()
-        : thread_([this] { serve(); })
-    {
-    }
-
-    void serve()
-    {
-        std::unique_lock lock(mutex);
-        while (!stopping_) {
-            IcebergPipeline* const pipeline = pipelines_.empty() ? nullptr : pipelines_.back();
-            const Task task = pipeline != nullptr ? pipeline->claimAhead() : Task();
-            if (task.plan == nullptr) {
-                // Without a layer to serve there is nothing to watch for.
-                waitForChange(lock, pipeline != nullptr ? HelperWatch : std::chrono::microseconds(0));
-                continue;
-            }
-            lock.unlock();
-            pipeline->run(task);
-            lock.lock();
-            pipeline->finish(task);
-        }
-    }
-
-    std::vector<IcebergPipeline*> pipelines_;
-    bool stopping_ = false;
-    std::atomic<std::uint64_t> changes_{0};
-    std::condition_variable changed_;
-    std::thread thread_;
-};
-
-void IcebergPipeline::useHelperThread(bool use)
+bool IcebergPipeline::helpOnce(std::unique_lock<std::mutex>& lock)
 {
-    HelperWanted().store(use);
+    const Task task = claimAhead();
+    if (task.plan == nullptr) {
+        return false;
+    }
+    lock.unlock();
+    run(task);
+    lock.lock();
+    finish(task);
+    return true;
 }
 
 UniformRandomSequence IcebergPipeline::Plan::randomAfter() const
@@ -135,13 +33,12 @@ UniformRandomSequence IcebergPipeline::Plan::randomAfter() const
 IcebergPipeline::IcebergPipeline(const PixelGrid& grid, double columnStep)
     : grid_(grid)
     , columnStep_(columnStep)
-    , helper_(Helper::instance())
-    , mutex_(helper_ != nullptr ? helper_->mutex : ownMutex_)
+    , helper_(HelperThread::instance())
+    , mutex_(helper_ != nullptr ? helper_->mutex() : ownMutex_)
 {
     if (helper_ != nullptr) {
         const std::lock_guard lock(mutex_);
         helper_->enter(this);
-        helper_->announce();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrawingSurface.h"
+#include "HelperThread.h"
 #include "IcebergColumn.h"
 
 #include <array>
@@ -17,7 +18,7 @@
 // Both threads share the work of the column being drawn; the drawing itself, every pixel written to the surface,
 // stays on the calling thread. A layer drawn inside a yield of another has its own pipeline and gets the helper
 // until it ends.
-class IcebergPipeline {
+class IcebergPipeline final : private HelperThread::Job {
 public:
     IcebergPipeline(const PixelGrid& grid, double columnStep);
     ~IcebergPipeline();
@@ -28,14 +29,8 @@ public:
     // Draws the next column of the layer and moves the process-wide random sequence on past its values.
     void drawColumn(const IcebergColumnInput& input, DrawingSurface& surface);
 
-    // Whether layers started from now on use the helper thread: by default when the machine has two cores or
-    // more. The pictures are the same either way.
-    static void useHelperThread(bool use);
-
-    class Helper;
-
 private:
-    friend class Helper;
+    bool helpOnce(std::unique_lock<std::mutex>& lock) override;
 
     // How many columns the helper may work ahead of the one being drawn. A column's plan stays until it has
     // served as the source of sines five columns on.
@@ -91,7 +86,7 @@ private:
 
     PixelGrid grid_;
     double columnStep_;
-    Helper* helper_;
+    HelperThread* helper_;
     std::mutex ownMutex_; // when there is no helper
     std::mutex& mutex_;
     std::array<Plan, Slots> plans_;
