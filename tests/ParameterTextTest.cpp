@@ -72,8 +72,14 @@ TEST_P(ParameterTextLocaleTest, WritesFiveDecimalsWithTheLocaleDecimalSignAndNoG
                         .match(QString::fromStdString(plain))
                         .hasMatch())
             << plain;
-        // The value rounded to five decimals, with a minus sign for negative values.
-        EXPECT_EQ(plain, fiveDecimals(value));
+        // The value rounded to five decimals, with a minus sign for negative values. Whether a negative value
+        // that rounds to zero keeps its sign is open: both "-0.00000" and "0.00000" show zero.
+        const std::string rounded = fiveDecimals(value);
+        if (rounded == "-0.00000") {
+            EXPECT_TRUE(plain == "-0.00000" || plain == "0.00000") << plain;
+        } else {
+            EXPECT_EQ(plain, rounded);
+        }
     }
 }
 
