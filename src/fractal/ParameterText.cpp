@@ -6,6 +6,14 @@ QString WriteParameterText(double value, const QLocale& locale)
 {
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    // A negative value that rounds to zero is shown as zero: "-0.00000" would read back as -0, which Qt writes
+    // without the sign, so the field's text would not survive its own round trip.
+    if (value < 0.0) {
+        const QString zero = plain.toString(0.0, 'f', 5);
+        if (plain.toString(-value, 'f', 5) == zero) {
+            return zero;
+        }
+    }
     return plain.toString(value, 'f', 5);
 }
 
@@ -15,7 +23,16 @@ std::optional<double> ReadParameterText(const QString& text, const QLocale& loca
         return std::nullopt;
     }
     bool ok = false;
-    const double value = locale.toDouble(text, &ok);
+    double value = locale.toDouble(text, &ok);
+    if (!ok) {
+        // Some locales (Hebrew, Arabic, Persian, ...) write a direction mark before the minus sign that their own
+        // reading then rejects; without the marks the text reads as it shows.
+        QString unmarked = text;
+        unmarked.remove(QChar(0x200E)).remove(QChar(0x200F)).remove(QChar(0x061C));
+        if (unmarked.size() != text.size()) {
+            value = locale.toDouble(unmarked, &ok);
+        }
+    }
     // An infinite or NaN c would give the renderers undefined colours.
     if (!ok || !std::isfinite(value)) {
         return std::nullopt;
