@@ -1,0 +1,187 @@
+#include "BasePictures.h"
+#include "FractalParameters.h"
+#include "Frmice.h"
+#include "IcebergScene.h"
+#include "JuliaPreview.h"
+#include "SurfaceView.h"
+#include "UniformRandom.h"
+#include "YieldToEvents.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "PostedClick.h"
+#include "WindowTestSupport.h"
+
+// Clicks that pile up while a scene draws are all handled, each inside the drawing of the one before, and the
+// window ends where the last of them leaves it, with every interrupted drawing finished on top.
+namespace {
+// The clicks are posted to the controls. Under the GLib dispatcher a nested yield hands on posted events only
+// once something new has been posted, so a queue of them nests three drawings deep and is then worked off in
+// turn; the plain Unix dispatcher hands every waiting one to each yield, as the window system's input queue
+// does for a user's clicks. Set before main creates the application.
+[[maybe_unused]] const bool UnixDispatcher = qputenv("QT_NO_GLIB", "1");
+
+constexpr int BurstClicks = 200;
+constexpr int StormPresses = 1000;
+
+struct Surfaces {
+    DrawingSurface map = MakeMapSurface();
+    DrawingSurface preview = MakePreviewSurface();
+    DrawingSurface scene = MakeSceneSurface();
+};
+
+// A click as the library sees it: 1 to 5 a preset, 0 the Iceberg button.
+using Click = int;
+constexpr Click IcebergClick = 0;
+
+void DrawClick(Click click, FractalParameters& parameters, Surfaces& surfaces)
+{
+    if (click != IcebergClick) {
+        parameters.Cx = Presets[std::size_t(click - 1)].Cx;
+        parameters.Cy = Presets[std::size_t(click - 1)].Cy;
+    }
+    ResetSurface(surfaces.scene);
+    if (click != IcebergClick) {
+        DrawJuliaPreview(surfaces.preview, parameters);
+    }
+    DrawIcebergScene(surfaces.scene, parameters);
+}
+
+// The Iceberg button from a fresh start through the library, with every waiting click handled at the next yield,
+// each to its end, as the window handles them.
+Surfaces DrawBurst(const std::vector<Click>& burst)
+{
+    Surfaces surfaces;
+    FractalParameters parameters{0.0, 0.0, LowQualityStep};
+    std::deque<Click> waiting(burst.begin(), burst.end());
+    SetYieldHook([&] {
+        while (!waiting.empty()) {
+            const Click click = waiting.front();
+            waiting.pop_front();
+            DrawClick(click, parameters, surfaces);
+        }
+    });
+    RestartUniformRandom();
+    DrawClick(IcebergClick, parameters, surfaces);
+    SetYieldHook({});
+    return surfaces;
+}
+
+QPushButton* ButtonOf(Frmice& frmice, Click click)
+{
+    QPushButton* const buttons[] = {frmice.Iceberg, frmice.Command1, frmice.Command2, frmice.Command3,
+                                    frmice.Command4, frmice.Command5};
+    return buttons[click];
+}
+
+// How many clicks of the given buttons are being handled at once, at its highest.
+class NestingDepth {
+public:
+    explicit NestingDepth(const std::vector<QPushButton*>& buttons)
+    {
+        for (QPushButton* button : buttons) {
+            // Pressed comes before the click's handler starts; clicked, connected after the window's own
+            // handler, comes once that handler has returned.
+            QObject::connect(button, &QPushButton::pressed, [this] { deepest_ = std::max(deepest_, ++running_); });
+            QObject::connect(button, &QPushButton::clicked, [this] { --running_; });
+        }
+    }
+    int deepest() const { return deepest_; }
+    int running() const { return running_; }
+
+private:
+    int running_ = 0;
+    int deepest_ = 0;
+};
+}
+
+TEST(FrmiceLoadTest, BurstOfClicksDuringASceneNestsAndEndsWithTheLastClick)
+{
+    // Presets and Iceberg at random, ending on preset 4 so that the last click sets c. At low quality, which
+    // keeps the 200 scenes short.
+    std::mt19937 random(BurstClicks);
+    std::uniform_int_distribution<Click> anyButton(IcebergClick, 5);
+    std::vector<Click> burst(BurstClicks - 1);
+    std::generate(burst.begin(), burst.end(), [&] { return anyButton(random); });
+    burst.push_back(4);
+    const Surfaces expected = DrawBurst(burst);
+
+    const DefaultLocale locale(QLocale::c());
+    Frmice frmice;
+    frmice.show();
+    QTest::mouseClick(frmice.Check1, Qt::LeftButton);
+    ASSERT_EQ(frmice.parameters().GridStep, LowQualityStep);
+    NestingDepth depth({frmice.Iceberg, frmice.Command1, frmice.Command2, frmice.Command3, frmice.Command4,
+                        frmice.Command5});
+    RestartUniformRandom();
+    for (const Click click : burst) {
+        PostClick(ButtonOf(frmice, click));
+    }
+    QTest::mouseClick(frmice.Iceberg, Qt::LeftButton);
+
+    // The outer scene and every click of the burst, each inside the one before.
+    EXPECT_EQ(depth.deepest(), BurstClicks + 1);
+    EXPECT_EQ(depth.running(), 0);
+    EXPECT_EQ(frmice.parameters().Cx, -0.8271);
+    EXPECT_EQ(frmice.parameters().Cy, 0.103);
+    EXPECT_EQ(frmice.parameters().GridStep, LowQualityStep);
+    EXPECT_EQ(frmice.Text1->text(), QStringLiteral("-0.82710"));
+    EXPECT_EQ(frmice.Text2->text(), QStringLiteral("0.10300"));
+    EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), expected.preview.snapshot()));
+    EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), expected.scene.snapshot()));
+    EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), MapPicture()));
+}
+
+TEST(FrmiceLoadTest, MapPressStormDuringASceneEndsWithTheLastPress)
+{
+    // Presses anywhere on the map, the last at a pixel whose c is known.
+    std::mt19937 random(StormPresses);
+    std::uniform_int_distribution<int> anyPixel(0, MapSize - 1);
+    std::vector<QPoint> presses(StormPresses - 1);
+    std::generate(presses.begin(), presses.end(), [&] { return QPoint(anyPixel(random), anyPixel(random)); });
+    const QPoint last(74, 60);
+    presses.push_back(last);
+
+    // Every press waits for the scene's first yield; the columns after it use the c of the last one.
+    Surfaces expected;
+    FractalParameters parameters;
+    int yields = 0;
+    SetYieldHook([&] {
+        if (++yields == 1) {
+            parameters.Cx = -0.75839;
+            parameters.Cy = 0.24329;
+        }
+    });
+    RestartUniformRandom();
+    DrawIcebergScene(expected.scene, parameters);
+    SetYieldHook({});
+    SetPoint(expected.map, float(last.x()), float(last.y()));
+
+    const DefaultLocale locale(QLocale::c());
+    Frmice frmice;
+    frmice.show();
+    RestartUniformRandom();
+    for (const QPoint& press : presses) {
+        PostClickAt(frmice.PicM, QPointF(press + QPoint(SurfaceBorder, SurfaceBorder)));
+    }
+    QTest::mouseClick(frmice.Iceberg, Qt::LeftButton);
+
+    EXPECT_EQ(frmice.parameters().Cx, -0.75839);
+    EXPECT_EQ(frmice.parameters().Cy, 0.24329);
+    EXPECT_EQ(frmice.Text1->text(), QStringLiteral("-0.75839"));
+    EXPECT_EQ(frmice.Text2->text(), QStringLiteral("0.24329"));
+    EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), expected.map.snapshot()));
+    EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), expected.scene.snapshot()));
+    EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), expected.preview.snapshot()));
+}
