@@ -1,14 +1,25 @@
 // One session of the window, for the tests that watch how the process ends. Modes:
+//   end-idle            END is clicked while nothing draws
 //   end-during-scene    END is clicked while a scene draws
-//   close-during-scene  the window is closed while a scene draws
 //   close-idle          the window is closed while nothing draws
-// Where the process should end inside the scene, reaching the end of the scene is reported on standard
-// output and with status 3.
+//   close-during-scene  the window is closed while a scene draws
+//   end-at-yield N      END is clicked, or the window is closed, at the Nth hand-over to the event loop of preset
+//   close-at-yield N    1's drawing, into which an Iceberg click nests: the first yield starts the nested scene,
+//                       whose 501 yields follow; then the preset's own scene goes on up to yield 1002
+//   draw-and-end        preset 1 draws, the whole window is painted, then END is clicked
+// Where the process should end inside a drawing, reaching the end of the drawing is reported on standard output
+// and with status 3; a drawing that did not come out as it should, with status 5.
+#include "BasePictures.h"
+#include "FractalParameters.h"
 #include "Frmice.h"
+#include "ParameterText.h"
 #include "PostedClick.h"
+#include "SurfaceView.h"
+#include "YieldToEvents.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -22,16 +33,72 @@ void PostCloseRequest(Frmice& frmice)
 {
     QCoreApplication::postEvent(frmice.windowHandle(), new QCloseEvent);
 }
+
+[[noreturn]] void Quit(const char* message, int status)
+{
+    std::puts(message);
+    std::fflush(stdout);
+    std::_Exit(status);
+}
+
+// Counts the hand-overs and does what the window's own hook does with them: shows what was drawn, then lets the
+// waiting events be handled; at the chosen one, END or the close request is made to wait first.
+void EndAtYield(Frmice& frmice, bool close, long yield)
+{
+    SetYieldHook([&frmice, close, yield, yields = 0L]() mutable {
+        for (SurfaceView* view : {frmice.PicM, frmice.Pic2, frmice.Picture1}) {
+            view->showChanges();
+        }
+        if (++yields == yield) {
+            if (close) {
+                PostCloseRequest(frmice);
+            } else {
+                PostClick(frmice.Command6);
+            }
+        }
+        QCoreApplication::processEvents();
+    });
+    QTimer::singleShot(0, &frmice, [&frmice] {
+        PostClick(frmice.Iceberg);
+        frmice.Command1->click();
+        Quit("the drawing was finished", 3);
+    });
+}
+
+// Preset 1 must have drawn its preview and its scene, and the fields must have read their own texts back.
+void DrawAndEnd(Frmice& frmice)
+{
+    QTimer::singleShot(0, &frmice, [&frmice] {
+        frmice.Command1->click();
+        frmice.grab();
+        const ParameterPoint preset = Presets[0];
+        if (frmice.parameters().Cx != preset.Cx || frmice.parameters().Cy != preset.Cy
+            || frmice.Text1->text() != WriteParameterText(preset.Cx, QLocale())) {
+            Quit("the fields did not read back preset 1", 5);
+        }
+        if (frmice.Pic2->surface().snapshot() == MakePreviewSurface().snapshot()
+            || frmice.Picture1->surface().snapshot() == MakeSceneSurface().snapshot()) {
+            Quit("preset 1 drew nothing", 5);
+        }
+        PostClick(frmice.Command6);
+    });
+}
 }
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fputs("usage: window-session end-idle|end-during-scene|close-idle|close-during-scene\n", stderr);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QString mode = arguments.value(0);
+    const bool atYield = mode == QLatin1String("end-at-yield") || mode == QLatin1String("close-at-yield");
+    bool yieldRead = false;
+    const long yield = arguments.value(1).toLong(&yieldRead);
+    if (arguments.size() != (atYield ? 2 : 1) || (atYield && (!yieldRead || yield < 1))) {
+        std::fputs("usage: window-session end-idle|end-during-scene|close-idle|close-during-scene|draw-and-end\n"
+                   "       window-session end-at-yield|close-at-yield N\n",
+                   stderr);
         return 2;
     }
-    const QString mode = QString::fromLocal8Bit(argv[1]);
     Frmice frmice;
     frmice.show();
 
@@ -41,26 +108,25 @@ int main(int argc, char** argv)
     }
     if (mode == QLatin1String("end-idle")) {
         QTimer::singleShot(0, &frmice, [&frmice] { PostClick(frmice.Command6); });
-        application.exec();
-        std::puts("the event loop ended");
-        return 4;
-    }
-    if (mode != QLatin1String("end-during-scene") && mode != QLatin1String("close-during-scene")) {
+    } else if (atYield) {
+        EndAtYield(frmice, mode == QLatin1String("close-at-yield"), yield);
+    } else if (mode == QLatin1String("draw-and-end")) {
+        DrawAndEnd(frmice);
+    } else if (mode == QLatin1String("end-during-scene") || mode == QLatin1String("close-during-scene")) {
+        QTimer::singleShot(0, &frmice, [&frmice, &mode] {
+            if (mode == QLatin1String("end-during-scene")) {
+                PostClick(frmice.Command6);
+            } else {
+                PostCloseRequest(frmice);
+            }
+            // The scene's first yield handles what was just posted.
+            frmice.Iceberg->click();
+            Quit("the scene was drawn to its end", 3);
+        });
+    } else {
         std::fputs("unknown mode\n", stderr);
         return 2;
     }
-    QTimer::singleShot(0, &frmice, [&frmice, &mode] {
-        if (mode == QLatin1String("end-during-scene")) {
-            PostClick(frmice.Command6);
-        } else {
-            PostCloseRequest(frmice);
-        }
-        // The scene's first yield handles what was just posted.
-        frmice.Iceberg->click();
-        std::puts("the scene was drawn to its end");
-        std::fflush(stdout);
-        std::_Exit(3);
-    });
     application.exec();
     std::puts("the event loop ended");
     return 4;

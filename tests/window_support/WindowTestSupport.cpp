@@ -1,9 +1,13 @@
 #include "WindowTestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
 
 testing::AssertionResult SamePicture(const QImage& actual, const QImage& expected)
 {
@@ -73,16 +77,22 @@ testing::AssertionResult RenderPreset(int preset, RenderedPictures& pictures)
 
 SessionOutcome RunWindowSession(const QString& mode, int timeoutMilliseconds)
 {
-    // A runtime folder of its own, so that Qt has nothing to say about a missing one.
-    QTemporaryDir runtime;
+    return RunWindowSession(QStringList{mode}, timeoutMilliseconds);
+}
+
+namespace {
+// A runtime folder of its own, so that Qt has nothing to say about a missing one.
+QProcessEnvironment SessionEnvironment(const QTemporaryDir& runtime)
+{
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    return environment;
+}
 
-    QProcess session;
-    session.setProcessEnvironment(environment);
-    session.start(QStringLiteral(WINDOW_SESSION_PATH), {mode});
+SessionOutcome AwaitSession(QProcess& session, int timeoutMilliseconds)
+{
     SessionOutcome outcome;
     outcome.finished = session.waitForFinished(timeoutMilliseconds);
     if (!outcome.finished) {
@@ -94,4 +104,38 @@ SessionOutcome RunWindowSession(const QString& mode, int timeoutMilliseconds)
     outcome.output = session.readAllStandardOutput();
     outcome.errors = session.readAllStandardError();
     return outcome;
+}
+}
+
+SessionOutcome RunWindowSession(const QStringList& arguments, int timeoutMilliseconds,
+                                const std::function<void(QProcessEnvironment&)>& adjust)
+{
+    QTemporaryDir runtime;
+    QProcessEnvironment environment = SessionEnvironment(runtime);
+    if (adjust) {
+        adjust(environment);
+    }
+    QProcess session;
+    session.setProcessEnvironment(environment);
+    session.start(QStringLiteral(WINDOW_SESSION_PATH), arguments);
+    return AwaitSession(session, timeoutMilliseconds);
+}
+
+std::vector<SessionOutcome> RunWindowSessions(const std::vector<QStringList>& runs, int timeoutMilliseconds)
+{
+    QTemporaryDir runtime;
+    const QProcessEnvironment environment = SessionEnvironment(runtime);
+    std::vector<std::unique_ptr<QProcess>> sessions;
+    for (const QStringList& arguments : runs) {
+        sessions.push_back(std::make_unique<QProcess>());
+        sessions.back()->setProcessEnvironment(environment);
+        sessions.back()->start(QStringLiteral(WINDOW_SESSION_PATH), arguments);
+    }
+    QDeadlineTimer deadline(timeoutMilliseconds);
+    std::vector<SessionOutcome> outcomes;
+    for (const auto& session : sessions) {
+        // Past the deadline a moment still, for a session that ended but was not yet seen to.
+        outcomes.push_back(AwaitSession(*session, int(std::max<qint64>(deadline.remainingTime(), 100))));
+    }
+    return outcomes;
 }

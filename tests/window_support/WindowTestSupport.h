@@ -5,11 +5,15 @@
 #include <QImage>
 #include <QLocale>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+#include <vector>
 
 // Failure messages show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -45,7 +49,8 @@ struct RenderedPictures {
 QString RenderProgram();
 testing::AssertionResult RenderPreset(int preset, RenderedPictures& pictures);
 
-// One run of window-session with a mode, given the time it may take.
+// One run of window-session with a mode and its arguments, given the time it may take; the environment is the
+// test's own, with an offscreen display and a runtime folder of its own, changed further by adjust if given.
 struct SessionOutcome {
     bool finished = false;
     QProcess::ExitStatus status = QProcess::CrashExit;
@@ -53,4 +58,10 @@ struct SessionOutcome {
     QByteArray output;
     QByteArray errors;
 };
+SessionOutcome RunWindowSession(const QStringList& arguments, int timeoutMilliseconds,
+                                const std::function<void(QProcessEnvironment&)>& adjust = {});
 SessionOutcome RunWindowSession(const QString& mode, int timeoutMilliseconds);
+
+// Several runs of window-session at once, each with its own arguments and the same time limit; the outcomes in
+// the order of the runs.
+std::vector<SessionOutcome> RunWindowSessions(const std::vector<QStringList>& runs, int timeoutMilliseconds);
