@@ -109,7 +109,8 @@ TEST_P(SceneChecksumTest, PreviewForEachParameter)
     };
     const Case cases[] = {
         {"c = 0", Origin(HighQualityStep), "c18f8c42416070feeb6097fa16adab93f3a9bb5e05965fcc42405f3cbd9ad780"},
-        {"preset 1", PresetParameters(0, HighQualityStep), "d724fa30010bc5e059f382a568cb95ad5b3df0161d6f82cbd1f62dcb52f37a4a"},
+        {"preset 1", PresetParameters(0, HighQualityStep),
+         "d724fa30010bc5e059f382a568cb95ad5b3df0161d6f82cbd1f62dcb52f37a4a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

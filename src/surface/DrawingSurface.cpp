@@ -59,8 +59,8 @@ QImage DrawingSurface::basePicture() const
 
 QRect DrawingSurface::takeChangedArea()
 {
-    const QRect area = hasChanges() ? QRect(QPoint(changed_.left, changed_.top), QPoint(changed_.right, changed_.bottom))
-                                    : QRect();
+    const QRect area
+        = hasChanges() ? QRect(QPoint(changed_.left, changed_.top), QPoint(changed_.right, changed_.bottom)) : QRect();
     changed_ = PixelBounds();
     return area;
 }

@@ -41,7 +41,10 @@ public:
     }
 
     // Pixels are stored row by row.
-    std::uint32_t indexOf(int px, int py) const { return std::uint32_t(py) * std::uint32_t(width_) + std::uint32_t(px); }
+    std::uint32_t indexOf(int px, int py) const
+    {
+        return std::uint32_t(py) * std::uint32_t(width_) + std::uint32_t(px);
+    }
 
 private:
     int width_;
