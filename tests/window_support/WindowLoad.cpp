@@ -51,8 +51,10 @@ long HeapInUseKilobytes()
 
 void Report(const char* moment)
 {
-    std::printf("%-44s VmRSS %7ld kB   heap in use %7ld kB   VmHWM %7ld kB\n", moment, StatusKilobytes("VmRSS"),
-                HeapInUseKilobytes(), StatusKilobytes("VmHWM"));
+    const long heap = HeapInUseKilobytes();
+    const QByteArray heapText = heap < 0 ? QByteArray("n/a") : QByteArray::number(heap);
+    std::printf("%-44s VmRSS %7ld kB   heap in use %7s kB   VmHWM %7ld kB\n", moment, StatusKilobytes("VmRSS"),
+                heapText.constData(), StatusKilobytes("VmHWM"));
     std::fflush(stdout);
 }
 
