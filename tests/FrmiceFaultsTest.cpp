@@ -32,6 +32,7 @@ namespace {
 // A preset's drawing with an Iceberg click nested at its first yield hands over to the event loop 1002 times.
 constexpr long DrawingYields = 1002;
 constexpr int Moments = 20;
+constexpr unsigned MomentSeed = 3;
 // Room for the slowest start under the sanitizers; a session that hangs is what this catches.
 constexpr int SessionTimeout = 60000;
 
@@ -39,7 +40,7 @@ constexpr int SessionTimeout = 60000;
 std::vector<long> ChosenMoments()
 {
     std::set<long> moments{1, DrawingYields};
-    std::mt19937 random(Moments);
+    std::mt19937 random(MomentSeed);
     std::uniform_int_distribution<long> anyYield(2, DrawingYields - 1);
     while (moments.size() < std::size_t(Moments)) {
         moments.insert(anyYield(random));
@@ -52,7 +53,7 @@ void ExpectQuietEnd(const SessionOutcome& outcome)
     ASSERT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.status, QProcess::NormalExit);
     EXPECT_EQ(outcome.exitCode, 0);
-    // Anything on standard output says the drawing went on to its end.
+    // The session prints only what went wrong: the drawing went on to its end, or did not come out.
     EXPECT_EQ(outcome.output.toStdString(), "");
     EXPECT_EQ(outcome.errors.toStdString(), "");
 }
