@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <thread>
 #include <vector>
 
 // Each drawing runs as the program runs it: the random sequence goes on from one iteration to the next, and the
@@ -93,7 +94,8 @@ void BM_DrawIcebergScene(benchmark::State& state, FractalParameters parameters, 
         DrawIcebergScene(Picture1, parameters);
         benchmark::ClobberMemory();
     }
-    UseHelperThreadForIceberg(true);
+    // Back to the program's default.
+    UseHelperThreadForIceberg(std::thread::hardware_concurrency() >= 2);
 }
 // Wall-clock time: the helper thread's work is not in the calling thread's CPU time.
 #define SCENE_BENCHMARK(name, parameters, helperThread)                                                             \
