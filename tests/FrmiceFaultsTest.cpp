@@ -225,10 +225,8 @@ TEST(FrmiceFaultsTest, FailingBrowserLeavesTheWindowAsItWas)
             EXPECT_EQ(browser->asked(), 2);
             EXPECT_FALSE(browser->started());
         } else {
-            // Qt's own word that the desktop could not open the page: it was asked, and it failed.
-            ASSERT_EQ(QtWarnings::caught().size(), 2);
-            EXPECT_TRUE(QtWarnings::caught().front().contains(PageAddress()))
-                << QtWarnings::caught().front().toStdString();
+            // The desktop could not open the page, and the failure stays silent: Qt's own complaint is not shown.
+            EXPECT_TRUE(QtWarnings::caught().isEmpty()) << QtWarnings::caught().join(u'\n').toStdString();
         }
         ExpectSameState(StateOf(frmice), before);
     }
