@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <algorithm>
+
 #include <limits>
 
 namespace {
@@ -92,5 +96,21 @@ TEST(ColourTest, RoundHalfEvenTakesTheNearestAndEvenOnTies)
         SCOPED_TRACE(testing::Message() << "RoundHalfEven(" << c.value << ")");
         EXPECT_EQ(RoundHalfEven(c.value), c.expected);
     }
+}
+// The fast rounding must agree with the library's on the whole range that channels use: every quarter step,
+// where the ties are, and the doubles just beside each of them.
+TEST(ColourTest, RoundHalfEvenAgreesWithNearbyintOverTheChannelRange)
+{
+    int mismatches = 0;
+    for (int quarter = -4 * 33000; quarter <= 4 * 33000; ++quarter) {
+        const double tie = quarter / 4.0;
+        for (const double value : {std::nextafter(tie, -1e9), tie, std::nextafter(tie, 1e9)}) {
+            const double expected = std::clamp(std::nearbyint(value), -32768.0, 32767.0);
+            if (RoundHalfEven(value) != static_cast<std::int16_t>(expected) && ++mismatches <= 5) {
+                ADD_FAILURE() << "RoundHalfEven(" << value << ") = " << RoundHalfEven(value) << ", expected " << expected;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 }

@@ -92,4 +92,36 @@ TEST(UniformRandomTest, SuccessiveValuesAreNotCorrelated)
         EXPECT_NEAR(grid[std::size_t(cell)], Pairs / (Cells * Cells), Pairs / (Cells * Cells) / 10) << "cell " << cell;
     }
 }
+// The renderers compute ahead on copies of the sequence: four at a time, skipping, and handing the position back
+// must each give exactly what one draw after another gives.
+TEST(UniformRandomTest, CopiesOfTheSequenceGiveWhatDrawingOneByOneGives)
+{
+    RestartUniformRandom();
+    std::vector<float> oneByOne(20'000);
+    for (float& value : oneByOne) {
+        value = UniformRandom();
+    }
+
+    UniformRandomSequence fours;
+    for (std::size_t index = 0; index + 4 <= 4'000; index += 4) {
+        std::array<float, 4> values{};
+        fours.next4(values[0], values[1], values[2], values[3]);
+        for (std::size_t k = 0; k < 4; ++k) {
+            ASSERT_EQ(values[k], oneByOne[index + k]) << "value " << index + k;
+        }
+    }
+
+    for (const std::uint64_t count : {0ull, 1ull, 2ull, 3ull, 4ull, 5ull, 63ull, 64ull, 1'000ull, 12'345ull, 19'999ull}) {
+        UniformRandomSequence skipped;
+        skipped.skip(count);
+        EXPECT_EQ(skipped.next(), oneByOne[count]) << "after skipping " << count;
+    }
+
+    RestartUniformRandom();
+    UniformRandomSequence ahead = CurrentUniformRandom();
+    ahead.skip(777);
+    ContinueUniformRandom(ahead);
+    EXPECT_EQ(UniformRandom(), oneByOne[777]);
+    RestartUniformRandom();
+}
 }
