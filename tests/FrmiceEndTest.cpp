@@ -12,12 +12,7 @@ TEST(FrmiceEndTest, ProcessEndsAtOnceWithStatusZeroAndNoOutput)
     const char* const modes[] = {"end-idle", "end-during-scene", "close-idle", "close-during-scene"};
     for (const char* mode : modes) {
         SCOPED_TRACE(mode);
-        const SessionOutcome outcome = RunWindowSession(QString::fromLatin1(mode), 60000);
-        ASSERT_TRUE(outcome.finished);
-        EXPECT_EQ(outcome.status, QProcess::NormalExit);
-        EXPECT_EQ(outcome.exitCode, 0);
-        EXPECT_EQ(outcome.output.toStdString(), "");
-        EXPECT_EQ(outcome.errors.toStdString(), "");
+        ExpectQuietEnd(RunWindowSession(QString::fromLatin1(mode), 60000));
     }
 }
 

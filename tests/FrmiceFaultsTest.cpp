@@ -47,16 +47,6 @@ std::vector<long> ChosenMoments()
     }
     return {moments.begin(), moments.end()};
 }
-
-void ExpectQuietEnd(const SessionOutcome& outcome)
-{
-    ASSERT_TRUE(outcome.finished);
-    EXPECT_EQ(outcome.status, QProcess::NormalExit);
-    EXPECT_EQ(outcome.exitCode, 0);
-    // The session prints only what went wrong: the drawing went on to its end, or did not come out.
-    EXPECT_EQ(outcome.output.toStdString(), "");
-    EXPECT_EQ(outcome.errors.toStdString(), "");
-}
 }
 
 TEST(FrmiceFaultsTest, EndOrCloseAtAnyMomentOfADrawingEndsAtOnceQuietly)

@@ -62,6 +62,17 @@ SessionOutcome RunWindowSession(const QStringList& arguments, int timeoutMillise
                                 const std::function<void(QProcessEnvironment&)>& adjust = {});
 SessionOutcome RunWindowSession(const QString& mode, int timeoutMilliseconds);
 
+// The session ended by itself with status 0 and printed nothing: the session prints only what went wrong (the
+// drawing went on to its end, or did not come out).
+inline void ExpectQuietEnd(const SessionOutcome& outcome)
+{
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.status, QProcess::NormalExit);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.output.toStdString(), "");
+    EXPECT_EQ(outcome.errors.toStdString(), "");
+}
+
 // Several runs of window-session at once, each with its own arguments and the same time limit; the outcomes in
 // the order of the runs.
 std::vector<SessionOutcome> RunWindowSessions(const std::vector<QStringList>& runs, int timeoutMilliseconds);
