@@ -1,4 +1,5 @@
 #include "BasePictures.h"
+#include "ColumnEngine.h"
 #include "EscapeTest.h"
 #include "FractalParameters.h"
 #include "IcebergLayer.h"
@@ -8,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <thread>
 #include <vector>
 
 // Each drawing runs as the program runs it: the random sequence goes on from one iteration to the next, and the
@@ -73,42 +73,44 @@ BENCHMARK_CAPTURE(BM_DrawJuliaPreview, preset1, Preset1(HighQualityStep))
 void BM_DrawSea(benchmark::State& state)
 {
     DrawingSurface Picture1 = MakeSceneSurface();
+    UniformRandomSequence random;
     for (auto _ : state) {
         state.PauseTiming();
         ResetSurface(Picture1);
         state.ResumeTiming();
-        DrawSea(Picture1);
+        DrawSea(Picture1, {random});
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_DrawSea)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Repetitions)->ReportAggregatesOnly();
 
-void BM_DrawIcebergScene(benchmark::State& state, FractalParameters parameters, bool helperThread)
+// workers: the render workers, -1 for the program's default (one per core).
+void BM_DrawIcebergScene(benchmark::State& state, FractalParameters parameters, int workers)
 {
-    UseHelperThreadForIceberg(helperThread);
+    SetRenderWorkerCount(workers < 0 ? DefaultRenderWorkerCount() : workers);
     DrawingSurface Picture1 = MakeSceneSurface();
+    UniformRandomSequence random;
     for (auto _ : state) {
         state.PauseTiming();
         ResetSurface(Picture1);
         state.ResumeTiming();
-        DrawIcebergScene(Picture1, parameters);
+        DrawIcebergScene(Picture1, parameters, {random});
         benchmark::ClobberMemory();
     }
-    // Back to the program's default.
-    UseHelperThreadForIceberg(std::thread::hardware_concurrency() >= 2);
+    SetRenderWorkerCount(DefaultRenderWorkerCount());
 }
-// Wall-clock time: the helper thread's work is not in the calling thread's CPU time.
-#define SCENE_BENCHMARK(name, parameters, helperThread)                                                             \
-    BENCHMARK_CAPTURE(BM_DrawIcebergScene, name, parameters, helperThread)                                          \
+// Wall-clock time: the workers' time is not in the calling thread's CPU time.
+#define SCENE_BENCHMARK(name, parameters, workers)                                                                  \
+    BENCHMARK_CAPTURE(BM_DrawIcebergScene, name, parameters, workers)                                               \
         ->Unit(benchmark::kMillisecond)                                                                             \
         ->UseRealTime()                                                                                             \
         ->Repetitions(Repetitions)                                                                                  \
         ->ReportAggregatesOnly()
-SCENE_BENCHMARK(c0_high, Origin(HighQualityStep), true);
-SCENE_BENCHMARK(c0_low, Origin(LowQualityStep), true);
-SCENE_BENCHMARK(preset1_high, Preset1(HighQualityStep), true);
-SCENE_BENCHMARK(preset1_low, Preset1(LowQualityStep), true);
-// The same on one thread, as on a one-core machine.
-SCENE_BENCHMARK(c0_high_oneThread, Origin(HighQualityStep), false);
-SCENE_BENCHMARK(preset1_high_oneThread, Preset1(HighQualityStep), false);
+SCENE_BENCHMARK(c0_high, Origin(HighQualityStep), -1);
+SCENE_BENCHMARK(c0_low, Origin(LowQualityStep), -1);
+SCENE_BENCHMARK(preset1_high, Preset1(HighQualityStep), -1);
+SCENE_BENCHMARK(preset1_low, Preset1(LowQualityStep), -1);
+// The same on the calling thread alone, as on a one-core machine.
+SCENE_BENCHMARK(c0_high_noWorkers, Origin(HighQualityStep), 0);
+SCENE_BENCHMARK(preset1_high_noWorkers, Preset1(HighQualityStep), 0);
 }

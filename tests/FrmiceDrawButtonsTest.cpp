@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/SceneSupport.h"
+
 #include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"
@@ -28,7 +30,7 @@ QImage LibraryScene(double cx, double cy, double gridStep)
 {
     RestartUniformRandom();
     DrawingSurface scene = MakeSceneSurface();
-    DrawIcebergScene(scene, FractalParameters{cx, cy, gridStep});
+    DrawIcebergScene(scene, FractalParameters{cx, cy, gridStep}, WindowContext());
     return scene.snapshot();
 }
 

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/SceneSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,7 +90,7 @@ const Pictures& LibraryPictures(double cx, double cy)
         DrawJuliaPreview(preview, parameters);
         RestartUniformRandom();
         DrawingSurface scene = MakeSceneSurface();
-        DrawIcebergScene(scene, parameters);
+        DrawIcebergScene(scene, parameters, WindowContext());
         found = drawn.emplace(key, Pictures{preview.snapshot(), scene.snapshot()}).first;
     }
     return found->second;

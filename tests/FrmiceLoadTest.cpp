@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/SceneSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,7 +57,7 @@ void DrawClick(Click click, FractalParameters& parameters, Surfaces& surfaces)
     if (click != IcebergClick) {
         DrawJuliaPreview(surfaces.preview, parameters);
     }
-    DrawIcebergScene(surfaces.scene, parameters);
+    DrawIcebergScene(surfaces.scene, parameters, WindowContext());
 }
 
 // The Iceberg button from a fresh start through the library, with every waiting click handled at the next yield,
@@ -164,7 +166,7 @@ TEST(FrmiceLoadTest, MapPressStormDuringASceneEndsWithTheLastPress)
         }
     });
     RestartUniformRandom();
-    DrawIcebergScene(expected.scene, parameters);
+    DrawIcebergScene(expected.scene, parameters, WindowContext());
     SetYieldHook({});
     SetPoint(expected.map, float(last.x()), float(last.y()));
 

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/SceneSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -42,7 +44,7 @@ void DrawReference(Surfaces& surfaces, FractalParameters& parameters, const Nest
         }
     });
     ResetSurface(surfaces.scene);
-    DrawIcebergScene(surfaces.scene, parameters);
+    DrawIcebergScene(surfaces.scene, parameters, WindowContext());
     SetYieldHook({});
 }
 
@@ -52,7 +54,7 @@ void PresetTwo(FractalParameters& parameters, Surfaces& surfaces)
     parameters.Cy = 0.7;
     ResetSurface(surfaces.scene);
     DrawJuliaPreview(surfaces.preview, parameters);
-    DrawIcebergScene(surfaces.scene, parameters);
+    DrawIcebergScene(surfaces.scene, parameters, WindowContext());
 }
 }
 
@@ -71,7 +73,7 @@ TEST(FrmiceNestingTest, ClickDuringASceneRunsInsideItAndTheSceneFinishesOnTop)
         {"Iceberg again", [](Frmice& frmice) { PostClick(frmice.Iceberg); },
          [](FractalParameters& parameters, Surfaces& surfaces) {
              ResetSurface(surfaces.scene);
-             DrawIcebergScene(surfaces.scene, parameters);
+             DrawIcebergScene(surfaces.scene, parameters, WindowContext());
          },
          0.0, 0.0, HighQualityStep},
         {"quality box", [](Frmice& frmice) { PostClick(frmice.Check1); },

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/SceneSupport.h"
+
 #include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"
@@ -46,7 +48,7 @@ RenderedPictures LibraryPictures(int number)
     DrawingSurface preview = MakePreviewSurface();
     DrawingSurface scene = MakeSceneSurface();
     DrawJuliaPreview(preview, parameters);
-    DrawIcebergScene(scene, parameters);
+    DrawIcebergScene(scene, parameters, WindowContext());
     return {scene.snapshot(), preview.snapshot()};
 }
 

@@ -51,7 +51,7 @@ TEST_F(IcebergLayerYieldTest, LayerYieldsOncePerColumn)
         int yields = 0;
         SetYieldHook([&] { ++yields; });
         DrawingSurface surface = MakeBlackScene();
-        DrawIcebergLayer(surface, WithC(c.Cx, 0.0, c.gridStep));
+        DrawIcebergLayer(surface, WithC(c.Cx, 0.0, c.gridStep), WindowContext());
         EXPECT_EQ(yields, c.yields);
     }
 }
@@ -61,10 +61,10 @@ TEST_F(IcebergLayerYieldTest, OnlyTheIcebergLayerYields)
     int yields = 0;
     SetYieldHook([&] { ++yields; });
     DrawingSurface Picture1 = MakeSceneSurface();
-    DrawStars(Picture1);
-    DrawSea(Picture1);
+    DrawStars(Picture1, ProcessUniformRandom(), 1);
+    DrawSea(Picture1, WindowContext());
     EXPECT_EQ(yields, 0);
-    DrawIcebergScene(Picture1, WithC(2.0, 0.0));
+    DrawIcebergScene(Picture1, WithC(2.0, 0.0), WindowContext());
     EXPECT_EQ(yields, 501);
 }
 
@@ -123,7 +123,7 @@ TEST_F(IcebergLayerYieldTest, QualityToggledDuringAYieldChangesTheRowsOfTheFollo
             ToggleQuality(parameters);
         }
     });
-    DrawIcebergLayer(surface, parameters);
+    DrawIcebergLayer(surface, parameters, WindowContext());
 
     // The column step stays as it was read at the start.
     const std::vector<double> columns = GridValues(HighQualityStep, 150.0);
@@ -152,7 +152,7 @@ TEST_F(IcebergLayerYieldTest, RowCountsFollowTheGridStepWithoutAToggle)
         DrawingSurface surface = MakeBlackScene();
         RowCounter counter(surface, step);
         SetYieldHook([&] { counter.countColumn(); });
-        DrawIcebergLayer(surface, WithC(0.0, 0.0, step));
+        DrawIcebergLayer(surface, WithC(0.0, 0.0, step), WindowContext());
         const std::vector<double> columns = GridValues(step, 150.0);
         ASSERT_EQ(counter.counts.size(), columns.size());
         for (std::size_t k = 0; k < columns.size(); ++k) {
@@ -167,7 +167,7 @@ std::vector<int> plainRowCounts(const FractalParameters& parameters)
     DrawingSurface surface = MakeBlackScene();
     RowCounter counter(surface, parameters.GridStep);
     SetYieldHook([&] { counter.countColumn(); });
-    DrawIcebergLayer(surface, parameters);
+    DrawIcebergLayer(surface, parameters, WindowContext());
     SetYieldHook({});
     return counter.counts;
 }
@@ -202,7 +202,7 @@ TEST_F(IcebergLayerYieldTest, CChangedDuringAYieldReachesTheFollowingColumns)
                 parameters.Cy = c.after.Cy;
             }
         });
-        DrawIcebergLayer(surface, parameters);
+        DrawIcebergLayer(surface, parameters, WindowContext());
 
         ASSERT_EQ(counter.counts.size(), before.size());
         ASSERT_EQ(before.size(), after.size());
@@ -238,12 +238,12 @@ TEST_F(IcebergLayerYieldTest, DrawingNestedInAYieldRunsToItsEndThenTheOuterOneGo
             ResetSurface(surface);
             RestartUniformRandom(); // so that a plain drawing can be compared with it
             nested = true;
-            DrawIcebergLayer(surface, parameters);
+            DrawIcebergLayer(surface, parameters, WindowContext());
             nested = false;
             nestedPicture = surface.snapshot();
         }
     });
-    DrawIcebergLayer(surface, parameters);
+    DrawIcebergLayer(surface, parameters, WindowContext());
     EXPECT_EQ(outerColumns, 501);
     EXPECT_EQ(nestedColumns, 501);
 
@@ -252,7 +252,7 @@ TEST_F(IcebergLayerYieldTest, DrawingNestedInAYieldRunsToItsEndThenTheOuterOneGo
     SetYieldHook({});
     RestartUniformRandom();
     DrawingSurface reference = MakeBlackScene();
-    DrawIcebergLayer(reference, presetTwo);
+    DrawIcebergLayer(reference, presetTwo, WindowContext());
     EXPECT_EQ(nestedPicture, reference.snapshot());
 
     FractalParameters remainder = WithC(2.0, 0.0);
@@ -263,7 +263,7 @@ TEST_F(IcebergLayerYieldTest, DrawingNestedInAYieldRunsToItsEndThenTheOuterOneGo
             remainder.Cy = presetTwo.Cy;
         }
     });
-    DrawIcebergLayer(reference, remainder);
+    DrawIcebergLayer(reference, remainder, WindowContext());
     EXPECT_EQ(surface.snapshot(), reference.snapshot());
     EXPECT_NE(surface.snapshot(), nestedPicture);
 }

@@ -120,7 +120,7 @@ TEST_F(IcebergRenderTest, OutputEqualsARenderingInProcess)
         const ParsedRenderOptions parsed = ParseRenderOptions(arguments);
         ASSERT_TRUE(parsed.error.isEmpty());
         RestartUniformRandom(); // as in a new process
-        const RenderedPictures expected = RenderPictures(RenderParameters(parsed.options));
+        const RenderedPictures expected = *RenderPictures(RenderParameters(parsed.options));
 
         const QImage scene = QImage(path(QStringLiteral("scene.png")), "PNG").convertToFormat(QImage::Format_RGB32);
         const QImage preview = QImage(path(QStringLiteral("preview.png")), "PNG").convertToFormat(QImage::Format_RGB32);

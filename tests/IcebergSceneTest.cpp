@@ -2,6 +2,7 @@
 #include "FractalParameters.h"
 #include "IcebergLayer.h"
 #include "IcebergScene.h"
+#include "SceneFormulas.h"
 #include "SeaLayer.h"
 #include "StarLayer.h"
 #include "UniformRandom.h"
@@ -30,7 +31,7 @@ protected:
 TEST_F(IcebergSceneTest, WithoutASetOnlyStarsAndSeaAreDrawn)
 {
     DrawingSurface Picture1 = MakeSceneSurface();
-    DrawIcebergScene(Picture1, WithC(2.0, 0.0));
+    DrawIcebergScene(Picture1, WithC(2.0, 0.0), WindowContext());
     const QImage image = Picture1.snapshot();
     const QImage base = Picture1.basePicture();
 
@@ -55,7 +56,7 @@ TEST_F(IcebergSceneTest, WithoutASetOnlyStarsAndSeaAreDrawn)
 TEST_F(IcebergSceneTest, StarsLieInTheTopRowsAndOnTheSky)
 {
     DrawingSurface Picture1 = MakeSceneSurface();
-    DrawStars(Picture1);
+    DrawStars(Picture1, ProcessUniformRandom(), 1);
     const std::vector<QPoint> stars = PixelsUnlike(Picture1.snapshot(), Picture1.basePicture());
     EXPECT_GT(stars.size(), 100u);
     EXPECT_LE(stars.size(), std::size_t(StarCount));
@@ -73,7 +74,7 @@ TEST_F(IcebergSceneTest, StarsLieInTheTopRowsAndOnTheSky)
 TEST_F(IcebergSceneTest, SeaStaysBelowTheSkyBand)
 {
     DrawingSurface Picture1 = MakeSceneSurface();
-    DrawSea(Picture1);
+    DrawSea(Picture1, WindowContext());
     const QImage image = Picture1.snapshot();
     const QImage base = Picture1.basePicture();
     // Every sea point has y above 225; one between 225 and 226 lies on pixel row 225, the band's last.
@@ -100,11 +101,11 @@ TEST_F(IcebergSceneTest, ScenesAfterARestartAreIdentical)
 {
     const FractalParameters parameters = WithC(Presets[0].Cx, Presets[0].Cy);
     DrawingSurface first = MakeSceneSurface();
-    DrawIcebergScene(first, parameters);
+    DrawIcebergScene(first, parameters, WindowContext());
 
     RestartUniformRandom();
     DrawingSurface second = MakeSceneSurface();
-    DrawIcebergScene(second, parameters);
+    DrawIcebergScene(second, parameters, WindowContext());
 
     const QImage a = first.snapshot();
     const QImage b = second.snapshot();
@@ -114,7 +115,7 @@ TEST_F(IcebergSceneTest, ScenesAfterARestartAreIdentical)
 
     // Without a restart the sequence goes on: new stars, new waves, a new reflection.
     DrawingSurface third = MakeSceneSurface();
-    DrawIcebergScene(third, parameters);
+    DrawIcebergScene(third, parameters, WindowContext());
     EXPECT_NE(third.snapshot(), a);
 }
 
@@ -131,10 +132,10 @@ TEST_F(IcebergSceneTest, SecondSceneWithoutAResetIsDrawnOverTheFirst)
         }
         return stars;
     };
-    DrawIcebergScene(Picture1, noSet);
+    DrawIcebergScene(Picture1, noSet, WindowContext());
     const QImage firstScene = Picture1.snapshot();
     const int firstStars = countStars();
-    DrawIcebergScene(Picture1, noSet);
+    DrawIcebergScene(Picture1, noSet, WindowContext());
     EXPECT_GT(countStars(), firstStars + 100);
     // The first scene's stars are still there.
     for (int y = 0; y < StarRows; ++y) {
@@ -172,7 +173,7 @@ std::map<int, int> liftedDiscOutline(double squaredRadius)
 TEST_F(IcebergSceneTest, OriginGivesAFlatToppedIceTableShapedLikeTheProjectedDisc)
 {
     DrawingSurface surface = MakeBlackScene();
-    DrawIcebergLayer(surface, FractalParameters{});
+    DrawIcebergLayer(surface, FractalParameters{}, WindowContext());
     const QImage image = surface.snapshot();
     const auto topOf = [&](int x) {
         int top = 0;

@@ -10,6 +10,9 @@
 #include <QByteArrayView>
 #include <QCryptographicHash>
 
+#include "ColumnEngine.h"
+#include "support/SceneSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -63,12 +66,13 @@ class SceneChecksumTest : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        UseHelperThreadForIceberg(GetParam());
+        SetRenderWorkerCount(GetParam() ? DefaultRenderWorkerCount() : 0);
         RestartUniformRandom();
     }
     void TearDown() override
     {
         SetYieldHook({});
+        SetRenderWorkerCount(DefaultRenderWorkerCount());
     }
 };
 
@@ -94,7 +98,7 @@ TEST_P(SceneChecksumTest, SceneFromAFreshStart)
         SCOPED_TRACE(c.name);
         RestartUniformRandom();
         DrawingSurface Picture1 = PlainSceneSurface();
-        DrawIcebergScene(Picture1, c.parameters);
+        DrawIcebergScene(Picture1, c.parameters, WindowContext());
         EXPECT_EQ(PixelChecksum(Picture1), c.checksum);
         EXPECT_EQ(UniformRandom(), c.nextRandom);
     }
@@ -152,7 +156,7 @@ TEST_P(SceneChecksumTest, SceneInterruptedAtAYield)
         {"Iceberg clicked again", 150,
          [](Context& at) {
              ResetSurface(at.Picture1);
-             DrawIcebergScene(at.Picture1, at.parameters);
+             DrawIcebergScene(at.Picture1, at.parameters, WindowContext());
          },
          1002,
          "1d8552983e7af57112fe951592d4eceda88098704c5af97f1dabda05127463dd",
@@ -162,7 +166,7 @@ TEST_P(SceneChecksumTest, SceneInterruptedAtAYield)
              at.parameters = PresetParameters(1, LowQualityStep);
              ResetSurface(at.Picture1);
              DrawJuliaPreview(at.Pic2, at.parameters);
-             DrawIcebergScene(at.Picture1, at.parameters);
+             DrawIcebergScene(at.Picture1, at.parameters, WindowContext());
          },
          752,
          "ecfdbf55761e29c3fd3812329b6445b6692119acda5eb712e49273990406ed67",
@@ -181,7 +185,7 @@ TEST_P(SceneChecksumTest, SceneInterruptedAtAYield)
                 c.handler(context);
             }
         });
-        DrawIcebergScene(Picture1, parameters);
+        DrawIcebergScene(Picture1, parameters, WindowContext());
         SetYieldHook({});
         EXPECT_EQ(yields, c.yields);
         EXPECT_EQ(PixelChecksum(Picture1), c.sceneChecksum);

@@ -118,9 +118,7 @@ TEST(UniformRandomTest, CopiesOfTheSequenceGiveWhatDrawingOneByOneGives)
     }
 
     RestartUniformRandom();
-    UniformRandomSequence ahead = CurrentUniformRandom();
-    ahead.skip(777);
-    ContinueUniformRandom(ahead);
+    ProcessUniformRandom().skip(777);
     EXPECT_EQ(UniformRandom(), oneByOne[777]);
     RestartUniformRandom();
 }

@@ -1,24 +1,105 @@
 #include "IcebergLayer.h"
 
-#include "HelperThread.h"
+#include "ColumnEngine.h"
 #include "IcebergColumn.h"
-#include "IcebergPipeline.h"
-#include "UniformRandom.h"
-#include "YieldToEvents.h"
+#include "SceneFormulas.h"
 
-void DrawIcebergLayer(DrawingSurface& Picture1, const FractalParameters& parameters)
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+namespace {
+// Enough steps to make a piece worth a worker's claim, few enough that the workers share a column evenly.
+constexpr std::int64_t PieceSteps = 2048;
+
+bool SameBits(double a, double b)
 {
-    // X advances by repeated addition, as the number of columns depends on it (501 at step 0.3). The column step
-    // is read once; the row step, like c, at every column, since a yield may have toggled the quality.
-    const double columnStep = parameters.GridStep;
-    IcebergPipeline pipeline(Picture1.grid(), columnStep);
-    for (double X = 0.0; X <= IcebergGridWidth; X += columnStep) {
-        pipeline.drawColumn({X, parameters, CurrentUniformRandom()}, Picture1);
-        YieldToEvents();
-    }
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-void UseHelperThreadForIceberg(bool use)
+class IcebergColumns final : public ColumnJob {
+public:
+    IcebergColumns(const FractalParameters& parameters, int scale, const PixelGrid& grid)
+        : parameters_(parameters)
+        , scale_(scale)
+        , grid_(grid)
+    {
+        // X advances by repeated addition, as the number of columns depends on it (501 at step 0.3). The column
+        // step is read once; the row step, like c, at every column, since a yield may have toggled the quality.
+        const double columnStep = parameters.GridStep / scale;
+        for (double X = 0.0; X <= IcebergGridWidth; X += columnStep) {
+            columnX_.push_back(X);
+        }
+    }
+
+    long columnCount() const override { return long(columnX_.size()); }
+
+    std::unique_ptr<Column> column(long index) const override
+    {
+        auto column = std::make_unique<IcebergColumn>();
+        column->input = {columnX_[std::size_t(index)], parameters_, scale_};
+        return column;
+    }
+
+    bool sameInput(const Column& a, const Column& b) const override
+    {
+        const IcebergColumnInput& x = static_cast<const IcebergColumn&>(a).input;
+        const IcebergColumnInput& y = static_cast<const IcebergColumn&>(b).input;
+        return SameBits(x.X, y.X) && SameBits(x.parameters.Cx, y.parameters.Cx)
+            && SameBits(x.parameters.Cy, y.parameters.Cy) && SameBits(x.parameters.GridStep, y.parameters.GridStep);
+    }
+
+    void scan(Column& base) const override
+    {
+        auto& column = static_cast<IcebergColumn&>(base);
+        ScanIcebergColumn(column.input, column.scan);
+        column.pieceStart.assign(1, 0);
+        std::int64_t pieceSteps = 0;
+        const std::vector<IcebergGridPoint>& points = column.scan.points;
+        for (std::size_t point = 0; point < points.size(); ++point) {
+            pieceSteps += points[point].steps;
+            if (pieceSteps >= PieceSteps || point + 1 == points.size()) {
+                column.pieceStart.push_back(int(point + 1));
+                pieceSteps = 0;
+            }
+        }
+        column.pieces = int(column.pieceStart.size()) - 1;
+        column.randomValues = std::uint64_t(column.scan.steps) * RandomValuesPerStep;
+        column.pixels = std::size_t(column.scan.steps) * PointsPerStep;
+    }
+
+    void place(const Column& base, int piece, PlacedPixels& out) const override
+    {
+        const auto& column = static_cast<const IcebergColumn&>(base);
+        PlaceIcebergPoints(column.input, column.scan, column.pieceStart[std::size_t(piece)],
+                           column.pieceStart[std::size_t(piece) + 1], column.random, grid_, out);
+    }
+
+private:
+    struct IcebergColumn : Column {
+        IcebergColumnInput input{};
+        IcebergColumnScan scan;
+        std::vector<int> pieceStart; // the first point of each piece, and the end
+    };
+
+    const FractalParameters& parameters_;
+    int scale_;
+    PixelGrid grid_;
+    std::vector<double> columnX_;
+};
+}
+
+bool DrawIcebergLayer(DrawingSurface& Picture1, const FractalParameters& parameters, const DrawingContext& context)
 {
-    HelperThread::use(use);
+    const IcebergColumns columns(parameters, context.scale, Picture1.grid());
+    const double count = double(columns.columnCount());
+    return DrawColumns(columns, Picture1, context.random, [&](long column) {
+        if (context.yieldToEvents) {
+            context.yieldToEvents();
+        }
+        if (context.progress) {
+            context.progress(double(column + 1) / count);
+        }
+        return !context.stopped();
+    });
 }

@@ -4,9 +4,24 @@
 #include "SeaLayer.h"
 #include "StarLayer.h"
 
-void DrawIcebergScene(DrawingSurface& Picture1, const FractalParameters& parameters)
+namespace {
+// The sea's part of a scene's progress: about its part of the time at high quality.
+constexpr double SeaShare = 0.05;
+
+// The context of one layer, whose progress makes up the part from first to first + share of the scene's.
+DrawingContext LayerContext(const DrawingContext& scene, double first, double share)
 {
-    DrawStars(Picture1);
-    DrawSea(Picture1);
-    DrawIcebergLayer(Picture1, parameters);
+    DrawingContext layer = scene;
+    if (scene.progress) {
+        layer.progress = [&scene, first, share](double done) { scene.progress(first + share * done); };
+    }
+    return layer;
+}
+}
+
+bool DrawIcebergScene(DrawingSurface& Picture1, const FractalParameters& parameters, const DrawingContext& context)
+{
+    DrawStars(Picture1, context.random, context.scale);
+    return DrawSea(Picture1, LayerContext(context, 0.0, SeaShare))
+        && DrawIcebergLayer(Picture1, parameters, LayerContext(context, SeaShare, 1.0 - SeaShare));
 }

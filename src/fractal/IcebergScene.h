@@ -1,8 +1,9 @@
 #pragma once
 
+#include "DrawingContext.h"
 #include "DrawingSurface.h"
 #include "FractalParameters.h"
 
 // The whole landscape over the scene's base picture, in this order: stars, sea, iceberg. It does not reset the
-// surface; only the iceberg layer yields.
-void DrawIcebergScene(DrawingSurface& Picture1, const FractalParameters& parameters);
+// surface; only the iceberg layer yields. Returns false when the context's stop ended it early.
+bool DrawIcebergScene(DrawingSurface& Picture1, const FractalParameters& parameters, const DrawingContext& context);

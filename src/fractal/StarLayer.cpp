@@ -1,13 +1,14 @@
 #include "StarLayer.h"
 
-#include "UniformRandom.h"
+#include "SceneFormulas.h"
 
-void DrawStars(DrawingSurface& Picture1)
+void DrawStars(DrawingSurface& Picture1, UniformRandomSequence& random, int scale)
 {
-    for (int star = 0; star < StarCount; ++star) {
+    for (int star = 0; star < StarCount * scale * scale; ++star) {
         // Two statements, so that x takes its random value before y.
-        const float x = 640.0f * UniformRandom();
-        const float y = 220.0f * UniformRandom();
-        SetPoint(Picture1, x, y, Rgb(255, 255, 255));
+        const float rx = random.next();
+        const float ry = random.next();
+        const ScenePoint point = StarPoint(rx, ry, scale);
+        SetPoint(Picture1, point.x, point.y, point.colour);
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DrawingSurface.h"
+#include "UniformRandom.h"
 
-constexpr int StarCount = 150;
-
-// White stars anywhere in the top 220 rows, over the sky band and the moon; those at x >= 613 fall outside.
-void DrawStars(DrawingSurface& Picture1);
+// White stars anywhere in the top 220 K rows, over the sky band and the moon; 150 K² of them, those at
+// x >= 613 K outside.
+void DrawStars(DrawingSurface& Picture1, UniformRandomSequence& random, int scale);

@@ -4,6 +4,7 @@
 #include "IcebergScene.h"
 #include "JuliaPreview.h"
 #include "ParameterText.h"
+#include "UniformRandom.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -39,13 +40,19 @@ FractalParameters RenderParameters(const RenderOptions& options, const QLocale& 
     return parameters;
 }
 
-RenderedPictures RenderPictures(const FractalParameters& parameters)
+std::optional<RenderedPictures> RenderPictures(const FractalParameters& parameters, int scale,
+                                               const std::atomic<bool>* stop,
+                                               const std::function<void(double)>& progress)
 {
-    DrawingSurface Picture1 = MakeSceneSurface();
-    DrawingSurface Pic2 = MakePreviewSurface();
-    DrawJuliaPreview(Pic2, parameters);
-    DrawIcebergScene(Picture1, parameters);
-    return {Picture1.snapshot(), Pic2.snapshot()};
+    DrawingSurface Pic2 = MakePreviewSurface(scale);
+    DrawJuliaPreview(Pic2, parameters, scale);
+    QImage preview = Pic2.snapshot();
+    UniformRandomSequence random;
+    DrawingSurface Picture1 = MakeSceneSurface(scale);
+    if (!DrawIcebergScene(Picture1, parameters, {random, scale, {}, progress, stop})) {
+        return std::nullopt;
+    }
+    return RenderedPictures{Picture1.takePicture(), std::move(preview)};
 }
 
 QString WritePictures(const RenderedPictures& pictures, const RenderOptions& options)
@@ -98,8 +105,8 @@ int RunIcebergRender(const QStringList& arguments, QTextStream& out, QTextStream
         out.flush();
         return 0;
     }
-    const RenderedPictures pictures = RenderPictures(RenderParameters(parsed.options));
-    const QString error = WritePictures(pictures, parsed.options);
+    const std::optional<RenderedPictures> pictures = RenderPictures(RenderParameters(parsed.options));
+    const QString error = WritePictures(*pictures, parsed.options);
     if (!error.isEmpty()) {
         err << "iceberg-render: " << error << '\n' << RenderUsage();
         err.flush();

@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <atomic>
+#include <functional>
+#include <optional>
+
 struct RenderedPictures {
     QImage scene; // Picture1
     QImage preview; // Pic2
@@ -17,9 +21,11 @@ struct RenderedPictures {
 // are written in the locale and read back) or typed values of c.
 FractalParameters RenderParameters(const RenderOptions& options, const QLocale& locale = QLocale());
 
-// Draws the preview and then the scene on fresh surfaces. It continues the process-wide random sequence, which a
-// new process starts from the beginning, as the window does.
-RenderedPictures RenderPictures(const FractalParameters& parameters);
+// Draws the preview and then the scene on fresh surfaces at the scale, with a random sequence from its start, as the
+// window does after start. Nothing when stop ends it early; progress, 0 to 1, comes from the calling thread.
+std::optional<RenderedPictures> RenderPictures(const FractalParameters& parameters, int scale = 1,
+                                               const std::atomic<bool>* stop = nullptr,
+                                               const std::function<void(double)>& progress = {});
 
 // Writes both PNG files or neither. Returns one line naming the file's option on failure, empty on success.
 QString WritePictures(const RenderedPictures& pictures, const RenderOptions& options);

@@ -29,13 +29,14 @@ DrawingSurface MakeMapSurface()
     return DrawingSurface(MapSize, MapSize, {MapBackground, MapPicture(), {}}, MapMarker);
 }
 
-DrawingSurface MakePreviewSurface()
+DrawingSurface MakePreviewSurface(int scale)
 {
-    return DrawingSurface(PreviewSize, PreviewSize, {PreviewBackground, QImage(), {}});
+    return DrawingSurface(PreviewSize * scale, PreviewSize * scale, {PreviewBackground, QImage(), {}, scale});
 }
 
-DrawingSurface MakeSceneSurface()
+DrawingSurface MakeSceneSurface(int scale)
 {
-    return DrawingSurface(SceneWidth, SceneHeight,
-                          {SceneBackground, QImage(), {{SkyBandPosition, SkyBandPicture()}, {MoonPosition, MoonPicture()}}});
+    return DrawingSurface(
+        SceneWidth * scale, SceneHeight * scale,
+        {SceneBackground, QImage(), {{SkyBandPosition, SkyBandPicture()}, {MoonPosition, MoonPicture()}}, scale});
 }

@@ -24,6 +24,7 @@ QImage MapPicture();
 QImage SkyBandPicture();
 QImage MoonPicture();
 
+// The preview and the scene at a scale K are K times wider and higher, their pictures scaled with them.
 DrawingSurface MakeMapSurface(); // PicM: the Mandelbrot picture, yellow foreground for the marker
-DrawingSurface MakePreviewSurface(); // Pic2: black
-DrawingSurface MakeSceneSurface(); // Picture1: dark blue, sky band, moon
+DrawingSurface MakePreviewSurface(int scale = 1); // Pic2: black
+DrawingSurface MakeSceneSurface(int scale = 1); // Picture1: dark blue, sky band, moon

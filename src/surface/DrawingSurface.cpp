@@ -15,29 +15,36 @@ QImage wrap(const std::vector<std::uint32_t>& pixels, int width, int height)
 DrawingSurface::DrawingSurface(int width, int height, const BasePicture& base, Colour foreground)
     : grid_(width, height)
     , foreground_(foreground)
-    , base_(std::size_t(width) * std::size_t(height))
+    , basePicture_(base)
+    , pixels_(std::size_t(width) * std::size_t(height))
 {
-    QImage composed(width, height, QImage::Format_RGB32);
-    composed.fill(QColor::fromRgb(base.background.argb()));
-    {
-        QPainter painter(&composed);
-        if (!base.picture.isNull()) {
-            painter.drawImage(QPoint(0, 0), base.picture);
-        }
-        for (const ChildPicture& child : base.children) {
-            painter.drawImage(child.position, child.picture);
-        }
-    }
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const std::uint32_t*>(composed.constScanLine(y));
-        std::copy(line, line + width, base_.begin() + std::ptrdiff_t(y) * width);
-    }
-    pixels_ = base_;
+    composeBase(pixels_.data());
     markAllChanged();
+}
+
+void DrawingSurface::composeBase(std::uint32_t* pixels) const
+{
+    QImage composed(reinterpret_cast<uchar*>(pixels), width(), height(), width() * int(sizeof(std::uint32_t)),
+                    QImage::Format_RGB32);
+    composed.fill(QColor::fromRgb(basePicture_.background.argb()));
+    QPainter painter(&composed);
+    // Scaled by the painter, so that no picture is ever held at the poster's size.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, basePicture_.scale != 1);
+    painter.scale(basePicture_.scale, basePicture_.scale);
+    if (!basePicture_.picture.isNull()) {
+        painter.drawImage(QPoint(0, 0), basePicture_.picture);
+    }
+    for (const ChildPicture& child : basePicture_.children) {
+        painter.drawImage(child.position, child.picture);
+    }
 }
 
 void DrawingSurface::reset()
 {
+    if (base_.empty()) {
+        base_.resize(pixels_.size());
+        composeBase(base_.data());
+    }
     std::copy(base_.begin(), base_.end(), pixels_.begin());
     markAllChanged();
 }
@@ -52,9 +59,28 @@ QImage DrawingSurface::view() const
     return wrap(pixels_, width(), height());
 }
 
+QImage DrawingSurface::takePicture()
+{
+    const int width = this->width();
+    const int height = this->height();
+    auto* pixels = new std::vector<std::uint32_t>(std::move(pixels_));
+    pixels_.clear();
+    base_.clear();
+    grid_ = PixelGrid(0, 0);
+    changed_ = PixelBounds();
+    return QImage(
+        reinterpret_cast<uchar*>(pixels->data()), width, height, width * qsizetype(sizeof(std::uint32_t)),
+        QImage::Format_RGB32, [](void* info) { delete static_cast<std::vector<std::uint32_t>*>(info); }, pixels);
+}
+
 QImage DrawingSurface::basePicture() const
 {
-    return wrap(base_, width(), height()).copy();
+    if (!base_.empty()) {
+        return wrap(base_, width(), height()).copy();
+    }
+    QImage picture(width(), height(), QImage::Format_RGB32);
+    composeBase(reinterpret_cast<std::uint32_t*>(picture.bits()));
+    return picture;
 }
 
 QRect DrawingSurface::takeChangedArea()

@@ -83,6 +83,22 @@ struct PlacedPixel {
     std::uint32_t argb;
 };
 
+// Points located away from the surface, in drawing order, with the area they cover.
+struct PlacedPixels {
+    std::vector<PlacedPixel> pixels;
+    PixelBounds bounds;
+
+    void place(const PixelGrid& grid, float x, float y, Colour colour)
+    {
+        int px;
+        int py;
+        if (grid.locate(x, y, px, py)) {
+            pixels.push_back({grid.indexOf(px, py), colour.argb()});
+            bounds.include(px, py);
+        }
+    }
+};
+
 // One drawable area of a window control: a fixed base picture, drawn points on top of it, and a record of the
 // area that changed since a display last looked, so that a display repaints in batches instead of per point.
 //
@@ -95,10 +111,13 @@ public:
         QImage picture;
     };
 
+    // Positions are those of the window's surface; at a scale K the pictures are drawn K times larger, smoothly,
+    // at K times their positions.
     struct BasePicture {
         Colour background;
         QImage picture; // at (0, 0); may be null
         std::vector<ChildPicture> children; // stacked in this order, the last on top
+        int scale = 1;
     };
 
     DrawingSurface(int width, int height, const BasePicture& base, Colour foreground = Rgb(0, 0, 0));
@@ -122,15 +141,14 @@ public:
         }
     }
 
-    // The same as SetPoint for each pixel in order, for points located on grid() beforehand; bounds must hold
-    // every one of them.
-    void setPlacedPixels(const PlacedPixel* first, std::size_t count, const PixelBounds& bounds)
+    // The same as SetPoint for each pixel in order, for points located on grid() beforehand.
+    void setPlacedPixels(const PlacedPixels& placed)
     {
         std::uint32_t* const pixels = pixels_.data();
-        for (std::size_t n = 0; n < count; ++n) {
-            pixels[first[n].index] = first[n].argb;
+        for (const PlacedPixel& pixel : placed.pixels) {
+            pixels[pixel.index] = pixel.argb;
         }
-        changed_.include(bounds);
+        changed_.include(placed.bounds);
     }
 
     // x and y must lie inside the area.
@@ -140,6 +158,8 @@ public:
     QImage view() const;
     // A copy of the current pixels that later drawing does not touch.
     QImage snapshot() const { return view().copy(); }
+    // The pixels themselves, without a copy, for a poster: the surface is left empty.
+    QImage takePicture();
     QImage basePicture() const;
 
     // The bounding box of everything drawn or reset since the last call (empty if nothing changed).
@@ -148,9 +168,12 @@ public:
 
 private:
     void markAllChanged();
+    void composeBase(std::uint32_t* pixels) const;
 
     PixelGrid grid_;
     Colour foreground_;
+    BasePicture basePicture_;
+    // The composed base, kept from the first reset on; a poster that is never reset never holds a second copy.
     std::vector<std::uint32_t> base_;
     std::vector<std::uint32_t> pixels_;
     PixelBounds changed_;

@@ -2,13 +2,12 @@
 
 #include <cstdint>
 
-// One process-wide sequence of single-precision values in [0, 1), PCG32 (XSH RR) from a fixed initial state.
-// The program never reseeds it, so the same actions after start give the same pictures in every run.
+// Sequences of single-precision values in [0, 1), PCG32 (XSH RR) from a fixed initial state. The program never
+// reseeds them, so the same actions after start give the same pictures in every run.
 namespace uniform_random_detail {
 inline constexpr std::uint64_t Multiplier = 6364136223846793005ull;
 inline constexpr std::uint64_t Increment = 1442695040888963407ull;
 inline constexpr std::uint64_t InitialState = 0x853c49e6748fea9bull;
-inline std::uint64_t state = InitialState;
 
 // The state after n draws is an affine function of the state; the functions for powers of two are squares of each
 // other, so any n takes about log2(n) steps.
@@ -35,8 +34,8 @@ inline constexpr Jump Ahead3 = Jump::over(3);
 inline constexpr Jump Ahead4 = Jump::over(4);
 }
 
-// The generator as a value: a copy tells the values ahead of the process-wide sequence without drawing them, so
-// that a renderer can compute ahead, or on another thread, exactly what the sequence will give.
+// The generator as a value: a copy tells the values ahead of a sequence without drawing them, and skip() jumps
+// over a column's values, so that columns are computed ahead, on other threads, exactly as the sequence gives them.
 class UniformRandomSequence {
 public:
     constexpr UniformRandomSequence() = default;
@@ -86,27 +85,22 @@ private:
     std::uint64_t state_ = uniform_random_detail::InitialState;
 };
 
+// The one sequence of the process, which the window draws with. Renderers take the sequence they continue as an
+// argument, so that a poster or a test can draw with its own.
+inline UniformRandomSequence& ProcessUniformRandom()
+{
+    static UniformRandomSequence sequence;
+    return sequence;
+}
+
+// The next value of the process-wide sequence.
 inline float UniformRandom()
 {
-    UniformRandomSequence sequence(uniform_random_detail::state);
-    const float value = sequence.next();
-    uniform_random_detail::state = sequence.state();
-    return value;
-}
-
-// Where the process-wide sequence stands, and a way to move it on to a point that a copy has reached.
-inline UniformRandomSequence CurrentUniformRandom()
-{
-    return UniformRandomSequence(uniform_random_detail::state);
-}
-
-inline void ContinueUniformRandom(UniformRandomSequence from)
-{
-    uniform_random_detail::state = from.state();
+    return ProcessUniformRandom().next();
 }
 
 // Back to the state of a fresh process: for tests and tools that must reproduce what a new run draws.
 inline void RestartUniformRandom()
 {
-    uniform_random_detail::state = uniform_random_detail::InitialState;
+    ProcessUniformRandom() = UniformRandomSequence();
 }

@@ -9,6 +9,7 @@
 #include "ParameterText.h"
 #include "SiteLink.h"
 #include "SurfaceView.h"
+#include "UniformRandom.h"
 #include "WindowFonts.h"
 #include "YieldToEvents.h"
 
@@ -253,7 +254,7 @@ void Frmice::iceberg_Click()
 {
     const DrawingInProgress drawing(*this);
     ResetSurface(Picture1->surface());
-    DrawIcebergScene(Picture1->surface(), parameters_);
+    DrawIcebergScene(Picture1->surface(), parameters_, sceneContext());
 }
 
 void Frmice::command1_Click()
@@ -335,7 +336,13 @@ void Frmice::presetClick(int number)
     const DrawingInProgress drawing(*this);
     ResetSurface(Picture1->surface());
     DrawJuliaPreview(Pic2->surface(), parameters_);
-    DrawIcebergScene(Picture1->surface(), parameters_);
+    DrawIcebergScene(Picture1->surface(), parameters_, sceneContext());
+}
+
+// The window's scenes continue the process-wide sequence and hand over to the event loop after every column.
+DrawingContext Frmice::sceneContext()
+{
+    return DrawingContext{ProcessUniformRandom(), 1, YieldToEvents};
 }
 
 // Each field reads its new text back into its parameter, so both end at their five-decimal values.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrawingContext.h"
 #include "FractalParameters.h"
 #include "RepaintPacer.h"
 
@@ -84,6 +85,7 @@ private:
     void lblsito_Click();
 
     void presetClick(int number);
+    static DrawingContext sceneContext();
     void writeParameterFields();
 
     FractalParameters parameters_;

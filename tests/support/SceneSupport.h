@@ -1,8 +1,11 @@
 #pragma once
 
 #include "BasePictures.h"
+#include "DrawingContext.h"
 #include "DrawingSurface.h"
 #include "FractalParameters.h"
+#include "UniformRandom.h"
+#include "YieldToEvents.h"
 
 #include <vector>
 
@@ -29,4 +32,10 @@ inline std::vector<double> GridValues(double step, double limit)
         values.push_back(value);
     }
     return values;
+}
+
+// As the window draws: the process-wide sequence and the hand-over to the event loop that it installs.
+inline DrawingContext WindowContext(int scale = 1)
+{
+    return DrawingContext{ProcessUniformRandom(), scale, YieldToEvents};
 }

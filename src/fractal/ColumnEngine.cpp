@@ -1,0 +1,284 @@
+#include "ColumnEngine.h"
+
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+namespace {
+// How far the workers may run ahead of the column being drawn: in columns, and in placed pixels (8 bytes each),
+// so that memory stays bounded when columns are large. The column being drawn is always placed.
+constexpr int ColumnsAheadPerWorker = 2;
+constexpr int MinColumnsAhead = 4;
+constexpr std::size_t PixelsAhead = std::size_t(8) << 20;
+
+std::atomic<int>& WorkerCount()
+{
+    static std::atomic<int> count{DefaultRenderWorkerCount()};
+    return count;
+}
+
+QThreadPool& Workers()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+// Drawings alive on the calling threads. One started inside a yield of another is the one the user waits for, so
+// its work goes first.
+std::atomic<int>& Depth()
+{
+    static std::atomic<int> depth{0};
+    return depth;
+}
+
+// The single-core path: every column scanned, placed and drawn in turn by the calling thread.
+bool DrawColumnsInTurn(const ColumnJob& job, DrawingSurface& surface, UniformRandomSequence& random,
+                       const std::function<bool(long)>& afterColumn)
+{
+    PlacedPixels placed;
+    for (long index = 0; index < job.columnCount(); ++index) {
+        const std::unique_ptr<ColumnJob::Column> column = job.column(index);
+        column->random = random;
+        job.scan(*column);
+        for (int piece = 0; piece < column->pieces; ++piece) {
+            placed.pixels.clear();
+            placed.bounds = PixelBounds();
+            job.place(*column, piece, placed);
+            surface.setPlacedPixels(placed);
+        }
+        random.skip(column->randomValues);
+        if (!afterColumn(index)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The columns of one drawing, scanned and placed by the workers, drawn in order by the calling thread. Everything
+// shared with the workers is guarded by mutex_; a worker touches only its own column's output until it reports.
+class ColumnsAhead {
+public:
+    ColumnsAhead(const ColumnJob& job, int workers)
+        : job_(job)
+        , columnsAhead_(std::max(MinColumnsAhead, ColumnsAheadPerWorker * workers))
+        , priority_(2 * Depth().fetch_add(1))
+    {
+        Workers().setMaxThreadCount(workers);
+    }
+
+    ~ColumnsAhead()
+    {
+        std::unique_lock lock(mutex_);
+        dropAll();
+        finished_.wait(lock, [this] { return inFlight_ == 0; });
+        Depth().fetch_sub(1);
+    }
+
+    ColumnsAhead(const ColumnsAhead&) = delete;
+    ColumnsAhead& operator=(const ColumnsAhead&) = delete;
+
+    bool draw(DrawingSurface& surface, UniformRandomSequence& random, const std::function<bool(long)>& afterColumn)
+    {
+        std::unique_lock lock(mutex_);
+        nextIndex_ = 0;
+        for (long index = 0; index < job_.columnCount(); ++index) {
+            std::unique_ptr<ColumnJob::Column> actual = job_.column(index);
+            actual->random = random;
+            if (ahead_.empty() || !ahead_.front()->randomKnown || !(ahead_.front()->column->random == random)
+                || !job_.sameInput(*ahead_.front()->column, *actual)) {
+                // Computed from an input that the last yield changed, or not computed at all.
+                dropAll();
+                nextIndex_ = index;
+                append(std::move(actual), true);
+            }
+            extend();
+            const std::shared_ptr<Record> record = ahead_.front();
+            finished_.wait(lock, [&] { return record->scanned; });
+            if (!record->placing) {
+                startPlacing(*record);
+            }
+            for (int piece = 0; piece < record->column->pieces; ++piece) {
+                finished_.wait(lock, [&] { return record->done[std::size_t(piece)] != 0; });
+                lock.unlock();
+                PlacedPixels& placed = record->outputs[std::size_t(piece)];
+                surface.setPlacedPixels(placed);
+                placed = PlacedPixels();
+                lock.lock();
+            }
+            random = record->randomAfter();
+            pixelsPlacing_ -= record->column->pixels;
+            ahead_.pop_front();
+            extend();
+            lock.unlock();
+            const bool goOn = afterColumn(index);
+            lock.lock();
+            if (!goOn) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    struct Record {
+        std::unique_ptr<ColumnJob::Column> column;
+        bool scanned = false;
+        bool randomKnown = false;
+        bool placing = false;
+        std::vector<PlacedPixels> outputs; // one per piece
+        std::vector<char> done;
+        std::atomic<bool> dropped{false};
+
+        UniformRandomSequence randomAfter() const
+        {
+            UniformRandomSequence after = column->random;
+            after.skip(column->randomValues);
+            return after;
+        }
+    };
+
+    // All of these hold the lock.
+    void append(std::unique_ptr<ColumnJob::Column> column, bool randomKnown)
+    {
+        auto record = std::make_shared<Record>();
+        record->column = std::move(column);
+        record->randomKnown = randomKnown;
+        ahead_.push_back(record);
+        ++nextIndex_;
+        ++inFlight_;
+        Workers().start([this, record] { scan(record); }, priority_ + 1);
+    }
+
+    // The layer's state between columns is the best guess of what the next columns will read.
+    void extend()
+    {
+        while (int(ahead_.size()) < columnsAhead_ && nextIndex_ < job_.columnCount()) {
+            append(job_.column(nextIndex_), false);
+        }
+        schedule();
+    }
+
+    // Passes each known random start on to the next scanned column, and places columns in order while the memory
+    // ahead allows.
+    void schedule()
+    {
+        for (std::size_t n = 0; n < ahead_.size(); ++n) {
+            Record& record = *ahead_[n];
+            if (!record.scanned || !record.randomKnown) {
+                return;
+            }
+            if (n + 1 < ahead_.size() && !ahead_[n + 1]->randomKnown) {
+                ahead_[n + 1]->column->random = record.randomAfter();
+                ahead_[n + 1]->randomKnown = true;
+            }
+            if (!record.placing) {
+                if (n > 0 && pixelsPlacing_ + record.column->pixels > PixelsAhead) {
+                    return;
+                }
+                startPlacing(record);
+            }
+        }
+    }
+
+    void startPlacing(Record& record)
+    {
+        record.placing = true;
+        pixelsPlacing_ += record.column->pixels;
+        const std::shared_ptr<Record> shared = findShared(record);
+        for (int piece = 0; piece < record.column->pieces; ++piece) {
+            ++inFlight_;
+            Workers().start([this, shared, piece] { place(shared, piece); }, priority_);
+        }
+    }
+
+    std::shared_ptr<Record> findShared(const Record& record) const
+    {
+        for (const std::shared_ptr<Record>& shared : ahead_) {
+            if (shared.get() == &record) {
+                return shared;
+            }
+        }
+        return {};
+    }
+
+    void dropAll()
+    {
+        for (const std::shared_ptr<Record>& record : ahead_) {
+            record->dropped = true;
+        }
+        ahead_.clear();
+        pixelsPlacing_ = 0;
+    }
+
+    // On a worker.
+    void scan(const std::shared_ptr<Record>& record)
+    {
+        if (!record->dropped) {
+            job_.scan(*record->column);
+        }
+        const std::lock_guard lock(mutex_);
+        record->outputs.resize(std::size_t(record->column->pieces));
+        record->done.assign(std::size_t(record->column->pieces), 0);
+        record->scanned = true;
+        --inFlight_;
+        if (!record->dropped) {
+            schedule();
+        }
+        finished_.notify_all();
+    }
+
+    void place(const std::shared_ptr<Record>& record, int piece)
+    {
+        if (!record->dropped) {
+            job_.place(*record->column, piece, record->outputs[std::size_t(piece)]);
+        }
+        const std::lock_guard lock(mutex_);
+        record->done[std::size_t(piece)] = 1;
+        --inFlight_;
+        finished_.notify_all();
+    }
+
+    const ColumnJob& job_;
+    const int columnsAhead_;
+    const int priority_;
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    std::deque<std::shared_ptr<Record>> ahead_; // from the column to draw next on
+    long nextIndex_ = 0; // of the next column to append
+    std::size_t pixelsPlacing_ = 0;
+    int inFlight_ = 0; // tasks started and not yet reported
+};
+}
+
+bool DrawColumns(const ColumnJob& job, DrawingSurface& surface, UniformRandomSequence& random,
+                 const std::function<bool(long column)>& afterColumn)
+{
+    const int workers = RenderWorkerCount();
+    if (workers == 0) {
+        return DrawColumnsInTurn(job, surface, random, afterColumn);
+    }
+    ColumnsAhead columns(job, workers);
+    return columns.draw(surface, random, afterColumn);
+}
+
+int RenderWorkerCount()
+{
+    return WorkerCount().load();
+}
+
+void SetRenderWorkerCount(int workers)
+{
+    WorkerCount().store(std::max(0, workers));
+}
+
+int DefaultRenderWorkerCount()
+{
+    const int cores = QThread::idealThreadCount();
+    return cores >= 2 ? cores : 0;
+}

@@ -1,0 +1,82 @@
+#include "PlainDrawing.h"
+
+#include "BasePictures.h"
+#include "EscapeTest.h"
+#include "SceneFormulas.h"
+
+namespace {
+void SetPoint(DrawingSurface& surface, const ScenePoint& point)
+{
+    ::SetPoint(surface, point.x, point.y, point.colour);
+}
+}
+
+void PlainJuliaPreview(DrawingSurface& Pic2, const FractalParameters& parameters, int scale)
+{
+    ResetSurface(Pic2);
+    const int gridPoints = (PreviewSize + 1) * scale;
+    for (int column = 0; column < gridPoints; ++column) {
+        const double X = double(column) / scale;
+        for (int row = 0; row < gridPoints; ++row) {
+            const double Y = double(row) / scale;
+            const EscapeResult result = EscapeTest(parameters, X, Y);
+            if (result.inSet) {
+                SetPoint(Pic2, PreviewPoint(X, Y, result.m, scale));
+            }
+        }
+    }
+}
+
+void PlainIcebergLayer(DrawingSurface& Picture1, const FractalParameters& parameters, const DrawingContext& context)
+{
+    const int scale = context.scale;
+    const double columnStep = parameters.GridStep / scale;
+    const double rise = ColumnRise / scale;
+    for (double X = 0.0; X <= IcebergGridWidth; X += columnStep) {
+        const double rowStep = parameters.GridStep / scale;
+        for (double Y = 0.0; Y <= IcebergGridDepth; Y += rowStep) {
+            const EscapeResult result = EscapeTest(parameters, X, Y);
+            if (!result.inSet) {
+                continue;
+            }
+            const double h = Relief(result.m);
+            const double top = ColumnTop(h);
+            for (double i = 0.0; i <= top; i += rise) {
+                const float r1 = context.random.next();
+                const float r2 = context.random.next();
+                const float r3 = context.random.next();
+                const float r4 = context.random.next();
+                const IcebergStepPoints step = IcebergStep(X, Y, h, i, r1, r2, r3, r4, scale);
+                SetPoint(Picture1, step.reflection);
+                SetPoint(Picture1, step.ice);
+            }
+        }
+        if (context.yieldToEvents) {
+            context.yieldToEvents();
+        }
+        if (context.stopped()) {
+            return;
+        }
+    }
+}
+
+void PlainIcebergScene(DrawingSurface& Picture1, const FractalParameters& parameters, const DrawingContext& context)
+{
+    const int scale = context.scale;
+    for (int star = 0; star < StarCount * scale * scale; ++star) {
+        const float rx = context.random.next();
+        const float ry = context.random.next();
+        SetPoint(Picture1, StarPoint(rx, ry, scale));
+    }
+    for (int column = 0; column <= (SeaLastA - SeaFirstA) * scale; ++column) {
+        const double a = SeaFirstA + double(column) / scale;
+        for (int row = 0; row <= (SeaLastB - SeaFirstB) * scale; ++row) {
+            const double b = SeaFirstB + double(row) / scale;
+            const float j = context.random.next();
+            if (const auto point = SeaPoint(a, b, j, scale)) {
+                SetPoint(Picture1, *point);
+            }
+        }
+    }
+    PlainIcebergLayer(Picture1, parameters, context);
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Compiled for AVX2 and FMA: call only where the processor has both.
+void CosinesOfAvx2(const double* arguments, double* values, int count);
+void SinesOfAvx2(const double* arguments, double* values, int count);
