@@ -60,12 +60,14 @@ bool DrawColumnsInTurn(const ColumnJob& job, DrawingSurface& surface, UniformRan
     return true;
 }
 
-// The columns of one drawing, scanned and placed by the workers, drawn in order by the calling thread. Everything
-// shared with the workers is guarded by mutex_; a worker touches only its own column's output until it reports.
+// The columns of one drawing, scanned and placed ahead by the workers, drawn in order by the calling thread.
+// Everything shared with the workers is guarded by mutex_; a worker touches only the output it computes until it
+// reports. afterColumn may change what the next columns read, so each is checked against its actual input first.
 class ColumnsAhead {
 public:
-    ColumnsAhead(const ColumnJob& job, int workers)
+    ColumnsAhead(const ColumnJob& job, DrawingSurface& surface, int workers)
         : job_(job)
+        , surface_(surface)
         , columnsAhead_(std::max(MinColumnsAhead, ColumnsAheadPerWorker * workers))
         , priority_(2 * Depth().fetch_add(1))
     {
@@ -76,17 +78,16 @@ public:
     {
         std::unique_lock lock(mutex_);
         dropAll();
-        finished_.wait(lock, [this] { return inFlight_ == 0; });
+        waitFor(lock, [this] { return inFlight_ == 0; });
         Depth().fetch_sub(1);
     }
 
     ColumnsAhead(const ColumnsAhead&) = delete;
     ColumnsAhead& operator=(const ColumnsAhead&) = delete;
 
-    bool draw(DrawingSurface& surface, UniformRandomSequence& random, const std::function<bool(long)>& afterColumn)
+    bool draw(UniformRandomSequence& random, const std::function<bool(long)>& afterColumn)
     {
         std::unique_lock lock(mutex_);
-        nextIndex_ = 0;
         for (long index = 0; index < job_.columnCount(); ++index) {
             std::unique_ptr<ColumnJob::Column> actual = job_.column(index);
             actual->random = random;
@@ -99,22 +100,30 @@ public:
             }
             extend();
             const std::shared_ptr<Record> record = ahead_.front();
-            finished_.wait(lock, [&] { return record->scanned; });
+            waitFor(lock, [&] { return record->scanned; });
             if (!record->placing) {
-                startPlacing(*record);
+                startPlacing(record);
             }
-            for (int piece = 0; piece < record->column->pieces; ++piece) {
-                finished_.wait(lock, [&] { return record->done[std::size_t(piece)] != 0; });
+            // Draws each run of placed pieces at once, with the lock released.
+            for (int drawn = 0; drawn < record->column->pieces;) {
+                waitFor(lock, [&] { return record->done[std::size_t(drawn)] != 0; });
+                int ready = drawn;
+                while (ready < record->column->pieces && record->done[std::size_t(ready)] != 0) {
+                    ++ready;
+                }
                 lock.unlock();
-                PlacedPixels& placed = record->outputs[std::size_t(piece)];
-                surface.setPlacedPixels(placed);
-                placed = PlacedPixels();
+                for (; drawn < ready; ++drawn) {
+                    PlacedPixels& placed = record->outputs[std::size_t(drawn)];
+                    surface_.setPlacedPixels(placed);
+                    placed = PlacedPixels();
+                }
                 lock.lock();
             }
             random = record->randomAfter();
             pixelsPlacing_ -= record->column->pixels;
             ahead_.pop_front();
             extend();
+            startTasks(lock);
             lock.unlock();
             const bool goOn = afterColumn(index);
             lock.lock();
@@ -143,6 +152,11 @@ private:
         }
     };
 
+    struct Task {
+        std::function<void()> run;
+        int priority;
+    };
+
     // All of these hold the lock.
     void append(std::unique_ptr<ColumnJob::Column> column, bool randomKnown)
     {
@@ -152,7 +166,7 @@ private:
         ahead_.push_back(record);
         ++nextIndex_;
         ++inFlight_;
-        Workers().start([this, record] { scan(record); }, priority_ + 1);
+        toStart_.push_back({[this, record] { scan(record); }, priority_ + 1});
     }
 
     // The layer's state between columns is the best guess of what the next columns will read.
@@ -169,16 +183,16 @@ private:
     void schedule()
     {
         for (std::size_t n = 0; n < ahead_.size(); ++n) {
-            Record& record = *ahead_[n];
-            if (!record.scanned || !record.randomKnown) {
+            const std::shared_ptr<Record>& record = ahead_[n];
+            if (!record->scanned || !record->randomKnown) {
                 return;
             }
             if (n + 1 < ahead_.size() && !ahead_[n + 1]->randomKnown) {
-                ahead_[n + 1]->column->random = record.randomAfter();
+                ahead_[n + 1]->column->random = record->randomAfter();
                 ahead_[n + 1]->randomKnown = true;
             }
-            if (!record.placing) {
-                if (n > 0 && pixelsPlacing_ + record.column->pixels > PixelsAhead) {
+            if (!record->placing) {
+                if (n > 0 && pixelsPlacing_ + record->column->pixels > PixelsAhead) {
                     return;
                 }
                 startPlacing(record);
@@ -186,25 +200,14 @@ private:
         }
     }
 
-    void startPlacing(Record& record)
+    void startPlacing(const std::shared_ptr<Record>& record)
     {
-        record.placing = true;
-        pixelsPlacing_ += record.column->pixels;
-        const std::shared_ptr<Record> shared = findShared(record);
-        for (int piece = 0; piece < record.column->pieces; ++piece) {
+        record->placing = true;
+        pixelsPlacing_ += record->column->pixels;
+        for (int piece = 0; piece < record->column->pieces; ++piece) {
             ++inFlight_;
-            Workers().start([this, shared, piece] { place(shared, piece); }, priority_);
+            toStart_.push_back({[this, record, piece] { place(record, piece); }, priority_});
         }
-    }
-
-    std::shared_ptr<Record> findShared(const Record& record) const
-    {
-        for (const std::shared_ptr<Record>& shared : ahead_) {
-            if (shared.get() == &record) {
-                return shared;
-            }
-        }
-        return {};
     }
 
     void dropAll()
@@ -216,21 +219,58 @@ private:
         pixelsPlacing_ = 0;
     }
 
+    // Starts the tasks that the last changes made ready, with the lock released: the pool takes locks of its own
+    // and may wake a thread.
+    void startTasks(std::unique_lock<std::mutex>& lock)
+    {
+        if (toStart_.empty()) {
+            return;
+        }
+        std::vector<Task> tasks;
+        tasks.swap(toStart_);
+        lock.unlock();
+        for (Task& task : tasks) {
+            Workers().start(std::move(task.run), task.priority);
+        }
+        lock.lock();
+    }
+
+    // Ends a task: starts what it made ready, then wakes the calling thread if it waits. The task counts as in
+    // flight until then, and nothing of the engine is touched once the lock is released, since the calling thread
+    // may then end the drawing and the engine with it.
+    void report(std::unique_lock<std::mutex>& lock)
+    {
+        startTasks(lock);
+        --inFlight_;
+        if (drawingWaits_) {
+            finished_.notify_all();
+        }
+    }
+
+    template <typename Predicate>
+    void waitFor(std::unique_lock<std::mutex>& lock, Predicate ready)
+    {
+        startTasks(lock);
+        drawingWaits_ = true;
+        finished_.wait(lock, ready);
+        drawingWaits_ = false;
+    }
+
     // On a worker.
     void scan(const std::shared_ptr<Record>& record)
     {
         if (!record->dropped) {
             job_.scan(*record->column);
         }
-        const std::lock_guard lock(mutex_);
-        record->outputs.resize(std::size_t(record->column->pieces));
-        record->done.assign(std::size_t(record->column->pieces), 0);
+        std::unique_lock lock(mutex_);
+        const std::size_t pieces = std::size_t(record->column->pieces);
+        record->outputs.resize(pieces);
+        record->done.assign(pieces, 0);
         record->scanned = true;
-        --inFlight_;
         if (!record->dropped) {
             schedule();
         }
-        finished_.notify_all();
+        report(lock);
     }
 
     void place(const std::shared_ptr<Record>& record, int piece)
@@ -238,13 +278,13 @@ private:
         if (!record->dropped) {
             job_.place(*record->column, piece, record->outputs[std::size_t(piece)]);
         }
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         record->done[std::size_t(piece)] = 1;
-        --inFlight_;
-        finished_.notify_all();
+        report(lock);
     }
 
     const ColumnJob& job_;
+    DrawingSurface& surface_;
     const int columnsAhead_;
     const int priority_;
     std::mutex mutex_;
@@ -253,6 +293,8 @@ private:
     long nextIndex_ = 0; // of the next column to append
     std::size_t pixelsPlacing_ = 0;
     int inFlight_ = 0; // tasks started and not yet reported
+    std::vector<Task> toStart_;
+    bool drawingWaits_ = false;
 };
 }
 
@@ -263,8 +305,11 @@ bool DrawColumns(const ColumnJob& job, DrawingSurface& surface, UniformRandomSeq
     if (workers == 0) {
         return DrawColumnsInTurn(job, surface, random, afterColumn);
     }
-    ColumnsAhead columns(job, workers);
-    return columns.draw(surface, random, afterColumn);
+    if (job.columnCount() == 0) {
+        return true;
+    }
+    ColumnsAhead columns(job, surface, workers);
+    return columns.draw(random, afterColumn);
 }
 
 int RenderWorkerCount()

@@ -43,7 +43,7 @@ public:
 // ahead on the render workers; each column's random values start where the earlier columns leave the sequence,
 // found from their scans. After every column, afterColumn runs on the calling thread: it may change the layer's
 // state, the sequence or the surface (a yield to the event loop), and work computed ahead from another input or
-// sequence is dropped. It returns false to stop; so does DrawColumns then.
+// sequence than the next column finds is dropped. It returns false to stop; so does DrawColumns then.
 bool DrawColumns(const ColumnJob& job, DrawingSurface& surface, UniformRandomSequence& random,
                  const std::function<bool(long column)>& afterColumn);
 

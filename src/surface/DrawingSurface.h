@@ -151,6 +151,17 @@ public:
         changed_.include(placed.bounds);
     }
 
+    // The same without marking the area as changed, so that threads may write disjoint pixels at the same time;
+    // markChanged() marks it afterwards.
+    void writePlacedPixels(const PlacedPixels& placed)
+    {
+        std::uint32_t* const pixels = pixels_.data();
+        for (const PlacedPixel& pixel : placed.pixels) {
+            pixels[pixel.index] = pixel.argb;
+        }
+    }
+    void markChanged(const PixelBounds& bounds) { changed_.include(bounds); }
+
     // x and y must lie inside the area.
     Colour pixel(int x, int y) const;
 

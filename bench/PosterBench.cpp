@@ -1,0 +1,49 @@
+#include "BasePictures.h"
+#include "ColumnEngine.h"
+#include "FractalParameters.h"
+#include "IcebergScene.h"
+#include "PlainDrawing.h"
+
+#include <benchmark/benchmark.h>
+
+// Scenes at a scale, without yields, as iceberg-render and the window's posters draw them: each from a fresh
+// sequence on a fresh surface. Wall-clock time; the argument is the number of render workers, 0 for none and
+// -1 for the program's default (one per core).
+namespace {
+FractalParameters Preset1()
+{
+    return {Presets[0].Cx, Presets[0].Cy, HighQualityStep};
+}
+
+void BM_Scene(benchmark::State& state, int scale)
+{
+    const int workers = int(state.range(0));
+    SetRenderWorkerCount(workers < 0 ? DefaultRenderWorkerCount() : workers);
+    for (auto _ : state) {
+        UniformRandomSequence random;
+        DrawingSurface Picture1 = MakeSceneSurface(scale);
+        DrawIcebergScene(Picture1, Preset1(), {random, scale});
+        benchmark::DoNotOptimize(Picture1.pixel(0, 0));
+    }
+    SetRenderWorkerCount(DefaultRenderWorkerCount());
+}
+BENCHMARK_CAPTURE(BM_Scene, preset1_K1, 1)
+    ->Arg(1)->Arg(2)->Arg(4)->Arg(-1)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_Scene, preset1_K4, 4)
+    ->Arg(1)->Arg(2)->Arg(4)->Arg(-1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly();
+
+// The plain drawing of the same poster, point by point on one thread: the reference of the speed-up.
+void BM_PlainScene(benchmark::State& state, int scale)
+{
+    for (auto _ : state) {
+        UniformRandomSequence random;
+        DrawingSurface Picture1 = MakeSceneSurface(scale);
+        PlainIcebergScene(Picture1, Preset1(), {random, scale});
+        benchmark::DoNotOptimize(Picture1.pixel(0, 0));
+    }
+}
+BENCHMARK_CAPTURE(BM_PlainScene, preset1_K1, 1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_PlainScene, preset1_K4, 4)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+}
