@@ -1,7 +1,7 @@
 # The window icon as a hicolor icon theme for the desktop entry, generated from the ICO at build time.
 
 add_executable(make-theme-icons ${CMAKE_CURRENT_LIST_DIR}/ThemeIcons.cpp)
-target_link_libraries(make-theme-icons PRIVATE Qt6::Gui iceberg_options)
+target_link_libraries(make-theme-icons PRIVATE Qt6::Gui)
 
 set(theme_icon_source ${PROJECT_SOURCE_DIR}/assets/iceberg.ico)
 set(theme_icon_folder ${CMAKE_BINARY_DIR}/hicolor)
@@ -18,11 +18,3 @@ add_custom_command(
   VERBATIM)
 add_custom_target(theme-icons ALL DEPENDS ${theme_icon_files})
 set_target_properties(theme-icons PROPERTIES ICEBERG_THEME_FOLDER ${theme_icon_folder})
-
-# The tool's test runs the tool, which is defined before the tests are.
-function(iceberg_theme_icons_test_needs_tool)
-  if(TARGET ThemeIconsTest)
-    add_dependencies(ThemeIconsTest make-theme-icons)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL iceberg_theme_icons_test_needs_tool)
