@@ -1,4 +1,4 @@
-# The sanitizers instrument every target of the project, at compile and at link time.
+# Sanitizer flags travel through iceberg_options, so every project target gets them at compile and link time.
 
 if(ICEBERG_SANITIZE OR ICEBERG_FUZZ)
   set(iceberg_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -6,8 +6,8 @@ if(ICEBERG_SANITIZE OR ICEBERG_FUZZ)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(APPEND iceberg_sanitizers -fsanitize=float-cast-overflow)
   endif()
-  add_compile_options(${iceberg_sanitizers})
-  add_link_options(${iceberg_sanitizers})
+  target_compile_options(iceberg_options INTERFACE ${iceberg_sanitizers})
+  target_link_options(iceberg_options INTERFACE ${iceberg_sanitizers})
 endif()
 
 if(ICEBERG_FUZZ)
@@ -15,5 +15,5 @@ if(ICEBERG_FUZZ)
     message(FATAL_ERROR "ICEBERG_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
   endif()
   # Coverage for the fuzzer in all our code; only the fuzz targets themselves link libFuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  target_compile_options(iceberg_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()

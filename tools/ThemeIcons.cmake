@@ -1,7 +1,7 @@
 # The window icon as a hicolor icon theme for the desktop entry, generated from the ICO at build time.
 
 add_executable(make-theme-icons ${CMAKE_CURRENT_LIST_DIR}/ThemeIcons.cpp)
-target_link_libraries(make-theme-icons PRIVATE Qt6::Gui)
+target_link_libraries(make-theme-icons PRIVATE Qt6::Gui iceberg_options)
 
 set(theme_icon_source ${PROJECT_SOURCE_DIR}/assets/iceberg.ico)
 set(theme_icon_folder ${CMAKE_BINARY_DIR}/hicolor)
