@@ -2,18 +2,12 @@
 
 include(GNUInstallDirs)
 
-foreach(program IN ITEMS iceberg iceberg-render)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+install(TARGETS iceberg iceberg-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/iceberg.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
-if(TARGET theme-icons)
-  get_target_property(theme_folder theme-icons ICEBERG_THEME_FOLDER)
-  install(DIRECTORY ${theme_folder}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-endif()
+get_target_property(theme_folder theme-icons ICEBERG_THEME_FOLDER)
+install(DIRECTORY ${theme_folder}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME iceberg)

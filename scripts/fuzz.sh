@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the field-text fuzzer with clang into build-fuzz and runs it on fuzz/corpus.
+# Builds the field-text fuzzer with clang into build-fuzz (the fuzzing preset) and runs it on fuzz/corpus.
 #   scripts/fuzz.sh [SECONDS [LIBFUZZER-OPTION...]]    (default 180 seconds)
 # New inputs go to build-fuzz/corpus, leaving the committed seeds as they are; a crash is written as
 # build-fuzz/crash-* and makes the script fail.
@@ -9,12 +9,10 @@ seconds=${1:-180}
 shift $(( $# > 0 ? 1 : 0 ))
 build=$root/build-fuzz
 
-packages=(clang libclang-rt-14-dev cmake make qt6-base-dev libgtest-dev libgmock-dev)
-"$root/scripts/install-missing.sh" "${packages[@]}"
-
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DICEBERG_FUZZ=ON -DICEBERG_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target ParameterTextFuzz --parallel "$(nproc 2>/dev/null || echo 2)"
+# libclang-rt-dev pulls the sanitizer and libFuzzer runtimes of the distribution's default clang, whatever its
+# version.
+"$root/scripts/install-missing.sh" clang libclang-rt-dev
+"$root/scripts/setup.sh" fuzzing
 
 mkdir -p "$build/corpus"
 cd "$build"

@@ -10,10 +10,11 @@ build=$root/build-pkg
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 
-packages=(dpkg-dev desktop-file-utils xvfb xauth)
+# CPack picks the programs out for its dependency scan (dpkg-shlibdeps) with file.
+packages=(dpkg-dev file desktop-file-utils xvfb xauth)
 "$root/scripts/install-missing.sh" "${packages[@]}"
 
-ICEBERG_BUILD_DIR=$build "$root/scripts/setup.sh" -DICEBERG_BENCHMARKS=OFF -DICEBERG_SANITIZE=OFF
+"$root/scripts/setup.sh" package
 for program in iceberg iceberg-render; do
   [ -x "$build/$program" ] || { echo "The build made no $program" >&2; exit 1; }
 done

@@ -1,19 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build needs (only those missing), then configures and builds into
-# build/. Sourced or run by run.sh and test.sh; extra arguments go to CMake's configure step.
+# Installs the Debian packages that the build needs (only those missing), then configures and builds with one of
+# the presets of CMakePresets.json (default: "default", into build/). Run by run.sh, test.sh, fuzz.sh and
+# package.sh.
+#   scripts/setup.sh [PRESET [TARGET...]]     (no target: everything the preset builds)
+# ICEBERG_BUILD_DIR, when set, puts the default preset's tree there instead of in build/.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${ICEBERG_BUILD_DIR:-$root/build}
+preset=${1:-default}
+shift $(( $# > 0 ? 1 : 0 ))
 
-packages=(
-  cmake g++ make pkg-config
-  qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fonts-dejavu-core
-)
-
+packages=(cmake g++ make pkg-config qt6-base-dev fonts-liberation fonts-dejavu-core)
+# The presets with BUILD_TESTING on also find GoogleTest and Google Benchmark.
+case $preset in
+  default | sanitizers) packages+=(libgtest-dev libgmock-dev libbenchmark-dev) ;;
+esac
 "$root/scripts/install-missing.sh" "${packages[@]}"
 
-jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$build" --parallel "$jobs"
+configure=(cmake --preset "$preset")
+build=(cmake --build --preset "$preset")
+if [ "$preset" = default ] && [ -n "${ICEBERG_BUILD_DIR:-}" ]; then
+  tree=$(realpath -m "$ICEBERG_BUILD_DIR")
+  configure+=(-B "$tree")
+  build=(cmake --build "$tree")
+fi
+[ $# -eq 0 ] || build+=(--target "$@")
+
+cd "$root"
+"${configure[@]}" >/dev/null
+"${build[@]}" --parallel "$(nproc 2>/dev/null || echo 2)"

@@ -18,11 +18,3 @@ add_custom_command(
   VERBATIM)
 add_custom_target(theme-icons ALL DEPENDS ${theme_icon_files})
 set_target_properties(theme-icons PROPERTIES ICEBERG_THEME_FOLDER ${theme_icon_folder})
-
-# The tool's test runs the tool, which is defined before the tests are.
-function(iceberg_theme_icons_test_needs_tool)
-  if(TARGET ThemeIconsTest)
-    add_dependencies(ThemeIconsTest make-theme-icons)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL iceberg_theme_icons_test_needs_tool)
