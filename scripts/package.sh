@@ -10,7 +10,7 @@ build=$root/build-pkg
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 
-packages=(dpkg-dev desktop-file-utils xvfb xauth)
+packages=(dpkg-dev desktop-file-utils xvfb xauth appstream man-db)
 "$root/scripts/install-missing.sh" "${packages[@]}"
 
 ICEBERG_BUILD_DIR=$build "$root/scripts/setup.sh" -DICEBERG_BENCHMARKS=OFF -DICEBERG_SANITIZE=OFF

@@ -9,7 +9,7 @@ build=${ICEBERG_BUILD_DIR:-$root/build}
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fonts-dejavu-core
+  fonts-liberation fonts-dejavu-core help2man qt6-translations-l10n qt6-image-formats-plugins
 )
 
 "$root/scripts/install-missing.sh" "${packages[@]}"
