@@ -25,7 +25,7 @@ void ShowAboutBox(QWidget* window)
     box->setWindowTitle(QStringLiteral("Informazioni su Iceberg"));
     box->setIconPixmap(window->windowIcon().pixmap(32, 32));
     box->setTextFormat(Qt::RichText);
-    box->setText(QStringLiteral("<p><b>Iceberg</b> %1</p>"
+    box->setText(QStringLiteral("<p><b>Iceberg</b> versione %1</p>"
                                 "<p>Paesaggio notturno frattale con un iceberg di Julia.</p>"
                                 "<p>Licenza: GNU General Public License, versione 3 o successiva (%2).</p>"
                                 "<p>Sito: <a href=\"%3\">%3</a></p>"
