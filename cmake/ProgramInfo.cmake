@@ -2,6 +2,8 @@
 # reverse-DNS name of SiteHost followed by ".Iceberg" (tromvale.example gives example.tromvale.Iceberg).
 
 set(ICEBERG_LICENCE "GPL-3.0-or-later")
+# The day PROJECT_VERSION was released, for the AppStream metainfo.
+set(ICEBERG_RELEASE_DATE "2026-12-22")
 
 string(TOLOWER "${SiteHost}" site_host)
 # AppStream ids take no hyphens; a label that starts with a digit gets a leading underscore.
