@@ -4,7 +4,42 @@ include(GNUInstallDirs)
 
 install(TARGETS iceberg iceberg-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/iceberg.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry is named after the AppStream id, which the metainfo's launchable names.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/iceberg.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+  RENAME ${ICEBERG_APPSTREAM_ID}.desktop)
+
+set(ScreenshotAddress "${SiteAddress}/FRATTALI/window-preset1.png" CACHE STRING
+  "Where the site serves docs/window-preset1.png, the screenshot of the AppStream metainfo")
+set(metainfo ${CMAKE_BINARY_DIR}/packaging/${ICEBERG_APPSTREAM_ID}.metainfo.xml)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/Iceberg.metainfo.xml.in ${metainfo} @ONLY)
+install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Manual pages from the programs' own --help and --version.
+find_program(HELP2MAN help2man)
+if(NOT HELP2MAN)
+  message(WARNING "help2man not found: no manual pages (scripts/setup.sh installs it)")
+elseif(TARGET iceberg AND TARGET iceberg-render)
+  set(man_pages)
+  set(man_programs iceberg iceberg-render)
+  set(man_summaries "fractal night landscape with a Julia-set iceberg" "draw the pictures of Iceberg into files")
+  foreach(program summary IN ZIP_LISTS man_programs man_summaries)
+    set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
+    add_custom_command(
+      OUTPUT ${page}.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+      COMMAND ${HELP2MAN} --no-info --section=1 --name=${summary} --output=${page} $<TARGET_FILE:${program}>
+      COMMAND gzip -9nf ${page}
+      DEPENDS ${program}
+      COMMENT "Making the manual page ${program}(1)"
+      VERBATIM)
+    list(APPEND man_pages ${page}.gz)
+  endforeach()
+  add_custom_target(man-pages ALL DEPENDS ${man_pages})
+  install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 
 get_target_property(theme_folder theme-icons ICEBERG_THEME_FOLDER)
 install(DIRECTORY ${theme_folder}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
@@ -12,6 +47,7 @@ install(DIRECTORY ${theme_folder}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hi
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME iceberg)
 set(CPACK_PACKAGE_VENDOR "Tromvale")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Iceberg developers <iceberg@${SiteHost}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Fractal night landscape with a Julia-set iceberg")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -24,8 +60,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SiteAddress}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's texts are drawn in these faces; dpkg-shlibdeps cannot see fonts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
+# The window's texts are drawn in these faces, and Qt's own texts come in Italian from the translations;
+# dpkg-shlibdeps cannot see either. The image plugins add TIFF and WebP to iceberg-render's formats.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package in build-pkg/, installs it on this machine and tries the installed programs:
-# the desktop entry is validated, /usr/bin/iceberg must still be running a few seconds after it starts under
-# Xvfb, and /usr/bin/iceberg-render --preset 1 must write its two pictures. Needs root or sudo (apt-get).
+# the desktop entry and the AppStream metainfo are validated, both manual pages must render without warnings,
+# /usr/bin/iceberg must still be running a few seconds after it starts under Xvfb, and
+# /usr/bin/iceberg-render --preset 1 must write its two pictures. Needs root or sudo (apt-get).
 #   scripts/package.sh
 # Remove the package again with: apt-get remove iceberg
 set -euo pipefail
@@ -11,7 +12,7 @@ sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 
 # CPack picks the programs out for its dependency scan (dpkg-shlibdeps) with file.
-packages=(dpkg-dev file desktop-file-utils xvfb xauth)
+packages=(dpkg-dev file desktop-file-utils xvfb xauth appstream man-db)
 "$root/scripts/install-missing.sh" "${packages[@]}"
 
 "$root/scripts/setup.sh" package
@@ -39,7 +40,26 @@ check() {
   fi
 }
 
-check desktop-file-validate /usr/share/applications/iceberg.desktop
+# The desktop entry and the metainfo are named after the AppStream id, which comes from the build's SiteHost.
+metainfo=$(dpkg -L iceberg | grep -E '^/usr/share/metainfo/.+\.metainfo\.xml$' | head -n 1)
+check test -n "$metainfo"
+if [ -n "$metainfo" ]; then
+  id=$(basename "$metainfo" .metainfo.xml)
+  check desktop-file-validate "/usr/share/applications/$id.desktop"
+  check appstreamcli validate --no-net "$metainfo"
+fi
+check test -s /usr/share/doc/iceberg/copyright
+
+# Each manual page renders, and groff has nothing to say about it.
+man_clean() {
+  local complaints
+  complaints=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$1" 2>&1 >/dev/null) || return 1
+  [ -z "$complaints" ] || { echo "$complaints" >&2; return 1; }
+}
+for program in iceberg iceberg-render; do
+  check man_clean "/usr/share/man/man1/$program.1.gz"
+done
+check /usr/bin/iceberg --version
 for size in 16 32 48; do
   check test -s "/usr/share/icons/hicolor/${size}x${size}/apps/iceberg.png"
 done

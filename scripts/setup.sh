@@ -10,7 +10,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 preset=${1:-default}
 shift $(( $# > 0 ? 1 : 0 ))
 
-packages=(cmake g++ make pkg-config qt6-base-dev fonts-liberation fonts-dejavu-core)
+packages=(
+  cmake g++ make pkg-config qt6-base-dev libsleef-dev help2man
+  fonts-liberation fonts-dejavu-core qt6-translations-l10n qt6-image-formats-plugins
+)
 # The presets with BUILD_TESTING on also find GoogleTest and Google Benchmark.
 case $preset in
   default | sanitizers) packages+=(libgtest-dev libgmock-dev libbenchmark-dev) ;;

@@ -186,9 +186,10 @@ const ShortText ShortTexts[] = {
     {"inf", Unchanged, Unchanged, Unchanged, Unchanged},
     {"-inf", Unchanged, Unchanged, Unchanged, Unchanged},
     {" 1 ", 1.0, 1.0, 1.0, 1.0},
-    // A comma groups thousands in C and is the decimal sign in Italian; the point the other way round.
+    // A comma groups thousands in C and is the decimal sign in Italian. The point groups thousands in Italian
+    // where it can ("1.234,5"); where it cannot, it is the decimal sign there too.
     {"1,5", 1.0, 1.5, Unchanged, 1.5},
-    {"1.5", 1.5, 1.0, 1.5, Unchanged},
+    {"1.5", 1.5, 1.5, 1.5, 1.5},
     {"1.234,5", 1.234, 1234.5, Unchanged, 1234.5},
     {"0x10", 0.0, 0.0, Unchanged, Unchanged},
     {"\u0661\u0662", Unchanged, Unchanged, Unchanged, Unchanged}, // Arabic-Indic 1 and 2: no digits in these locales

@@ -49,8 +49,9 @@ TEST(FrmiceFieldsTest, TypingSetsTheParameterUnderTheUserLocale)
         {"C, negative", C, 2, "2", "-1.25", -1.25},
         {"Italian, decimal comma", Italian, 1, "2", "0,5", 0.5},
         {"Italian, a field's own form", Italian, 2, "2", "-0,64100", -0.641},
-        // The leading "0" reads as 0; "0." and "0.5" are no numbers where the point groups thousands.
-        {"Italian, decimal point", Italian, 1, "2", "0.5", 0.0},
+        // Where the point cannot group thousands, it is the decimal sign in Italian too.
+        {"Italian, decimal point", Italian, 1, "2", "0.5", 0.5},
+        {"Italian, a point that groups", Italian, 2, "2", "1.000", 1000.0},
         {"C, decimal comma", C, 2, "2", "0,5", 0.0},
         {"a lone minus sign", C, 1, "2", "-", 2.0},
         {"a lone decimal comma", Italian, 2, "-3", ",", -3.0},

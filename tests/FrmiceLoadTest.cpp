@@ -3,6 +3,7 @@
 #include "Frmice.h"
 #include "IcebergScene.h"
 #include "JuliaPreview.h"
+#include "ParameterText.h"
 #include "SurfaceView.h"
 #include "UniformRandom.h"
 #include "YieldToEvents.h"
@@ -25,8 +26,9 @@
 #include "PostedClick.h"
 #include "WindowTestSupport.h"
 
-// Clicks that pile up while a scene draws are all handled, each inside the drawing of the one before, and the
-// window ends where the last of them leaves it, with every interrupted drawing finished on top.
+// Clicks that pile up while a scene draws are all handled, each inside the drawing of the one before as deep as
+// the window's bound (deeper ones are dropped), and the window ends where the last drawn of them leaves it,
+// with every interrupted drawing finished on top.
 namespace {
 // The clicks are posted to the controls. Under the GLib dispatcher a nested yield hands on posted events only
 // once something new has been posted, so a queue of them nests three drawings deep and is then worked off in
@@ -61,23 +63,37 @@ void DrawClick(Click click, FractalParameters& parameters, Surfaces& surfaces)
 }
 
 // The Iceberg button from a fresh start through the library, with every waiting click handled at the next yield,
-// each to its end, as the window handles them.
-Surfaces DrawBurst(const std::vector<Click>& burst)
-{
+// each to its end, as the window handles them; a click that would nest deeper than the window's bound is
+// dropped.
+struct Burst {
     Surfaces surfaces;
     FractalParameters parameters{0.0, 0.0, LowQualityStep};
+};
+
+Burst DrawBurst(const std::vector<Click>& burst)
+{
+    Burst drawn;
     std::deque<Click> waiting(burst.begin(), burst.end());
+    int running = 0;
+    const auto draw = [&](Click click) {
+        if (running == Frmice::MaxDrawingNesting) {
+            return;
+        }
+        ++running;
+        DrawClick(click, drawn.parameters, drawn.surfaces);
+        --running;
+    };
     SetYieldHook([&] {
         while (!waiting.empty()) {
             const Click click = waiting.front();
             waiting.pop_front();
-            DrawClick(click, parameters, surfaces);
+            draw(click);
         }
     });
     RestartUniformRandom();
-    DrawClick(IcebergClick, parameters, surfaces);
+    draw(IcebergClick);
     SetYieldHook({});
-    return surfaces;
+    return drawn;
 }
 
 QPushButton* ButtonOf(Frmice& frmice, Click click)
@@ -108,16 +124,16 @@ private:
 };
 }
 
-TEST(FrmiceLoadTest, BurstOfClicksDuringASceneNestsAndEndsWithTheLastClick)
+TEST(FrmiceLoadTest, BurstOfClicksDuringASceneNestsUpToTheBoundAndDropsTheRest)
 {
-    // Presets and Iceberg at random, ending on preset 4 so that the last click sets c. At low quality, which
-    // keeps the 200 scenes short.
+    // Presets and Iceberg at random, the last clicks too deep to be drawn. At low quality, which keeps the scenes
+    // short.
     std::mt19937 random(BurstClicks);
     std::uniform_int_distribution<Click> anyButton(IcebergClick, 5);
     std::vector<Click> burst(BurstClicks - 1);
     std::generate(burst.begin(), burst.end(), [&] { return anyButton(random); });
     burst.push_back(4);
-    const Surfaces expected = DrawBurst(burst);
+    const Burst expected = DrawBurst(burst);
 
     const DefaultLocale locale(QLocale::c());
     Frmice frmice;
@@ -132,16 +148,18 @@ TEST(FrmiceLoadTest, BurstOfClicksDuringASceneNestsAndEndsWithTheLastClick)
     }
     QTest::mouseClick(frmice.Iceberg, Qt::LeftButton);
 
-    // The outer scene and every click of the burst, each inside the one before.
-    EXPECT_EQ(depth.deepest(), BurstClicks + 1);
+    // The outer scene and the clicks of the burst, each inside the one before, as deep as the bound; the clicks
+    // past it are handled inside the deepest drawing, and dropped.
+    EXPECT_EQ(depth.deepest(), Frmice::MaxDrawingNesting + 1);
     EXPECT_EQ(depth.running(), 0);
-    EXPECT_EQ(frmice.parameters().Cx, -0.8271);
-    EXPECT_EQ(frmice.parameters().Cy, 0.103);
+    EXPECT_EQ(frmice.drawingsRunning(), 0);
+    EXPECT_EQ(frmice.parameters().Cx, expected.parameters.Cx);
+    EXPECT_EQ(frmice.parameters().Cy, expected.parameters.Cy);
     EXPECT_EQ(frmice.parameters().GridStep, LowQualityStep);
-    EXPECT_EQ(frmice.Text1->text(), QStringLiteral("-0.82710"));
-    EXPECT_EQ(frmice.Text2->text(), QStringLiteral("0.10300"));
-    EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), expected.preview.snapshot()));
-    EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), expected.scene.snapshot()));
+    EXPECT_EQ(frmice.Text1->text(), WriteParameterText(expected.parameters.Cx, QLocale::c()));
+    EXPECT_EQ(frmice.Text2->text(), WriteParameterText(expected.parameters.Cy, QLocale::c()));
+    EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), expected.surfaces.preview.snapshot()));
+    EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), expected.surfaces.scene.snapshot()));
     EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), MapPicture()));
 }
 

@@ -81,13 +81,57 @@ TEST_F(IcebergRenderTest, DefaultRunWritesBothPictures)
     EXPECT_EQ(preview.size(), QSize(149, 149));
 }
 
-TEST_F(IcebergRenderTest, HelpPrintsTheUsageAndWritesNothing)
+TEST_F(IcebergRenderTest, HelpAndVersionPrintAndWriteNothing)
 {
-    const ProgramRun result = run(argumentsOf({"--help"}));
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(result.out.startsWith(QLatin1String("Usage: iceberg-render"))) << result.out.toStdString();
-    EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
-    EXPECT_TRUE(filesLeft().isEmpty());
+    struct Case {
+        std::initializer_list<const char*> arguments;
+        const char* start;
+    };
+    const Case cases[] = {
+        {{"--help"}, "Usage: iceberg-render"},
+        {{"--preset", "9", "--bogus", "-h"}, "Usage: iceberg-render"},
+        {{"--version"}, "iceberg-render 1."},
+    };
+    for (const Case& c : cases) {
+        const QStringList arguments = argumentsOf(c.arguments);
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const ProgramRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_TRUE(result.out.startsWith(QLatin1String(c.start))) << result.out.toStdString();
+        EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+        EXPECT_TRUE(filesLeft().isEmpty());
+    }
+}
+
+// The suffix chooses the format; '-' sends PNG to standard output and nothing else goes there.
+TEST_F(IcebergRenderTest, FormatsFollowTheSuffixAndDashIsStandardOutput)
+{
+    const QStringList arguments = argumentsOf({"--preset=2", "--quality", "low"});
+    const ParsedRenderOptions parsed = ParseRenderOptions(arguments);
+    ASSERT_TRUE(parsed.error.isEmpty());
+    RestartUniformRandom();
+    const RenderedPictures expected = *RenderPictures(RenderParameters(parsed.options));
+
+    const ProgramRun toFiles = run(arguments + argumentsOf({"--scene=scene.bmp", "--preview", "preview.JPG"}));
+    ASSERT_EQ(toFiles.exitCode, 0) << toFiles.err.toStdString();
+    EXPECT_TRUE(contents(QStringLiteral("scene.bmp")).startsWith("BM"));
+    EXPECT_TRUE(contents(QStringLiteral("preview.JPG")).startsWith("\xFF\xD8\xFF"));
+    EXPECT_EQ(QImage(path(QStringLiteral("scene.bmp"))).convertToFormat(QImage::Format_RGB32),
+              expected.scene.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(QImage(path(QStringLiteral("preview.JPG"))).size(), QSize(149, 149));
+
+    QProcess process;
+    process.setWorkingDirectory(folder.path());
+    process.start(Program, arguments + argumentsOf({"--scene", "-", "--preview", "p.png"}));
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QByteArray png = process.readAllStandardOutput();
+    EXPECT_TRUE(png.startsWith("\x89PNG\r\n\x1A\n"));
+    EXPECT_EQ(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32),
+              expected.scene.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(QImage(path(QStringLiteral("p.png")), "PNG").convertToFormat(QImage::Format_RGB32),
+              expected.preview.convertToFormat(QImage::Format_RGB32));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("-"))));
 }
 
 TEST_F(IcebergRenderTest, TwoRunsGiveByteIdenticalFiles)
@@ -149,6 +193,10 @@ TEST_F(IcebergRenderTest, BadArgumentsExitWithTwoAndLeaveNoFile)
         {{"--scene", "nowhere/scene.png"}, "--scene"},
         {{"--preview", "nowhere/preview.png"}, "--preview"},
         {{"--scene", "same.png", "--preview", "same.png"}, "--preview"},
+        {{"--cx=0", "--cy= 1e999"}, "--cy"},
+        {{"--scene", "scene.gif"}, "--scene"},
+        {{"--scale", "17"}, "--scale"},
+        {{"--scene", "-", "--preview", "-"}, "--preview"},
     };
     for (const Case& c : cases) {
         const QStringList arguments = argumentsOf(c.arguments);
@@ -158,7 +206,7 @@ TEST_F(IcebergRenderTest, BadArgumentsExitWithTwoAndLeaveNoFile)
         const QString firstLine = result.err.section(QLatin1Char('\n'), 0, 0);
         EXPECT_TRUE(firstLine.startsWith(QLatin1String("iceberg-render: "))) << result.err.toStdString();
         EXPECT_TRUE(firstLine.contains(QString::fromUtf8(c.named))) << result.err.toStdString();
-        EXPECT_TRUE(result.err.section(QLatin1Char('\n'), 1).startsWith(QLatin1String("Usage: iceberg-render")))
+        EXPECT_EQ(result.err.section(QLatin1Char('\n'), 1), QStringLiteral("Try 'iceberg-render --help'.\n"))
             << result.err.toStdString();
         EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
         EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(QLatin1Char(' ')).toStdString();

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <charconv>
+#include <optional>
 #include <string>
 
 namespace {
@@ -152,5 +153,42 @@ TEST(ParameterTextTest, ReadsTheLocaleFormOnly)
     EXPECT_EQ(ReadParameterText(QStringLiteral("-0.5"), QLocale::c()), -0.5);
     EXPECT_EQ(ReadParameterText(QStringLiteral("-0,64100"), italian), -0.641);
     EXPECT_EQ(ReadParameterText(QStringLiteral("0,48322"), italian), 0.48322);
+}
+
+// A point reads as the decimal sign where the locale's own reading rejects the text; where the locale reads it
+// (as grouping), its reading stands.
+TEST(ParameterTextTest, APointIsTheDecimalSignWhereTheLocaleRejectsIt)
+{
+    struct Case {
+        const char* locale;
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"it_IT", "-0.8", -0.8},
+        {"it_IT", "0.48322", 0.48322},
+        {"it_IT", "-0.64100", -0.641},
+        {"it_IT", " 1.5 ", 1.5},
+        {"it_IT", "2.5e-3", 0.0025},
+        {"it_IT", "1.000", 1000.0},
+        {"it_IT", "1.000,5", 1000.5},
+        {"it_IT", "-0.641", -0.641},
+        {"it_IT", "0.123", 0.123},
+        {"it_IT", "0.123,5", std::nullopt},
+        {"it_IT", "-0,8", -0.8},
+        {"it_IT", "1,000.5", std::nullopt},
+        {"it_IT", "1.5.2", std::nullopt},
+        {"it_IT", "0.5,", std::nullopt},
+        {"it_IT", "inf", std::nullopt},
+        {"de_DE", "-0.641", -0.641},
+        {"de_DE", "12.345", 12345.0},
+        {"fr_FR", "-0.2", -0.2},
+        {"en_US", "1,000", 1000.0},
+        {"en_US", "0,5", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " \"" + c.text + "\"");
+        EXPECT_EQ(ReadParameterText(QString::fromLatin1(c.text), QLocale(QString::fromLatin1(c.locale))), c.value);
+    }
 }
 }

@@ -28,6 +28,9 @@ struct GoodCase {
     RenderQuality quality;
     const char* scene;
     const char* preview;
+    int scale = 1;
+    const char* sceneFormat = "png";
+    const char* previewFormat = "png";
 };
 
 const GoodCase GoodCases[] = {
@@ -38,10 +41,32 @@ const GoodCase GoodCases[] = {
     {{"--cx", "-0.75", "--cy", "0.1"}, 1, true, -0.75, 0.1, RenderQuality::High, "scene.png", "preview.png"},
     {{"--cy", "0.1", "--cx", "-0.75"}, 1, true, -0.75, 0.1, RenderQuality::High, "scene.png", "preview.png"},
     {{"--cx", "+0.25", "--cy", "-1e-3"}, 1, true, 0.25, -0.001, RenderQuality::High, "scene.png", "preview.png"},
-    {{"--cx", "-0.641234567", "--cy", "2"}, 1, true, -0.641234567, 2.0, RenderQuality::High, "scene.png", "preview.png"},
+    {{"--cx", "-0.641234567", "--cy", "2"}, 1, true, -0.641234567, 2.0, RenderQuality::High, "scene.png",
+     "preview.png"},
     {{"--scene", "out/a.png", "--preview", "b.png"}, 1, false, 0, 0, RenderQuality::High, "out/a.png", "b.png"},
     {{"--preview", "-p.png", "--scene", "s.png", "--quality", "low", "--cx", "0", "--cy", "0"},
      1, true, 0.0, 0.0, RenderQuality::Low, "s.png", "-p.png"},
+    // '=' forms, the same options as the separate forms
+    {{"--cx=-0.75", "--cy=0.1"}, 1, true, -0.75, 0.1, RenderQuality::High, "scene.png", "preview.png"},
+    {{"--preset=4", "--quality=low", "--scene=a.png", "--preview=b.png"}, 4, false, 0, 0, RenderQuality::Low,
+     "a.png", "b.png"},
+    {{"--cx=-0.5", "--cy", "-0.25"}, 1, true, -0.5, -0.25, RenderQuality::High, "scene.png", "preview.png"},
+    // spaces around numbers
+    {{"--cx", " -0.75", "--cy", "0.1 "}, 1, true, -0.75, 0.1, RenderQuality::High, "scene.png", "preview.png"},
+    {{"--cx=\t1e-2 ", "--cy= 0"}, 1, true, 0.01, 0.0, RenderQuality::High, "scene.png", "preview.png"},
+    {{"--preset", " 2 "}, 2, false, 0, 0, RenderQuality::High, "scene.png", "preview.png"},
+    // the scale, passed through
+    {{"--scale", "1"}, 1, false, 0, 0, RenderQuality::High, "scene.png", "preview.png", 1},
+    {{"--scale=16", "--preset", "2"}, 2, false, 0, 0, RenderQuality::High, "scene.png", "preview.png", 16},
+    {{"--scale", " 3 "}, 1, false, 0, 0, RenderQuality::High, "scene.png", "preview.png", 3},
+    // the suffix chooses the format, whatever its case; '-' is PNG on standard output
+    {{"--scene", "a.jpg", "--preview", "b.BMP"}, 1, false, 0, 0, RenderQuality::High, "a.jpg", "b.BMP", 1, "jpg",
+     "bmp"},
+    {{"--scene", "a.jpeg", "--preview", "b.tiff"}, 1, false, 0, 0, RenderQuality::High, "a.jpeg", "b.tiff", 1, "jpeg",
+     "tiff"},
+    {{"--scene", "dir.v2/a.Png"}, 1, false, 0, 0, RenderQuality::High, "dir.v2/a.Png", "preview.png", 1, "png", "png"},
+    {{"--scene", "-"}, 1, false, 0, 0, RenderQuality::High, "-", "preview.png"},
+    {{"--preview=-", "--scene", "s.bmp"}, 1, false, 0, 0, RenderQuality::High, "s.bmp", "-", 1, "bmp", "png"},
 };
 
 TEST(RenderOptionsTest, GoodArguments)
@@ -53,6 +78,7 @@ TEST(RenderOptionsTest, GoodArguments)
         ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
         const RenderOptions& options = parsed.options;
         EXPECT_FALSE(options.showHelp);
+        EXPECT_FALSE(options.showVersion);
         EXPECT_EQ(options.typedC.has_value(), c.typed);
         if (c.typed && options.typedC) {
             EXPECT_EQ(options.typedC->Cx, c.Cx);
@@ -61,22 +87,48 @@ TEST(RenderOptionsTest, GoodArguments)
             EXPECT_EQ(options.preset, c.preset);
         }
         EXPECT_EQ(options.quality, c.quality);
+        EXPECT_EQ(options.scale, c.scale);
         EXPECT_EQ(options.scenePath, QString::fromUtf8(c.scene));
         EXPECT_EQ(options.previewPath, QString::fromUtf8(c.preview));
+        EXPECT_EQ(options.sceneFormat.toStdString(), c.sceneFormat);
+        EXPECT_EQ(options.previewFormat.toStdString(), c.previewFormat);
     }
 }
 
-TEST(RenderOptionsTest, HelpWinsOverWhatFollows)
+TEST(RenderOptionsTest, HelpAndVersionWinOverWhatSurroundsThem)
 {
-    for (const auto& arguments : {argumentsOf({"--help"}), argumentsOf({"-h"}), argumentsOf({"--preset", "2", "--help"}),
-                                  argumentsOf({"--help", "--bogus"})}) {
+    struct Case {
+        std::initializer_list<const char*> arguments;
+        bool help;
+    };
+    const Case cases[] = {
+        {{"--help"}, true},
+        {{"-h"}, true},
+        {{"--preset", "2", "--help"}, true},
+        {{"--help", "--bogus"}, true},
+        {{"--bogus", "--cx", "nan", "-h"}, true},
+        {{"--scene", "a.png", "--preview", "b.png", "--quality", "low", "--help"}, true},
+        {{"--scene", "--help"}, true},
+        {{"--version", "--help"}, true},
+        {{"--version"}, false},
+        {{"--preset", "7", "--version"}, false},
+        {{"extra", "--version"}, false},
+    };
+    for (const Case& c : cases) {
+        const QStringList arguments = argumentsOf(c.arguments);
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         const ParsedRenderOptions parsed = ParseRenderOptions(arguments);
         EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
-        EXPECT_TRUE(parsed.options.showHelp);
+        EXPECT_EQ(parsed.options.showHelp, c.help);
+        EXPECT_EQ(parsed.options.showVersion, !c.help);
     }
-    EXPECT_TRUE(RenderUsage().contains(QLatin1String("--preset")));
+    for (const char* option : {"--preset", "--cx", "--quality", "--scale", "--scene", "--preview", "--version"}) {
+        EXPECT_TRUE(RenderUsage().contains(QLatin1String(option))) << option;
+    }
+    EXPECT_TRUE(RenderUsage().contains(QLatin1String("draws both pictures K times larger and denser")));
     EXPECT_TRUE(RenderUsage().startsWith(QLatin1String("Usage: iceberg-render")));
+    EXPECT_TRUE(RenderVersion().startsWith(QLatin1String("iceberg-render 1."))) << RenderVersion().toStdString();
+    EXPECT_TRUE(RenderVersion().contains(QLatin1String("GPL-3.0-or-later")));
 }
 
 struct BadCase {
@@ -102,8 +154,31 @@ const BadCase BadCases[] = {
     {{"--cx", "0.1", "--cy"}, "--cy"},
     {{"--cx", "--cy", "0.1"}, "--cx"},
     {{"--cx", "0,5", "--cy", "0"}, "--cx"},
-    {{"--cx", "0.5 ", "--cy", "0"}, "--cx"},
-    {{"--cx", " 0.5", "--cy", "0"}, "--cx"},
+    {{"--cx", "0. 5", "--cy", "0"}, "--cx"},
+    {{"--cx", "- 0.5", "--cy", "0"}, "--cx"},
+    {{"--cx", " ", "--cy", "0"}, "--cx"},
+    {{"--cx=", "--cy", "0"}, "--cx"},
+    {{"--cx=0", "--cy=1e309"}, "--cy"},
+    {{"--cx=0", "--cy=NaN"}, "--cy"},
+    {{"--cx=0", "--cy= inf "}, "--cy"},
+    {{"--cx=0", "--cx", "1", "--cy", "0"}, "--cx"},
+    {{"--preset=9"}, "--preset"},
+    {{"--quality="}, "--quality"},
+    {{"--scale", "0"}, "--scale"},
+    {{"--scale", "17"}, "--scale"},
+    {{"--scale", "-2"}, "--scale"},
+    {{"--scale", "2.0"}, "--scale"},
+    {{"--scale", "two"}, "--scale"},
+    {{"--scale"}, "--scale"},
+    {{"--scale=4", "--scale=4"}, "--scale"},
+    {{"--scene", "scene.foo"}, "--scene"},
+    {{"--scene", "scene"}, "--scene"},
+    {{"--preview", "preview."}, "--preview"},
+    {{"--preview", "picture.png.txt"}, "--preview"},
+    {{"--scene", "-", "--preview", "-"}, "--preview"},
+    {{"--scene="}, "--scene"},
+    {{"--bogus=1"}, "--bogus"},
+    {{"--", "--preset"}, "--preset"},
     {{"--cx", "0.5", "--cy", "abc"}, "--cy"},
     {{"--cx", "1.5.2", "--cy", "0"}, "--cx"},
     {{"--cx", "inf", "--cy", "0"}, "--cx"},

@@ -17,6 +17,23 @@ QString WriteParameterText(double value, const QLocale& locale)
     return plain.toString(value, 'f', 5);
 }
 
+namespace {
+// "0.641" reads as 641 where the point groups thousands; no one groups a leading zero, so such a text is taken
+// as a decimal fraction.
+bool groupsALeadingZero(const QString& text, const QLocale& locale)
+{
+    QString digits = text.trimmed();
+    const QString signs[] = {locale.negativeSign(), locale.positiveSign(), QStringLiteral("-"), QStringLiteral("+")};
+    for (const QString& sign : signs) {
+        if (!sign.isEmpty() && digits.startsWith(sign)) {
+            digits.remove(0, sign.size());
+            break;
+        }
+    }
+    return digits.startsWith(locale.zeroDigit() + locale.groupSeparator());
+}
+}
+
 std::optional<double> ReadParameterText(const QString& text, const QLocale& locale)
 {
     if (text.isEmpty()) {
@@ -24,6 +41,9 @@ std::optional<double> ReadParameterText(const QString& text, const QLocale& loca
     }
     bool ok = false;
     double value = locale.toDouble(text, &ok);
+    if (ok && groupsALeadingZero(text, locale)) {
+        ok = false;
+    }
     if (!ok) {
         // Some locales (Hebrew, Arabic, Persian, ...) write a direction mark before the minus sign that their own
         // reading then rejects; without the marks the text reads as it shows.
@@ -32,6 +52,13 @@ std::optional<double> ReadParameterText(const QString& text, const QLocale& loca
         if (unmarked.size() != text.size()) {
             value = locale.toDouble(unmarked, &ok);
         }
+    }
+    if (!ok) {
+        // A point is read as the decimal sign in every locale, as people type it wherever they live. Only where
+        // the locale's own reading failed, so "1.000" stays a thousand in Italian; no grouping in this reading.
+        QLocale plain = QLocale::c();
+        plain.setNumberOptions(QLocale::RejectGroupSeparator);
+        value = plain.toDouble(text, &ok);
     }
     // An infinite or NaN c would give the renderers undefined colours.
     if (!ok || !std::isfinite(value)) {

@@ -9,7 +9,8 @@
 // for negative values and no grouping, e.g. -0.641 as "-0.64100".
 QString WriteParameterText(double value, const QLocale& locale);
 
-// The value a field text reads as under the locale. Empty texts, texts that are no number, and numbers that
-// are infinite or NaN give nothing, so the parameter keeps its value. Every text that WriteParameterText
-// produces reads back as the value it shows.
+// The value a field text reads as under the locale; a text the locale rejects is read once more with a point
+// as the decimal sign and no grouping ("-0.8" in Italian too). Empty texts, texts that are no number, and
+// numbers that are infinite or NaN give nothing, so the parameter keeps its value. Every text that
+// WriteParameterText produces reads back as the value it shows.
 std::optional<double> ReadParameterText(const QString& text, const QLocale& locale);

@@ -6,9 +6,12 @@
 #include "ParameterText.h"
 #include "UniformRandom.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QSaveFile>
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -55,62 +58,89 @@ std::optional<RenderedPictures> RenderPictures(const FractalParameters& paramete
     return RenderedPictures{Picture1.takePicture(), std::move(preview)};
 }
 
-QString WritePictures(const RenderedPictures& pictures, const RenderOptions& options)
+QString WritePictures(const RenderedPictures& pictures, const RenderOptions& options, QIODevice& standardOutput)
 {
     struct Output {
         const char* option;
         const QString& path;
+        const QByteArray& format;
         const QImage& picture;
-        std::unique_ptr<QSaveFile> file;
+        std::unique_ptr<QSaveFile> file; // none for standard output
     };
     Output outputs[] = {
-        {"--scene", options.scenePath, pictures.scene, nullptr},
-        {"--preview", options.previewPath, pictures.preview, nullptr},
+        {"--scene", options.scenePath, options.sceneFormat, pictures.scene, nullptr},
+        {"--preview", options.previewPath, options.previewFormat, pictures.preview, nullptr},
     };
     const auto failure = [](const Output& output, const QString& reason) {
         return QStringLiteral("%1 '%2': cannot write: %3").arg(QLatin1String(output.option), output.path, reason);
     };
+    const auto removeCommitted = [&outputs](int count) {
+        for (int index = 0; index < count; ++index) {
+            if (outputs[index].file) {
+                QFile::remove(outputs[index].path);
+            }
+        }
+    };
 
-    // Each picture goes to a temporary file beside its destination; a file not committed is removed with it.
+    // Each picture goes to a temporary file beside its destination, or into memory for standard output; a file
+    // not committed is removed with it.
+    QByteArray forStandardOutput;
+    const Output* toStandardOutput = nullptr;
     for (Output& output : outputs) {
-        output.file = std::make_unique<QSaveFile>(output.path);
-        if (!output.file->open(QIODevice::WriteOnly)) {
-            return failure(output, output.file->errorString());
+        QBuffer buffer(&forStandardOutput);
+        QIODevice* device = &buffer;
+        if (output.path == StandardOutputName) {
+            toStandardOutput = &output;
+        } else {
+            output.file = std::make_unique<QSaveFile>(output.path);
+            device = output.file.get();
         }
-        if (!output.picture.save(output.file.get(), "PNG")) {
-            return failure(output, output.file->errorString());
+        if (!device->open(QIODevice::WriteOnly)) {
+            return failure(output, device->errorString());
+        }
+        QImageWriter writer(device, output.format);
+        if (!writer.write(output.picture)) {
+            return failure(output, output.file && !output.file->errorString().isEmpty() ? output.file->errorString()
+                                                                                       : writer.errorString());
         }
     }
-    // Only the renames are left, which fail rarely; a second failure takes the first file away again.
-    if (!outputs[0].file->commit()) {
-        return failure(outputs[0], outputs[0].file->errorString());
+    // Only the renames and the copy to standard output are left, which fail rarely; a failure takes the files
+    // already committed away again.
+    for (int index = 0; index < int(std::size(outputs)); ++index) {
+        if (outputs[index].file && !outputs[index].file->commit()) {
+            removeCommitted(index);
+            return failure(outputs[index], outputs[index].file->errorString());
+        }
     }
-    if (!outputs[1].file->commit()) {
-        QFile::remove(outputs[0].path);
-        return failure(outputs[1], outputs[1].file->errorString());
+    if (toStandardOutput != nullptr) {
+        if (standardOutput.write(forStandardOutput) != forStandardOutput.size()) {
+            removeCommitted(int(std::size(outputs)));
+            return failure(*toStandardOutput, standardOutput.errorString());
+        }
     }
     return QString();
 }
 
-int RunIcebergRender(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& err)
 {
-    const ParsedRenderOptions parsed = ParseRenderOptions(arguments);
-    if (!parsed.error.isEmpty()) {
-        err << "iceberg-render: " << parsed.error << '\n' << RenderUsage();
+    const auto fail = [&err](const QString& reason) {
+        // One line of reason and one of advice, not the whole help text.
+        err << "iceberg-render: " << reason << '\n' << "Try 'iceberg-render --help'.\n";
         err.flush();
         return BadUsage;
+    };
+    const ParsedRenderOptions parsed = ParseRenderOptions(arguments);
+    if (!parsed.error.isEmpty()) {
+        return fail(parsed.error);
     }
-    if (parsed.options.showHelp) {
-        out << RenderUsage();
-        out.flush();
+    if (parsed.options.showHelp || parsed.options.showVersion) {
+        out.write((parsed.options.showHelp ? RenderUsage() : RenderVersion()).toUtf8());
         return 0;
     }
     const std::optional<RenderedPictures> pictures = RenderPictures(RenderParameters(parsed.options));
-    const QString error = WritePictures(*pictures, parsed.options);
+    const QString error = WritePictures(*pictures, parsed.options, out);
     if (!error.isEmpty()) {
-        err << "iceberg-render: " << error << '\n' << RenderUsage();
-        err.flush();
-        return BadUsage;
+        return fail(error);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "FractalParameters.h"
 #include "RenderOptions.h"
 
+#include <QIODevice>
 #include <QImage>
 #include <QLocale>
 #include <QStringList>
@@ -27,8 +28,9 @@ std::optional<RenderedPictures> RenderPictures(const FractalParameters& paramete
                                                const std::atomic<bool>* stop = nullptr,
                                                const std::function<void(double)>& progress = {});
 
-// Writes both PNG files or neither. Returns one line naming the file's option on failure, empty on success.
-QString WritePictures(const RenderedPictures& pictures, const RenderOptions& options);
+// Writes both pictures or neither, each in the format of its options; a picture whose path is "-" goes to
+// standardOutput. Returns one line naming the file's option on failure, empty on success.
+QString WritePictures(const RenderedPictures& pictures, const RenderOptions& options, QIODevice& standardOutput);
 
-// The whole program: returns the exit status.
-int RunIcebergRender(const QStringList& arguments, QTextStream& out, QTextStream& err);
+// The whole program: returns the exit status. The help, the version and a picture for "-" go to out.
+int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& err);

@@ -1,16 +1,23 @@
 #include "RenderOptions.h"
 
+#include "ProgramInfo.h"
+
+#include <QCommandLineParser>
 #include <QFileInfo>
+#include <QImageWriter>
 
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace {
-// The whole text must be the number: no spaces, no trailing characters.
+const QString ProgramName = QStringLiteral("iceberg-render");
+
+// Spaces around the number are allowed; inside it, nothing but the number.
 std::optional<double> readReal(const QString& text)
 {
-    std::string bytes = text.toStdString();
+    std::string bytes = text.trimmed().toStdString();
     // from_chars takes no plus sign; one in front of the digits is harmless.
     if (bytes.size() > 1 && bytes.front() == '+' && bytes[1] != '-' && bytes[1] != '+') {
         bytes.erase(0, 1);
@@ -24,13 +31,13 @@ std::optional<double> readReal(const QString& text)
     return value;
 }
 
-std::optional<int> readPreset(const QString& text)
+std::optional<int> readWhole(const QString& text, int lowest, int highest)
 {
-    const std::string bytes = text.toStdString();
+    const std::string bytes = text.trimmed().toStdString();
     int value = 0;
     const char* end = bytes.data() + bytes.size();
     const auto [stop, error] = std::from_chars(bytes.data(), end, value);
-    if (bytes.empty() || error != std::errc() || stop != end || value < 1 || value > int(Presets.size())) {
+    if (bytes.empty() || error != std::errc() || stop != end || value < lowest || value > highest) {
         return std::nullopt;
     }
     return value;
@@ -40,85 +47,175 @@ QString quoted(const QString& text)
 {
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
+
+// The format QImageWriter writes for the file's suffix, or nothing; standard output gets PNG.
+std::optional<QByteArray> formatFor(const QString& path)
+{
+    if (path == StandardOutputName) {
+        return QByteArray("png");
+    }
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (!suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix)) {
+        return suffix;
+    }
+    return std::nullopt;
+}
+
+QString knownSuffixes()
+{
+    QStringList names;
+    for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
+        names.append(QString::fromLatin1(format));
+    }
+    return names.join(QLatin1String(", "));
+}
+
+struct ValueOption {
+    const char* name;
+    const char* valueName;
+};
+
+constexpr ValueOption ValueOptions[] = {
+    {"preset", "N"}, {"cx", "X"}, {"cy", "Y"}, {"quality", "high|low"},
+    {"scale", "K"}, {"scene", "FILE"}, {"preview", "FILE"},
+};
+
+QString longName(const char* name)
+{
+    return QStringLiteral("--") + QLatin1String(name);
+}
 }
 
 ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
 {
     ParsedRenderOptions parsed;
     RenderOptions& options = parsed.options;
-    QStringList seen;
+    const auto fail = [&parsed](const QString& error) {
+        parsed.error = error;
+        return parsed;
+    };
+
+    QCommandLineParser parser;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version(QStringLiteral("version"), QString());
+    parser.addOption(help);
+    parser.addOption(version);
+    for (const ValueOption& option : ValueOptions) {
+        parser.addOption(QCommandLineOption(QLatin1String(option.name), QString(), QLatin1String(option.valueName)));
+    }
+    const bool parsedWell = parser.parse(QStringList(ProgramName) + arguments);
+
+    // Help and version win over anything else on the line, also over mistakes.
+    if (parser.isSet(help) || arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        options.showHelp = true;
+        return parsed;
+    }
+    if (parser.isSet(version) || arguments.contains(QLatin1String("--version"))) {
+        options.showVersion = true;
+        return parsed;
+    }
+
+    // The parser would take the next option for the value: "--cx --cy 0.1". No value starts with "--"; a negative
+    // number has one dash only.
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        for (const ValueOption& option : ValueOptions) {
+            if (arguments[index] == longName(option.name)
+                && (index + 1 >= arguments.size() || arguments[index + 1].startsWith(QLatin1String("--")))) {
+                return fail(QStringLiteral("%1 needs a value").arg(longName(option.name)));
+            }
+        }
+    }
+    if (!parser.unknownOptionNames().isEmpty()) {
+        const QString name = parser.unknownOptionNames().constFirst();
+        return fail(QStringLiteral("unknown option %1")
+                        .arg(quoted((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name)));
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return fail(QStringLiteral("unexpected argument %1").arg(quoted(parser.positionalArguments().constFirst())));
+    }
+    if (!parsedWell) {
+        return fail(parser.errorText());
+    }
+    for (const ValueOption& option : ValueOptions) {
+        if (parser.values(QLatin1String(option.name)).size() > 1) {
+            return fail(QStringLiteral("%1 given more than once").arg(longName(option.name)));
+        }
+    }
+
+    const auto given = [&parser](const char* name) { return parser.isSet(QLatin1String(name)); };
+    const auto value = [&parser](const char* name) { return parser.value(QLatin1String(name)); };
+
+    if (given("preset")) {
+        const std::optional<int> preset = readWhole(value("preset"), 1, int(Presets.size()));
+        if (!preset) {
+            return fail(QStringLiteral("--preset %1: not a preset from 1 to 5").arg(quoted(value("preset"))));
+        }
+        options.preset = *preset;
+    }
     std::optional<double> cx;
     std::optional<double> cy;
-
-    for (qsizetype index = 0; index < arguments.size(); ++index) {
-        const QString& option = arguments[index];
-        if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
-            options.showHelp = true;
-            return parsed;
-        }
-        const bool known = option == QLatin1String("--preset") || option == QLatin1String("--cx")
-            || option == QLatin1String("--cy") || option == QLatin1String("--quality")
-            || option == QLatin1String("--scene") || option == QLatin1String("--preview");
-        if (!known) {
-            parsed.error = option.startsWith(QLatin1Char('-')) ? QStringLiteral("unknown option %1").arg(quoted(option))
-                                                                : QStringLiteral("unexpected argument %1").arg(quoted(option));
-            return parsed;
-        }
-        if (seen.contains(option)) {
-            parsed.error = QStringLiteral("%1 given more than once").arg(option);
-            return parsed;
-        }
-        seen.append(option);
-        // No value starts with "--"; a negative number has one dash only.
-        if (index + 1 >= arguments.size() || arguments[index + 1].startsWith(QLatin1String("--"))) {
-            parsed.error = QStringLiteral("%1 needs a value").arg(option);
-            return parsed;
-        }
-        const QString& value = arguments[++index];
-
-        if (option == QLatin1String("--preset")) {
-            const std::optional<int> preset = readPreset(value);
-            if (!preset) {
-                parsed.error = QStringLiteral("--preset %1: not a preset from 1 to 5").arg(quoted(value));
-                return parsed;
-            }
-            options.preset = *preset;
-        } else if (option == QLatin1String("--cx") || option == QLatin1String("--cy")) {
-            const std::optional<double> real = readReal(value);
+    for (const char* name : {"cx", "cy"}) {
+        if (given(name)) {
+            const std::optional<double> real = readReal(value(name));
             if (!real) {
-                parsed.error = QStringLiteral("%1 %2: not a finite number").arg(option, quoted(value));
-                return parsed;
+                return fail(QStringLiteral("%1 %2: not a finite number").arg(longName(name), quoted(value(name))));
             }
-            (option == QLatin1String("--cx") ? cx : cy) = real;
-        } else if (option == QLatin1String("--quality")) {
-            if (value != QLatin1String("high") && value != QLatin1String("low")) {
-                parsed.error = QStringLiteral("--quality %1: must be high or low").arg(quoted(value));
-                return parsed;
-            }
-            options.quality = value == QLatin1String("low") ? RenderQuality::Low : RenderQuality::High;
-        } else {
-            if (value.isEmpty()) {
-                parsed.error = QStringLiteral("%1: empty file name").arg(option);
-                return parsed;
-            }
-            (option == QLatin1String("--scene") ? options.scenePath : options.previewPath) = value;
+            (name == std::string_view("cx") ? cx : cy) = real;
         }
+    }
+    if (given("quality")) {
+        const QString quality = value("quality");
+        if (quality != QLatin1String("high") && quality != QLatin1String("low")) {
+            return fail(QStringLiteral("--quality %1: must be high or low").arg(quoted(quality)));
+        }
+        options.quality = quality == QLatin1String("low") ? RenderQuality::Low : RenderQuality::High;
+    }
+    if (given("scale")) {
+        const std::optional<int> scale = readWhole(value("scale"), 1, MaxScale);
+        if (!scale) {
+            const QString reason = QStringLiteral("--scale %1: not a whole number from 1 to %2");
+            return fail(reason.arg(quoted(value("scale"))).arg(MaxScale));
+        }
+        options.scale = *scale;
+    }
+    struct Output {
+        const char* name;
+        QString& path;
+        QByteArray& format;
+    };
+    for (const Output& output : {Output{"scene", options.scenePath, options.sceneFormat},
+                                 Output{"preview", options.previewPath, options.previewFormat}}) {
+        if (!given(output.name)) {
+            continue;
+        }
+        if (value(output.name).isEmpty()) {
+            return fail(QStringLiteral("%1: empty file name").arg(longName(output.name)));
+        }
+        output.path = value(output.name);
+        const std::optional<QByteArray> format = formatFor(output.path);
+        if (!format) {
+            return fail(QStringLiteral("%1 %2: no picture format for this suffix (known: %3)")
+                            .arg(longName(output.name), quoted(output.path), knownSuffixes()));
+        }
+        output.format = *format;
     }
 
     if (cx.has_value() != cy.has_value()) {
-        parsed.error = cx ? QStringLiteral("--cx needs --cy") : QStringLiteral("--cy needs --cx");
-        return parsed;
+        return fail(cx ? QStringLiteral("--cx needs --cy") : QStringLiteral("--cy needs --cx"));
     }
-    if (cx && seen.contains(QLatin1String("--preset"))) {
-        parsed.error = QStringLiteral("--preset cannot be combined with --cx and --cy");
-        return parsed;
+    if (cx && given("preset")) {
+        return fail(QStringLiteral("--preset cannot be combined with --cx and --cy"));
     }
     if (cx) {
         options.typedC = ParameterPoint{*cx, *cy};
     }
-    if (QFileInfo(options.scenePath).absoluteFilePath() == QFileInfo(options.previewPath).absoluteFilePath()) {
-        parsed.error = QStringLiteral("--scene and --preview name the same file %1").arg(quoted(options.scenePath));
-        return parsed;
+    if (options.scenePath == StandardOutputName && options.previewPath == StandardOutputName) {
+        return fail(QStringLiteral("--scene and --preview cannot both be '-': one picture at most goes to standard "
+                                   "output"));
+    }
+    if (options.scenePath != StandardOutputName
+        && QFileInfo(options.scenePath).absoluteFilePath() == QFileInfo(options.previewPath).absoluteFilePath()) {
+        return fail(QStringLiteral("--scene and --preview name the same file %1").arg(quoted(options.scenePath)));
     }
     return parsed;
 }
@@ -126,18 +223,29 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
 QString RenderUsage()
 {
     return QStringLiteral(
-        "Usage: iceberg-render [--preset N | --cx X --cy Y] [--quality high|low] [--scene FILE.png]\n"
-        "                      [--preview FILE.png]\n"
-        "Draws the scene and the Julia preview as the window shows them after start and one preset click\n"
-        "(or after typing c and pressing Julia, then Iceberg), and writes them as PNG files.\n"
+        "Usage: iceberg-render [OPTION]...\n"
+        "Draws the scene and the Julia preview of Iceberg as the window shows them after start and one preset\n"
+        "click (or after typing c and pressing Julia, then Iceberg), and writes them to two picture files.\n"
         "\n"
-        "  --preset N          preset button 1 to 5 (default 1); c is read back from its five-decimal form\n"
-        "  --cx X --cy Y       c = X + iY, used as given; decimal point, not comma, whatever the locale\n"
-        "  --quality high|low  grid step of the iceberg, 0.3 or 0.6 (default high)\n"
-        "  --scene FILE.png    the scene, 613 x 445 (default scene.png)\n"
-        "  --preview FILE.png  the preview, 149 x 149 (default preview.png)\n"
-        "  --help              show this text\n"
+        "Options take their value as the next argument or after '=' (--cx=-0.75).\n"
+        "  --preset=N          preset button 1 to 5 (default 1); c is read back from its five-decimal form\n"
+        "  --cx=X --cy=Y       c = X + iY, used as given; decimal point, not comma, whatever the locale\n"
+        "  --quality=high|low  grid step of the iceberg, 0.3 or 0.6 (default high)\n"
+        "  --scale=K           draws both pictures K times larger and denser, K from 1 to 16 (default 1)\n"
+        "  --scene=FILE        the scene, 613 x 445 at scale 1 (default scene.png)\n"
+        "  --preview=FILE      the preview, 149 x 149 at scale 1 (default preview.png)\n"
+        "  -h, --help          show this text and exit\n"
+        "  --version           show the version and exit\n"
         "\n"
-        "Exit status: 0 when both files were written, 2 on a bad argument or a file that cannot be written;\n"
-        "then neither file is written.\n");
+        "The suffix of FILE chooses the format: .png, .jpg, .bmp, .tif, .webp and the others that Qt's image\n"
+        "plugins write. FILE '-' writes PNG to standard output, for one of the two pictures at most.\n"
+        "\n"
+        "Exit status: 0 when both pictures were written; 2 on a bad argument or a file that cannot be written,\n"
+        "and then neither file is written.\n");
+}
+
+QString RenderVersion()
+{
+    return ProgramName + QLatin1Char(' ') + QLatin1String(ProgramVersion) + QLatin1Char('\n')
+        + QLatin1String(LicenceNotice);
 }

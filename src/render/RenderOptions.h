@@ -2,6 +2,7 @@
 
 #include "FractalParameters.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -9,14 +10,23 @@
 
 enum class RenderQuality { High, Low };
 
+// The file name that stands for standard output.
+inline const QString StandardOutputName = QStringLiteral("-");
+
+constexpr int MaxScale = 16;
+
 // What iceberg-render draws and where it writes it.
 struct RenderOptions {
     int preset = 1; // button "1" to "5"; ignored when typedC is set
     std::optional<ParameterPoint> typedC; // --cx and --cy, used as given
     RenderQuality quality = RenderQuality::High;
+    int scale = 1; // both pictures this many times larger and denser
     QString scenePath = QStringLiteral("scene.png");
     QString previewPath = QStringLiteral("preview.png");
+    QByteArray sceneFormat = "png"; // a format QImageWriter writes, from the file's suffix
+    QByteArray previewFormat = "png";
     bool showHelp = false;
+    bool showVersion = false;
 };
 
 struct ParsedRenderOptions {
@@ -28,3 +38,4 @@ struct ParsedRenderOptions {
 ParsedRenderOptions ParseRenderOptions(const QStringList& arguments);
 
 QString RenderUsage();
+QString RenderVersion();

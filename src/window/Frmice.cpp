@@ -1,8 +1,13 @@
 #include "Frmice.h"
 
+#include "AboutBox.h"
 #include "BasePictures.h"
+#include "BoxFocusStyle.h"
+#include "BusyCursor.h"
+#include "CheckBoxCaption.h"
 #include "ClassicLook.h"
 #include "EndProcess.h"
+#include "FieldReadingMark.h"
 #include "IcebergScene.h"
 #include "JuliaPreview.h"
 #include "LinkLabel.h"
@@ -11,6 +16,7 @@
 #include "SurfaceView.h"
 #include "UniformRandom.h"
 #include "WindowFonts.h"
+#include "WindowTooltips.h"
 #include "YieldToEvents.h"
 
 #include <QCheckBox>
@@ -22,6 +28,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QStyle>
 
 #include <iterator>
 
@@ -42,12 +50,16 @@ void setColour(QWidget* control, QPalette::ColorRole role, const QColor& colour)
 Frmice::DrawingInProgress::DrawingInProgress(Frmice& window)
     : window_(window)
 {
-    ++window_.drawingsRunning_;
+    if (window_.drawingsRunning_++ == 0) {
+        ShowBusyCursor();
+    }
 }
 
 Frmice::DrawingInProgress::~DrawingInProgress()
 {
-    --window_.drawingsRunning_;
+    if (--window_.drawingsRunning_ == 0) {
+        EndBusyCursor();
+    }
     window_.pacer_.flush();
 }
 
@@ -86,6 +98,7 @@ Frmice::Frmice(QWidget* parent)
 
     layOutControls();
     styleControls();
+    SetWindowTooltips(*this);
     Check1->setChecked(true);
     connectHandlers();
     SetYieldHook([this] { pacer_.yieldToEvents(); });
@@ -156,6 +169,7 @@ void Frmice::styleControls()
         label->setWordWrap(true);
     }
     lblsito->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblsito->setCursor(Qt::PointingHandCursor);
 
     for (QLineEdit* field : {Text1, Text2}) {
         field->setStyle(classic);
@@ -175,7 +189,9 @@ void Frmice::styleControls()
 
     // Only the box shows: the caption lies beyond the control's 13 pixels. A button fills its background
     // with the Button role.
-    Check1->setStyle(classic);
+    QStyle* boxFocus = MakeBoxFocusStyle(MakeClassicStyle(this));
+    boxFocus->setParent(this);
+    Check1->setStyle(boxFocus);
     QPalette boxColours = ClassicPalette();
     boxColours.setColor(QPalette::Window, Black);
     boxColours.setColor(QPalette::Button, Black);
@@ -200,6 +216,17 @@ void Frmice::connectHandlers()
     connect(Text2, &QLineEdit::textChanged, this, &Frmice::text2_Change);
     // clicked comes from the user's mouse or keyboard only, never from setChecked.
     connect(Check1, &QCheckBox::clicked, this, &Frmice::check1_Click);
+    MakeCaptionOf(Label5, Check1);
+    connect(Text1, &QLineEdit::returnPressed, this, &Frmice::text1_Return);
+    connect(Text2, &QLineEdit::returnPressed, this, &Frmice::text2_Return);
+    // Application-wide, so that they work from the About box too.
+    const auto shortcut = [this](QKeySequence keys, void (Frmice::*handler)()) {
+        auto* key = new QShortcut(keys, this);
+        key->setContext(Qt::ApplicationShortcut);
+        connect(key, &QShortcut::activated, this, handler);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &Frmice::frmice_Quit);
+    shortcut(QKeySequence(Qt::Key_F1), &Frmice::frmice_Help);
     connect(lblsito, &LinkLabel::mouseMoved, this, &Frmice::lblsito_MouseMove);
     connect(lblsito, &LinkLabel::clicked, this, &Frmice::lblsito_Click);
 }
@@ -244,14 +271,30 @@ void Frmice::frmice_MouseMove()
     lblsito->setHighlighted(false);
 }
 
+void Frmice::frmice_Quit()
+{
+    command6_Click();
+}
+
+void Frmice::frmice_Help()
+{
+    ShowAboutBox(this);
+}
+
 void Frmice::jul_Click()
 {
+    if (nestingFull()) {
+        return;
+    }
     const DrawingInProgress drawing(*this);
     DrawJuliaPreview(Pic2->surface(), parameters_);
 }
 
 void Frmice::iceberg_Click()
 {
+    if (nestingFull()) {
+        return;
+    }
     const DrawingInProgress drawing(*this);
     ResetSurface(Picture1->surface());
     DrawIcebergScene(Picture1->surface(), parameters_, sceneContext());
@@ -300,16 +343,32 @@ void Frmice::picm_MouseDown(float x, float y)
 
 void Frmice::text1_Change(const QString& text)
 {
-    if (const auto value = ReadParameterText(text, QLocale())) {
+    const auto value = ReadParameterText(text, QLocale());
+    if (value) {
         parameters_.Cx = *value;
     }
+    const QString name = QStringLiteral("Cx");
+    ShowFieldReading(Text1, value.has_value(), value ? FieldTooltip(name) : UnreadFieldTooltip(name, parameters_.Cx));
 }
 
 void Frmice::text2_Change(const QString& text)
 {
-    if (const auto value = ReadParameterText(text, QLocale())) {
+    const auto value = ReadParameterText(text, QLocale());
+    if (value) {
         parameters_.Cy = *value;
     }
+    const QString name = QStringLiteral("Cy");
+    ShowFieldReading(Text2, value.has_value(), value ? FieldTooltip(name) : UnreadFieldTooltip(name, parameters_.Cy));
+}
+
+void Frmice::text1_Return()
+{
+    iceberg_Click();
+}
+
+void Frmice::text2_Return()
+{
+    iceberg_Click();
 }
 
 void Frmice::check1_Click()
@@ -329,6 +388,9 @@ void Frmice::lblsito_Click()
 
 void Frmice::presetClick(int number)
 {
+    if (nestingFull()) {
+        return;
+    }
     const ParameterPoint& preset = Presets[std::size_t(number - 1)];
     parameters_.Cx = preset.Cx;
     parameters_.Cy = preset.Cy;

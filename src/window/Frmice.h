@@ -25,6 +25,11 @@ public:
 
     const FractalParameters& parameters() const { return parameters_; }
 
+    // Drawings nest at most this deep; a drawing command that would go deeper is dropped, and the drawings
+    // under it go on. Deeper nesting would overflow the stack (a held Enter key repeats 30 times a second).
+    static constexpr int MaxDrawingNesting = 64;
+    int drawingsRunning() const { return drawingsRunning_; }
+
     SurfaceView* const PicM;
     SurfaceView* const Pic2;
     SurfaceView* const Picture1;
@@ -66,9 +71,12 @@ private:
     void layOutControls(); // places, names and focus order
     void styleControls(); // fonts and colours
     void connectHandlers();
+    bool nestingFull() const { return drawingsRunning_ >= MaxDrawingNesting; }
 
     void frmice_Load();
     void frmice_MouseMove();
+    void frmice_Quit();
+    void frmice_Help();
     void jul_Click();
     void iceberg_Click();
     void command1_Click();
@@ -80,6 +88,8 @@ private:
     void picm_MouseDown(float x, float y);
     void text1_Change(const QString& text);
     void text2_Change(const QString& text);
+    void text1_Return();
+    void text2_Return();
     void check1_Click();
     void lblsito_MouseMove();
     void lblsito_Click();

@@ -7,5 +7,7 @@ QString SiteAddress(); // scheme and host, no trailing slash
 QString SiteHost(); // the host part of SiteAddress
 QString PageAddress();
 
-// Asks the desktop to show PageAddress in the user's browser. Whether that worked is not looked at.
+// Asks the desktop to show PageAddress, or another address, in the user's browser. Whether that worked is not
+// looked at.
 void OpenPage();
+void OpenAddress(const QString& address);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 
 #include <utility>
 
@@ -49,6 +50,18 @@ void SurfaceView::paintEvent(QPaintEvent* event)
     line(Highlight3D, right, 0, right, bottom);
     line(Light3D, 1, bottom - 1, right - 1, bottom - 1);
     line(Light3D, right - 1, 1, right - 1, bottom - 1);
+
+    if (hasFocus()) {
+        // The focus shows on the inner ring of the border, every other pixel inverted, and never on the pixels
+        // of the surface.
+        painter.save();
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        QPen dots(Qt::white, 1, Qt::CustomDashLine);
+        dots.setDashPattern({1, 1});
+        painter.setPen(dots);
+        painter.drawRect(QRect(1, 1, width() - 3, height() - 3));
+        painter.restore();
+    }
 
     // One surface pixel per logical pixel; at higher device-pixel ratios the pixels are enlarged, not smoothed.
     const QRect area = event->rect() & drawableArea();

@@ -1,11 +1,32 @@
 #include "Frmice.h"
+#include "QtTranslations.h"
+#include "WindowCommandLine.h"
 
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
+    // Before QApplication, which would want a display: help2man and a shell without one ask for these.
+    QStringList arguments;
+    for (int index = 1; index < argc; ++index) {
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    }
+    switch (ReadWindowArguments(arguments)) {
+    case WindowStart::ShowHelp:
+        std::fputs(WindowUsage().toLocal8Bit().constData(), stdout);
+        return 0;
+    case WindowStart::ShowVersion:
+        std::fputs(WindowVersion().toLocal8Bit().constData(), stdout);
+        return 0;
+    case WindowStart::OpenWindow:
+        break;
+    }
+
     QApplication application(argc, argv);
+    LoadQtItalian(application);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/iceberg.ico")));
     Frmice frmice;
     frmice.show();

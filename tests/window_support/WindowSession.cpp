@@ -7,6 +7,8 @@
 //   close-at-yield N    1's drawing, into which an Iceberg click nests: the first yield starts the nested scene,
 //                       whose 501 yields follow; then the preset's own scene goes on up to yield 1002
 //   draw-and-end        preset 1 draws, the whole window is painted, then END is clicked
+//   quit-idle           Ctrl+Q is pressed while nothing draws
+//   quit-during-scene   Ctrl+Q is pressed while a scene draws
 // Where the process should end inside a drawing, reaching the end of the drawing is reported on standard output
 // and with status 3; a drawing that did not come out as it should, with status 5.
 #include "BasePictures.h"
@@ -19,6 +21,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -32,6 +36,18 @@ namespace {
 void PostCloseRequest(Frmice& frmice)
 {
     QCoreApplication::postEvent(frmice.windowHandle(), new QCloseEvent);
+}
+
+// As the keyboard does: the key press goes through the window's shortcuts, which need an active window.
+void PostCtrlQ(Frmice& frmice)
+{
+    frmice.activateWindow();
+    QDeadlineTimer deadline(10000);
+    while (!frmice.isActiveWindow() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    QCoreApplication::postEvent(&frmice, new QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier));
+    QCoreApplication::postEvent(&frmice, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Q, Qt::ControlModifier));
 }
 
 [[noreturn]] void Quit(const char* message, int status)
@@ -94,7 +110,8 @@ int main(int argc, char** argv)
     bool yieldRead = false;
     const long yield = arguments.value(1).toLong(&yieldRead);
     if (arguments.size() != (atYield ? 2 : 1) || (atYield && (!yieldRead || yield < 1))) {
-        std::fputs("usage: window-session end-idle|end-during-scene|close-idle|close-during-scene|draw-and-end\n"
+        std::fputs("usage: window-session end-idle|end-during-scene|close-idle|close-during-scene|draw-and-end|\n"
+                   "                      quit-idle|quit-during-scene\n"
                    "       window-session end-at-yield|close-at-yield N\n",
                    stderr);
         return 2;
@@ -108,6 +125,14 @@ int main(int argc, char** argv)
     }
     if (mode == QLatin1String("end-idle")) {
         QTimer::singleShot(0, &frmice, [&frmice] { PostClick(frmice.Command6); });
+    } else if (mode == QLatin1String("quit-idle")) {
+        QTimer::singleShot(0, &frmice, [&frmice] { PostCtrlQ(frmice); });
+    } else if (mode == QLatin1String("quit-during-scene")) {
+        QTimer::singleShot(0, &frmice, [&frmice] {
+            PostCtrlQ(frmice);
+            frmice.Iceberg->click();
+            Quit("the scene was drawn to its end", 3);
+        });
     } else if (atYield) {
         EndAtYield(frmice, mode == QLatin1String("close-at-yield"), yield);
     } else if (mode == QLatin1String("draw-and-end")) {

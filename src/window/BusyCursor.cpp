@@ -1,0 +1,14 @@
+#include "BusyCursor.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+void ShowBusyCursor()
+{
+    QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+}
+
+void EndBusyCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,16 @@
+#include "QtTranslations.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
+
+bool LoadQtItalian(QCoreApplication& application, const QString& folder)
+{
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          folder)) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}

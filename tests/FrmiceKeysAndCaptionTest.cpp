@@ -1,0 +1,157 @@
+#include "BasePictures.h"
+#include "FractalParameters.h"
+#include "Frmice.h"
+#include "IcebergScene.h"
+#include "LinkLabel.h"
+#include "SurfaceView.h"
+#include "UniformRandom.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "support/SceneSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "WindowTestSupport.h"
+
+// What a desktop user expects of the keys and the caption: Enter in a field draws the scene as Iceberg does, a
+// click on "Qualità alta" is a click on its box, F1 opens one About box that leaves the window usable.
+namespace {
+QImage LibraryScene(double cx, double cy, double gridStep)
+{
+    RestartUniformRandom();
+    DrawingSurface scene = MakeSceneSurface();
+    DrawIcebergScene(scene, FractalParameters{cx, cy, gridStep}, WindowContext());
+    return scene.snapshot();
+}
+
+void TypeOver(QLineEdit* field, const char* text)
+{
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QString::fromLatin1(text));
+}
+}
+
+TEST(FrmiceKeysAndCaptionTest, EnterInAFieldDrawsTheSceneAsIcebergDoes)
+{
+    struct Case {
+        const char* name;
+        int field;
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {"Return in Cx", 1, Qt::Key_Return},
+        {"Enter of the keypad in Cy", 2, Qt::Key_Enter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DefaultLocale locale(QLocale::c());
+        Frmice frmice;
+        frmice.show();
+        QTest::mouseClick(frmice.Check1, Qt::LeftButton); // low quality keeps it short
+        TypeOver(frmice.Text1, "-0.8271");
+        TypeOver(frmice.Text2, "0.103");
+        const QImage previewBefore = frmice.Pic2->surface().snapshot();
+        RestartUniformRandom();
+        QTest::keyClick(c.field == 1 ? frmice.Text1 : frmice.Text2, c.key);
+        const QImage expected = LibraryScene(-0.8271, 0.103, LowQualityStep);
+        EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), expected));
+        EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), previewBefore));
+    }
+}
+
+TEST(FrmiceKeysAndCaptionTest, ClickingTheCaptionTogglesTheBox)
+{
+    Frmice frmice;
+    frmice.show();
+    QTest::mouseClick(frmice.Label5, Qt::LeftButton);
+    EXPECT_FALSE(frmice.Check1->isChecked());
+    EXPECT_EQ(frmice.parameters().GridStep, LowQualityStep);
+    QTest::mouseClick(frmice.Label5, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_TRUE(frmice.Check1->isChecked());
+    EXPECT_EQ(frmice.parameters().GridStep, HighQualityStep);
+    // Other buttons, or a press that leaves the caption before its release, do nothing.
+    QTest::mouseClick(frmice.Label5, Qt::RightButton);
+    QTest::mousePress(frmice.Label5, Qt::LeftButton);
+    QTest::mouseRelease(frmice.Label5, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
+    EXPECT_TRUE(frmice.Check1->isChecked());
+    EXPECT_EQ(frmice.parameters().GridStep, HighQualityStep);
+}
+
+TEST(FrmiceKeysAndCaptionTest, F1OpensOneAboutBoxThatLeavesTheWindowUsable)
+{
+    Frmice frmice;
+    frmice.show();
+    frmice.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frmice));
+    QTest::keyClick(&frmice, Qt::Key_F1);
+    const QList<QMessageBox*> boxes = frmice.findChildren<QMessageBox*>();
+    ASSERT_EQ(boxes.size(), 1);
+    QMessageBox* box = boxes.constFirst();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowModality(), Qt::NonModal);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Informazioni su Iceberg"));
+    for (const QString& shown : {QStringLiteral("GPL-3.0-or-later"), QStringLiteral("https://tromvale.example\""),
+                                 QString::fromLatin1(qVersion()), QStringLiteral("Licenza")}) {
+        EXPECT_TRUE(box->text().contains(shown)) << shown.toStdString();
+    }
+    EXPECT_TRUE(box->text().contains(QStringLiteral("<a href=")));
+
+    QTest::keyClick(&frmice, Qt::Key_F1);
+    EXPECT_EQ(frmice.findChildren<QMessageBox*>().size(), 1);
+    QTest::mouseClick(frmice.Check1, Qt::LeftButton);
+    EXPECT_EQ(frmice.parameters().GridStep, LowQualityStep);
+}
+
+TEST(FrmiceKeysAndCaptionTest, EveryControlHasAnItalianTooltipAndEachPresetShowsItsC)
+{
+    const DefaultLocale locale(QLocale(QLocale::Italian, QLocale::Italy));
+    Frmice frmice;
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             frmice.PicM, frmice.Pic2, frmice.Picture1, frmice.Text1, frmice.Text2, frmice.Check1, frmice.Label5,
+             frmice.Jul, frmice.Iceberg, frmice.Command6, frmice.lblsito}) {
+        EXPECT_FALSE(control->toolTip().isEmpty()) << control->objectName().toStdString();
+    }
+    const struct {
+        QPushButton* button;
+        const char* c;
+    } presets[] = {
+        {frmice.Command1, "c = -0,64100 + 0,34700i"}, {frmice.Command2, "c = -0,20000 + 0,70000i"},
+        {frmice.Command3, "c = -0,01510 - 0,75598i"}, {frmice.Command4, "c = -0,82710 + 0,10300i"},
+        {frmice.Command5, "c = -0,72483 - 0,17617i"},
+    };
+    for (const auto& preset : presets) {
+        const QString tip = preset.button->toolTip();
+        EXPECT_TRUE(tip.endsWith(QLatin1String(preset.c))) << tip.toStdString();
+    }
+    EXPECT_TRUE(frmice.lblsito->toolTip().contains(QStringLiteral("https://tromvale.example/FRATTALI/iceberg.htm")))
+        << frmice.lblsito->toolTip().toStdString();
+}
+
+// The focus shows on the check box, whose caption is cut off, and on the border of a surface, never on its
+// pixels.
+TEST(FrmiceKeysAndCaptionTest, KeyboardFocusIsVisibleOnTheBoxAndTheSurfaces)
+{
+    Frmice frmice;
+    frmice.show();
+    frmice.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frmice));
+    std::vector<QWidget*> controls = {frmice.Check1, frmice.PicM, frmice.Pic2, frmice.Picture1};
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        frmice.Text1->setFocus(Qt::TabFocusReason);
+        const QImage unfocused = control->grab().toImage();
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus());
+        const QImage focused = control->grab().toImage();
+        EXPECT_NE(focused, unfocused);
+        if (auto* view = qobject_cast<SurfaceView*>(control)) {
+            EXPECT_TRUE(SamePicture(focused.copy(view->drawableArea()), view->surface().snapshot()));
+        }
+    }
+}
