@@ -1,5 +1,6 @@
 #include "ColumnEngine.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
 
@@ -30,11 +31,20 @@ QThreadPool& Workers()
 }
 
 // Drawings alive on the calling threads. One started inside a yield of another is the one the user waits for, so
-// its work goes first.
+// its work goes first; a drawing away from the application's main thread (a poster) comes after every drawing the
+// window shows.
 std::atomic<int>& Depth()
 {
     static std::atomic<int> depth{0};
     return depth;
+}
+
+int PriorityOfNewDrawing()
+{
+    const int depth = Depth().fetch_add(1);
+    const QCoreApplication* application = QCoreApplication::instance();
+    const bool background = application != nullptr && QThread::currentThread() != application->thread();
+    return background ? -1000 : 2 * depth;
 }
 
 // The single-core path: every column scanned, placed and drawn in turn by the calling thread.
@@ -69,7 +79,7 @@ public:
         : job_(job)
         , surface_(surface)
         , columnsAhead_(std::max(MinColumnsAhead, ColumnsAheadPerWorker * workers))
-        , priority_(2 * Depth().fetch_add(1))
+        , priority_(PriorityOfNewDrawing())
     {
         Workers().setMaxThreadCount(workers);
     }

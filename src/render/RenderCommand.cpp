@@ -1,10 +1,7 @@
 #include "RenderCommand.h"
 
-#include "BasePictures.h"
-#include "IcebergScene.h"
-#include "JuliaPreview.h"
 #include "ParameterText.h"
-#include "UniformRandom.h"
+#include "Poster.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -47,15 +44,12 @@ std::optional<RenderedPictures> RenderPictures(const FractalParameters& paramete
                                                const std::atomic<bool>* stop,
                                                const std::function<void(double)>& progress)
 {
-    DrawingSurface Pic2 = MakePreviewSurface(scale);
-    DrawJuliaPreview(Pic2, parameters, scale);
-    QImage preview = Pic2.snapshot();
-    UniformRandomSequence random;
-    DrawingSurface Picture1 = MakeSceneSurface(scale);
-    if (!DrawIcebergScene(Picture1, parameters, {random, scale, {}, progress, stop})) {
+    QImage preview = DrawPreviewPicture(parameters, scale);
+    std::optional<QImage> scene = DrawScenePicture(parameters, scale, stop, progress);
+    if (!scene) {
         return std::nullopt;
     }
-    return RenderedPictures{Picture1.takePicture(), std::move(preview)};
+    return RenderedPictures{std::move(*scene), std::move(preview)};
 }
 
 QString WritePictures(const RenderedPictures& pictures, const RenderOptions& options, QIODevice& standardOutput)

@@ -1,0 +1,24 @@
+#include "Poster.h"
+
+#include "BasePictures.h"
+#include "IcebergScene.h"
+#include "JuliaPreview.h"
+#include "UniformRandom.h"
+
+QImage DrawPreviewPicture(FractalParameters parameters, int scale)
+{
+    DrawingSurface Pic2 = MakePreviewSurface(scale);
+    DrawJuliaPreview(Pic2, parameters, scale);
+    return Pic2.takePicture();
+}
+
+std::optional<QImage> DrawScenePicture(FractalParameters parameters, int scale, const std::atomic<bool>* stop,
+                                       const std::function<void(double)>& progress)
+{
+    UniformRandomSequence random;
+    DrawingSurface Picture1 = MakeSceneSurface(scale);
+    if (!DrawIcebergScene(Picture1, parameters, {random, scale, {}, progress, stop})) {
+        return std::nullopt;
+    }
+    return Picture1.takePicture();
+}
