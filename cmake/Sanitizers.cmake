@@ -8,6 +8,8 @@ if(ICEBERG_SANITIZE OR ICEBERG_FUZZ)
   endif()
   target_compile_options(iceberg_options INTERFACE ${iceberg_sanitizers})
   target_link_options(iceberg_options INTERFACE ${iceberg_sanitizers})
+  # Tests of large pictures, slow under the sanitizers, run in the plain build only.
+  target_compile_definitions(iceberg_options INTERFACE ICEBERG_SANITIZED)
 endif()
 
 if(ICEBERG_FUZZ)

@@ -2,6 +2,8 @@
 
 #include "ParameterText.h"
 #include "Poster.h"
+#include "ProgressBar.h"
+#include "StopSignals.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -13,6 +15,30 @@
 
 namespace {
 constexpr int BadUsage = 2;
+
+// A file that refuses every write once a stop is asked for, so that an image writer in the middle of a large
+// picture gives up at its next write, and the file is never committed.
+class StoppableSaveFile final : public QSaveFile {
+public:
+    StoppableSaveFile(const QString& path, const std::atomic<bool>* stop)
+        : QSaveFile(path)
+        , stop_(stop)
+    {
+    }
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+            setErrorString(QStringLiteral("stopped"));
+            return -1;
+        }
+        return QSaveFile::writeData(data, size);
+    }
+
+private:
+    const std::atomic<bool>* stop_;
+};
 
 // As a field of the window: writing the text makes the field read it back into the parameter.
 double throughField(double value, const QLocale& locale)
@@ -52,7 +78,8 @@ std::optional<RenderedPictures> RenderPictures(const FractalParameters& paramete
     return RenderedPictures{std::move(*scene), std::move(preview)};
 }
 
-QString WritePictures(const RenderedPictures& pictures, const RenderOptions& options, QIODevice& standardOutput)
+QString WritePictures(const RenderedPictures& pictures, const RenderOptions& options, QIODevice& standardOutput,
+                      const std::atomic<bool>* stop)
 {
     struct Output {
         const char* option;
@@ -86,7 +113,7 @@ QString WritePictures(const RenderedPictures& pictures, const RenderOptions& opt
         if (output.path == StandardOutputName) {
             toStandardOutput = &output;
         } else {
-            output.file = std::make_unique<QSaveFile>(output.path);
+            output.file = std::make_unique<StoppableSaveFile>(output.path, stop);
             device = output.file.get();
         }
         if (!device->open(QIODevice::WriteOnly)) {
@@ -97,6 +124,9 @@ QString WritePictures(const RenderedPictures& pictures, const RenderOptions& opt
             return failure(output, output.file && !output.file->errorString().isEmpty() ? output.file->errorString()
                                                                                        : writer.errorString());
         }
+    }
+    if (stop != nullptr && stop->load()) {
+        return QStringLiteral("stopped");
     }
     // Only the renames and the copy to standard output are left, which fail rarely; a failure takes the files
     // already committed away again.
@@ -131,8 +161,16 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
         out.write((parsed.options.showHelp ? RenderUsage() : RenderVersion()).toUtf8());
         return 0;
     }
-    const std::optional<RenderedPictures> pictures = RenderPictures(RenderParameters(parsed.options));
-    const QString error = WritePictures(*pictures, parsed.options, out);
+    std::optional<RenderedPictures> pictures;
+    {
+        ProgressBar bar(stderr);
+        pictures = RenderPictures(RenderParameters(parsed.options), parsed.options.scale, &StopRequested(),
+                                  [&bar](double done) { bar.show(done); });
+    }
+    const QString error = pictures ? WritePictures(*pictures, parsed.options, out, &StopRequested()) : QString();
+    if (StopRequested().load()) {
+        return StoppedStatus();
+    }
     if (!error.isEmpty()) {
         return fail(error);
     }

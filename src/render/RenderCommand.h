@@ -29,8 +29,11 @@ std::optional<RenderedPictures> RenderPictures(const FractalParameters& paramete
                                                const std::function<void(double)>& progress = {});
 
 // Writes both pictures or neither, each in the format of its options; a picture whose path is "-" goes to
-// standardOutput. Returns one line naming the file's option on failure, empty on success.
-QString WritePictures(const RenderedPictures& pictures, const RenderOptions& options, QIODevice& standardOutput);
+// standardOutput. Returns one line naming the file's option on failure, empty on success. Once stop is set,
+// nothing more is written and nothing is kept.
+QString WritePictures(const RenderedPictures& pictures, const RenderOptions& options, QIODevice& standardOutput,
+                      const std::atomic<bool>* stop = nullptr);
 
-// The whole program: returns the exit status. The help, the version and a picture for "-" go to out.
+// The whole program: returns the exit status. The help, the version and a picture for "-" go to out. Once
+// CatchStopSignals() is called, SIGINT and SIGTERM stop it, leaving no file, with 128 + the signal's number.
 int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& err);

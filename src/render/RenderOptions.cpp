@@ -240,8 +240,11 @@ QString RenderUsage()
         "The suffix of FILE chooses the format: .png, .jpg, .bmp, .tif, .webp and the others that Qt's image\n"
         "plugins write. FILE '-' writes PNG to standard output, for one of the two pictures at most.\n"
         "\n"
+        "On a terminal, a bar on standard error shows the progress and the time left.\n"
+        "\n"
         "Exit status: 0 when both pictures were written; 2 on a bad argument or a file that cannot be written,\n"
-        "and then neither file is written.\n");
+        "and then neither file is written; 130 or 143 when SIGINT or SIGTERM stopped it, and then no file,\n"
+        "finished or partial, is left behind.\n");
 }
 
 QString RenderVersion()

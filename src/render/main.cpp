@@ -1,4 +1,5 @@
 #include "RenderCommand.h"
+#include "StopSignals.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,5 +17,6 @@ int main(int argc, char** argv)
     QFile out;
     out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
     QTextStream err(stderr);
+    CatchStopSignals();
     return RunIcebergRender(arguments, out, err);
 }
