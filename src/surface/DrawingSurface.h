@@ -77,8 +77,12 @@ struct PixelBounds {
     }
 };
 
-// A point already located on a grid: the index of its pixel and its colour.
+// A point already located on a grid: the index of its pixel and its colour. Left uninitialised by default, since
+// renderers size their buffers for millions of them before they fill them.
 struct PlacedPixel {
+    PlacedPixel() {}
+    constexpr PlacedPixel(std::uint32_t index, std::uint32_t argb) : index(index), argb(argb) {}
+
     std::uint32_t index;
     std::uint32_t argb;
 };
@@ -150,17 +154,6 @@ public:
         }
         changed_.include(placed.bounds);
     }
-
-    // The same without marking the area as changed, so that threads may write disjoint pixels at the same time;
-    // markChanged() marks it afterwards.
-    void writePlacedPixels(const PlacedPixels& placed)
-    {
-        std::uint32_t* const pixels = pixels_.data();
-        for (const PlacedPixel& pixel : placed.pixels) {
-            pixels[pixel.index] = pixel.argb;
-        }
-    }
-    void markChanged(const PixelBounds& bounds) { changed_.include(bounds); }
 
     // x and y must lie inside the area.
     Colour pixel(int x, int y) const;
