@@ -171,7 +171,7 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         options.quality = quality == QLatin1String("low") ? RenderQuality::Low : RenderQuality::High;
     }
     if (given("scale")) {
-        const std::optional<int> scale = readWhole(value("scale"), 1, MaxScale);
+        const std::optional<int> scale = readWhole(value("scale"), MinScale, MaxScale);
         if (!scale) {
             const QString reason = QStringLiteral("--scale %1: not a whole number from 1 to %2");
             return fail(reason.arg(quoted(value("scale"))).arg(MaxScale));
