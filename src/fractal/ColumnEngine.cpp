@@ -80,6 +80,7 @@ public:
         , surface_(surface)
         , columnsAhead_(std::max(MinColumnsAhead, ColumnsAheadPerWorker * workers))
         , priority_(PriorityOfNewDrawing())
+        , workers_(workers)
     {
         Workers().setMaxThreadCount(workers);
     }
@@ -88,7 +89,7 @@ public:
     {
         std::unique_lock lock(mutex_);
         dropAll();
-        waitFor(lock, [this] { return inFlight_ == 0; });
+        waitFor(lock, [this] { return runners_ == 0; });
         Depth().fetch_sub(1);
     }
 
@@ -133,7 +134,7 @@ public:
             pixelsPlacing_ -= record->column->pixels;
             ahead_.pop_front();
             extend();
-            startTasks(lock);
+            startRunners(lock);
             lock.unlock();
             const bool goOn = afterColumn(index);
             lock.lock();
@@ -162,9 +163,10 @@ private:
         }
     };
 
-    struct Task {
-        std::function<void()> run;
-        int priority;
+    // A scan (piece < 0) or one piece of a column.
+    struct Work {
+        std::shared_ptr<Record> record;
+        int piece;
     };
 
     // All of these hold the lock.
@@ -175,8 +177,7 @@ private:
         record->randomKnown = randomKnown;
         ahead_.push_back(record);
         ++nextIndex_;
-        ++inFlight_;
-        toStart_.push_back({[this, record] { scan(record); }, priority_ + 1});
+        offer(scans_, {record, -1});
     }
 
     // The layer's state between columns is the best guess of what the next columns will read.
@@ -215,8 +216,17 @@ private:
         record->placing = true;
         pixelsPlacing_ += record->column->pixels;
         for (int piece = 0; piece < record->column->pieces; ++piece) {
-            ++inFlight_;
-            toStart_.push_back({[this, record, piece] { place(record, piece); }, priority_});
+            offer(pieces_, {record, piece});
+        }
+    }
+
+    // Queues work, and asks the pool for one more runner while there are fewer than workers: a runner at work
+    // takes the next piece of work itself, so that a thread is woken only where one is idle.
+    void offer(std::deque<Work>& queue, Work work)
+    {
+        queue.push_back(std::move(work));
+        if (runners_ + runnersToStart_ < workers_) {
+            ++runnersToStart_;
         }
     }
 
@@ -226,71 +236,79 @@ private:
             record->dropped = true;
         }
         ahead_.clear();
+        scans_.clear();
+        pieces_.clear();
         pixelsPlacing_ = 0;
     }
 
-    // Starts the tasks that the last changes made ready, with the lock released: the pool takes locks of its own
-    // and may wake a thread.
-    void startTasks(std::unique_lock<std::mutex>& lock)
+    // Starts the runners asked for, with the lock released: the pool takes locks of its own and wakes a thread.
+    void startRunners(std::unique_lock<std::mutex>& lock)
     {
-        if (toStart_.empty()) {
+        if (runnersToStart_ == 0) {
             return;
         }
-        std::vector<Task> tasks;
-        tasks.swap(toStart_);
+        const int count = runnersToStart_;
+        runners_ += count;
+        runnersToStart_ = 0;
         lock.unlock();
-        for (Task& task : tasks) {
-            Workers().start(std::move(task.run), task.priority);
+        for (int runner = 0; runner < count; ++runner) {
+            Workers().start([this] { run(); }, priority_);
         }
         lock.lock();
-    }
-
-    // Ends a task: starts what it made ready, then wakes the calling thread if it waits. The task counts as in
-    // flight until then, and nothing of the engine is touched once the lock is released, since the calling thread
-    // may then end the drawing and the engine with it.
-    void report(std::unique_lock<std::mutex>& lock)
-    {
-        startTasks(lock);
-        --inFlight_;
-        if (drawingWaits_) {
-            finished_.notify_all();
-        }
     }
 
     template <typename Predicate>
     void waitFor(std::unique_lock<std::mutex>& lock, Predicate ready)
     {
-        startTasks(lock);
+        startRunners(lock);
         drawingWaits_ = true;
         finished_.wait(lock, ready);
         drawingWaits_ = false;
     }
 
-    // On a worker.
-    void scan(const std::shared_ptr<Record>& record)
+    // On a worker: scans first, since the random starts of the columns after them wait for them, then pieces in
+    // drawing order, until there is nothing left. The runner counts as at work until its lock is released for the
+    // last time, since the calling thread may then end the drawing and the engine with it.
+    void run()
     {
-        if (!record->dropped) {
-            job_.scan(*record->column);
-        }
         std::unique_lock lock(mutex_);
-        const std::size_t pieces = std::size_t(record->column->pieces);
-        record->outputs.resize(pieces);
-        record->done.assign(pieces, 0);
-        record->scanned = true;
-        if (!record->dropped) {
-            schedule();
+        for (;;) {
+            std::deque<Work>& queue = !scans_.empty() ? scans_ : pieces_;
+            if (queue.empty()) {
+                break;
+            }
+            const Work work = std::move(queue.front());
+            queue.pop_front();
+            lock.unlock();
+            Record& record = *work.record;
+            if (!record.dropped) {
+                if (work.piece < 0) {
+                    job_.scan(*record.column);
+                } else {
+                    job_.place(*record.column, work.piece, record.outputs[std::size_t(work.piece)]);
+                }
+            }
+            lock.lock();
+            if (work.piece < 0) {
+                const std::size_t pieces = std::size_t(record.column->pieces);
+                record.outputs.resize(pieces);
+                record.done.assign(pieces, 0);
+                record.scanned = true;
+                if (!record.dropped) {
+                    schedule();
+                }
+            } else {
+                record.done[std::size_t(work.piece)] = 1;
+            }
+            if (drawingWaits_) {
+                finished_.notify_all();
+            }
+            startRunners(lock);
         }
-        report(lock);
-    }
-
-    void place(const std::shared_ptr<Record>& record, int piece)
-    {
-        if (!record->dropped) {
-            job_.place(*record->column, piece, record->outputs[std::size_t(piece)]);
+        --runners_;
+        if (drawingWaits_) {
+            finished_.notify_all();
         }
-        std::unique_lock lock(mutex_);
-        record->done[std::size_t(piece)] = 1;
-        report(lock);
     }
 
     const ColumnJob& job_;
@@ -302,8 +320,11 @@ private:
     std::deque<std::shared_ptr<Record>> ahead_; // from the column to draw next on
     long nextIndex_ = 0; // of the next column to append
     std::size_t pixelsPlacing_ = 0;
-    int inFlight_ = 0; // tasks started and not yet reported
-    std::vector<Task> toStart_;
+    std::deque<Work> scans_;
+    std::deque<Work> pieces_;
+    const int workers_;
+    int runners_ = 0; // on the pool, taking work from the queues
+    int runnersToStart_ = 0;
     bool drawingWaits_ = false;
 };
 }
