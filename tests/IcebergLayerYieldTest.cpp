@@ -2,6 +2,7 @@
 #include "FractalParameters.h"
 #include "IcebergLayer.h"
 #include "IcebergScene.h"
+#include "SceneFormulas.h"
 #include "SeaLayer.h"
 #include "StarLayer.h"
 #include "UniformRandom.h"
@@ -104,7 +105,7 @@ private:
 int rowsInDisc(double X, double rowStep)
 {
     int rows = 0;
-    for (const double Y : GridValues(rowStep, 100.0)) {
+    for (const double Y : GridValues(rowStep, IcebergGridDepth)) {
         rows += inUnitDisc(X, Y) ? 1 : 0;
     }
     return rows;
@@ -126,7 +127,7 @@ TEST_F(IcebergLayerYieldTest, QualityToggledDuringAYieldChangesTheRowsOfTheFollo
     DrawIcebergLayer(surface, parameters, WindowContext());
 
     // The column step stays as it was read at the start.
-    const std::vector<double> columns = GridValues(HighQualityStep, 150.0);
+    const std::vector<double> columns = GridValues(HighQualityStep, IcebergGridWidth);
     ASSERT_EQ(counter.counts.size(), columns.size());
     int before = 0;
     int after = 0;
@@ -153,7 +154,7 @@ TEST_F(IcebergLayerYieldTest, RowCountsFollowTheGridStepWithoutAToggle)
         RowCounter counter(surface, step);
         SetYieldHook([&] { counter.countColumn(); });
         DrawIcebergLayer(surface, WithC(0.0, 0.0, step), WindowContext());
-        const std::vector<double> columns = GridValues(step, 150.0);
+        const std::vector<double> columns = GridValues(step, IcebergGridWidth);
         ASSERT_EQ(counter.counts.size(), columns.size());
         for (std::size_t k = 0; k < columns.size(); ++k) {
             EXPECT_NEAR(counter.counts[k], rowsInDisc(columns[k], step), 2) << "X = " << columns[k];
