@@ -7,6 +7,7 @@
 #include "StarLayer.h"
 #include "UniformRandom.h"
 #include "YieldToEvents.h"
+#include "support/Pixels.h"
 #include "support/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-constexpr Colour Black = Rgb(0, 0, 0);
-
 bool inUnitDisc(double X, double Y)
 {
     const double x0 = -2.0 + X / 30.0;

@@ -19,7 +19,6 @@
 #include <vector>
 
 namespace {
-constexpr Colour Black = Rgb(0, 0, 0);
 constexpr Colour White = Rgb(255, 255, 255);
 constexpr int StarRows = 220;
 
