@@ -36,7 +36,7 @@ struct GridPoint {
 };
 
 // The points of the iceberg's high-quality grid, in drawing order: the mix of escapes and members the scene sees.
-std::vector<GridPoint> IcebergGrid()
+std::vector<GridPoint> icebergGrid()
 {
     std::vector<GridPoint> points;
     for (double X = 0.0; X <= IcebergGridWidth; X += HighQualityStep) {
@@ -49,7 +49,7 @@ std::vector<GridPoint> IcebergGrid()
 
 void BM_EscapeTest(benchmark::State& state, FractalParameters parameters)
 {
-    const std::vector<GridPoint> points = IcebergGrid();
+    const std::vector<GridPoint> points = icebergGrid();
     std::size_t next = 0;
     for (auto _ : state) {
         const EscapeResult result = EscapeTest(parameters, points[next].X, points[next].Y);

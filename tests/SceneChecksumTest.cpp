@@ -25,13 +25,13 @@
 // The scene is drawn over its background colour alone: the renderers never look at what lies below a point, and a
 // new moon or sky picture is no change of the drawing.
 namespace {
-DrawingSurface PlainSceneSurface()
+DrawingSurface plainSceneSurface()
 {
     return DrawingSurface(SceneWidth, SceneHeight, {SceneBackground, QImage(), {}});
 }
 
 
-std::string PixelChecksum(const DrawingSurface& surface)
+std::string pixelChecksum(const DrawingSurface& surface)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (int y = 0; y < surface.height(); ++y) {
@@ -55,7 +55,7 @@ FractalParameters presetParameters(int index, double gridStep)
     return parameters;
 }
 
-FractalParameters Origin(double gridStep)
+FractalParameters origin(double gridStep)
 {
     FractalParameters parameters;
     parameters.GridStep = gridStep;
@@ -85,9 +85,9 @@ TEST_P(SceneChecksumTest, SceneFromAFreshStart)
         float nextRandom; // what UniformRandom gives after the scene: how many values the scene used
     };
     const Case cases[] = {
-        {"c = 0, high quality", Origin(HighQualityStep),
+        {"c = 0, high quality", origin(HighQualityStep),
          "4b52984ac1a1f23b9216e5b43accbea7f61b7d79ce0cdee997f1659d3e0f8c1c", 0x1.7c0d28p-2f},
-        {"c = 0, low quality", Origin(LowQualityStep),
+        {"c = 0, low quality", origin(LowQualityStep),
          "8bf5dca6e7a3b5c54b020db356fed66cbcd4739d335c039e8123ceb409504872", 0x1.5cd69p-3f},
         {"preset 1, high quality", presetParameters(0, HighQualityStep),
          "de3157018d6f881e19c443b753fba82144a1406f527f029da2acafaccd72e3af", 0x1.7044fp-2f},
@@ -97,9 +97,9 @@ TEST_P(SceneChecksumTest, SceneFromAFreshStart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RestartUniformRandom();
-        DrawingSurface Picture1 = PlainSceneSurface();
+        DrawingSurface Picture1 = plainSceneSurface();
         DrawIcebergScene(Picture1, c.parameters, WindowContext());
-        EXPECT_EQ(PixelChecksum(Picture1), c.checksum);
+        EXPECT_EQ(pixelChecksum(Picture1), c.checksum);
         EXPECT_EQ(UniformRandom(), c.nextRandom);
     }
 }
@@ -112,7 +112,7 @@ TEST_P(SceneChecksumTest, PreviewForEachParameter)
         const char* checksum;
     };
     const Case cases[] = {
-        {"c = 0", Origin(HighQualityStep), "c18f8c42416070feeb6097fa16adab93f3a9bb5e05965fcc42405f3cbd9ad780"},
+        {"c = 0", origin(HighQualityStep), "c18f8c42416070feeb6097fa16adab93f3a9bb5e05965fcc42405f3cbd9ad780"},
         {"preset 1", presetParameters(0, HighQualityStep),
          "d724fa30010bc5e059f382a568cb95ad5b3df0161d6f82cbd1f62dcb52f37a4a"},
     };
@@ -120,7 +120,7 @@ TEST_P(SceneChecksumTest, PreviewForEachParameter)
         SCOPED_TRACE(c.name);
         DrawingSurface Pic2 = MakePreviewSurface();
         DrawJuliaPreview(Pic2, c.parameters);
-        EXPECT_EQ(PixelChecksum(Pic2), c.checksum);
+        EXPECT_EQ(pixelChecksum(Pic2), c.checksum);
     }
 }
 
@@ -176,7 +176,7 @@ TEST_P(SceneChecksumTest, SceneInterruptedAtAYield)
         SCOPED_TRACE(c.name);
         RestartUniformRandom();
         FractalParameters parameters = presetParameters(0, HighQualityStep);
-        DrawingSurface Picture1 = PlainSceneSurface();
+        DrawingSurface Picture1 = plainSceneSurface();
         DrawingSurface Pic2 = MakePreviewSurface();
         Context context{parameters, Picture1, Pic2};
         int yields = 0;
@@ -188,8 +188,8 @@ TEST_P(SceneChecksumTest, SceneInterruptedAtAYield)
         DrawIcebergScene(Picture1, parameters, WindowContext());
         SetYieldHook({});
         EXPECT_EQ(yields, c.yields);
-        EXPECT_EQ(PixelChecksum(Picture1), c.sceneChecksum);
-        EXPECT_EQ(PixelChecksum(Pic2), c.previewChecksum);
+        EXPECT_EQ(pixelChecksum(Picture1), c.sceneChecksum);
+        EXPECT_EQ(pixelChecksum(Pic2), c.previewChecksum);
     }
 }
 
