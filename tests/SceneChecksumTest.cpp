@@ -48,18 +48,12 @@ std::string pixelChecksum(const DrawingSurface& surface)
 FractalParameters presetParameters(int index, double gridStep)
 {
     const ParameterPoint c = PresetAsShown(index + 1, QLocale::c());
-    FractalParameters parameters;
-    parameters.Cx = c.Cx;
-    parameters.Cy = c.Cy;
-    parameters.GridStep = gridStep;
-    return parameters;
+    return WithC(c.Cx, c.Cy, gridStep);
 }
 
 FractalParameters origin(double gridStep)
 {
-    FractalParameters parameters;
-    parameters.GridStep = gridStep;
-    return parameters;
+    return WithC(0.0, 0.0, gridStep);
 }
 
 class SceneChecksumTest : public testing::TestWithParam<bool> {
