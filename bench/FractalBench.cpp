@@ -5,6 +5,8 @@
 #include "IcebergLayer.h"
 #include "IcebergScene.h"
 #include "JuliaPreview.h"
+#include "ParameterText.h"
+#include "SceneFormulas.h"
 #include "SeaLayer.h"
 
 #include <benchmark/benchmark.h>
@@ -16,15 +18,16 @@
 namespace {
 constexpr int Repetitions = 5;
 
-FractalParameters Origin(double gridStep)
+FractalParameters origin(double gridStep)
 {
     return {0.0, 0.0, gridStep};
 }
 
-// Preset 1 reads back from its fields as the same doubles.
-FractalParameters Preset1(double gridStep)
+// Preset 1 as its button leaves it (in the C locale, as the benchmarks run).
+FractalParameters preset1(double gridStep)
 {
-    return {Presets[0].Cx, Presets[0].Cy, gridStep};
+    const ParameterPoint c = PresetAsShown(1, QLocale::c());
+    return {c.Cx, c.Cy, gridStep};
 }
 
 struct GridPoint {
@@ -33,11 +36,11 @@ struct GridPoint {
 };
 
 // The points of the iceberg's high-quality grid, in drawing order: the mix of escapes and members the scene sees.
-std::vector<GridPoint> IcebergGrid()
+std::vector<GridPoint> icebergGrid()
 {
     std::vector<GridPoint> points;
-    for (double X = 0.0; X <= 150.0; X += HighQualityStep) {
-        for (double Y = 0.0; Y <= 100.0; Y += HighQualityStep) {
+    for (double X = 0.0; X <= IcebergGridWidth; X += HighQualityStep) {
+        for (double Y = 0.0; Y <= IcebergGridDepth; Y += HighQualityStep) {
             points.push_back({X, Y});
         }
     }
@@ -46,7 +49,7 @@ std::vector<GridPoint> IcebergGrid()
 
 void BM_EscapeTest(benchmark::State& state, FractalParameters parameters)
 {
-    const std::vector<GridPoint> points = IcebergGrid();
+    const std::vector<GridPoint> points = icebergGrid();
     std::size_t next = 0;
     for (auto _ : state) {
         const EscapeResult result = EscapeTest(parameters, points[next].X, points[next].Y);
@@ -54,8 +57,8 @@ void BM_EscapeTest(benchmark::State& state, FractalParameters parameters)
         next = next + 1 == points.size() ? 0 : next + 1;
     }
 }
-BENCHMARK_CAPTURE(BM_EscapeTest, c0, Origin(HighQualityStep))->Repetitions(Repetitions)->ReportAggregatesOnly();
-BENCHMARK_CAPTURE(BM_EscapeTest, preset1, Preset1(HighQualityStep))->Repetitions(Repetitions)->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_EscapeTest, c0, origin(HighQualityStep))->Repetitions(Repetitions)->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_EscapeTest, preset1, preset1(HighQualityStep))->Repetitions(Repetitions)->ReportAggregatesOnly();
 
 void BM_DrawJuliaPreview(benchmark::State& state, FractalParameters parameters)
 {
@@ -65,9 +68,9 @@ void BM_DrawJuliaPreview(benchmark::State& state, FractalParameters parameters)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK_CAPTURE(BM_DrawJuliaPreview, c0, Origin(HighQualityStep))
+BENCHMARK_CAPTURE(BM_DrawJuliaPreview, c0, origin(HighQualityStep))
     ->Unit(benchmark::kMicrosecond)->Repetitions(Repetitions)->ReportAggregatesOnly();
-BENCHMARK_CAPTURE(BM_DrawJuliaPreview, preset1, Preset1(HighQualityStep))
+BENCHMARK_CAPTURE(BM_DrawJuliaPreview, preset1, preset1(HighQualityStep))
     ->Unit(benchmark::kMicrosecond)->Repetitions(Repetitions)->ReportAggregatesOnly();
 
 void BM_DrawSea(benchmark::State& state)
@@ -106,11 +109,11 @@ void BM_DrawIcebergScene(benchmark::State& state, FractalParameters parameters, 
         ->UseRealTime()                                                                                             \
         ->Repetitions(Repetitions)                                                                                  \
         ->ReportAggregatesOnly()
-SCENE_BENCHMARK(c0_high, Origin(HighQualityStep), -1);
-SCENE_BENCHMARK(c0_low, Origin(LowQualityStep), -1);
-SCENE_BENCHMARK(preset1_high, Preset1(HighQualityStep), -1);
-SCENE_BENCHMARK(preset1_low, Preset1(LowQualityStep), -1);
+SCENE_BENCHMARK(c0_high, origin(HighQualityStep), -1);
+SCENE_BENCHMARK(c0_low, origin(LowQualityStep), -1);
+SCENE_BENCHMARK(preset1_high, preset1(HighQualityStep), -1);
+SCENE_BENCHMARK(preset1_low, preset1(LowQualityStep), -1);
 // The same on the calling thread alone, as on a one-core machine.
-SCENE_BENCHMARK(c0_high_noWorkers, Origin(HighQualityStep), 0);
-SCENE_BENCHMARK(preset1_high_noWorkers, Preset1(HighQualityStep), 0);
+SCENE_BENCHMARK(c0_high_noWorkers, origin(HighQualityStep), 0);
+SCENE_BENCHMARK(preset1_high_noWorkers, preset1(HighQualityStep), 0);
 }

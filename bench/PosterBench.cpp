@@ -2,6 +2,7 @@
 #include "ColumnEngine.h"
 #include "FractalParameters.h"
 #include "IcebergScene.h"
+#include "ParameterText.h"
 #include "PlainDrawing.h"
 
 #include <benchmark/benchmark.h>
@@ -10,9 +11,10 @@
 // sequence on a fresh surface. Wall-clock time; the argument is the number of render workers, 0 for none and
 // -1 for the program's default (one per core).
 namespace {
-FractalParameters Preset1()
+FractalParameters preset1()
 {
-    return {Presets[0].Cx, Presets[0].Cy, HighQualityStep};
+    const ParameterPoint c = PresetAsShown(1, QLocale::c());
+    return {c.Cx, c.Cy, HighQualityStep};
 }
 
 void BM_Scene(benchmark::State& state, int scale)
@@ -22,7 +24,7 @@ void BM_Scene(benchmark::State& state, int scale)
     for (auto _ : state) {
         UniformRandomSequence random;
         DrawingSurface Picture1 = MakeSceneSurface(scale);
-        DrawIcebergScene(Picture1, Preset1(), {random, scale});
+        DrawIcebergScene(Picture1, preset1(), {random, scale});
         benchmark::DoNotOptimize(Picture1.pixel(0, 0));
     }
     SetRenderWorkerCount(DefaultRenderWorkerCount());
@@ -40,7 +42,7 @@ void BM_PlainScene(benchmark::State& state, int scale)
     for (auto _ : state) {
         UniformRandomSequence random;
         DrawingSurface Picture1 = MakeSceneSurface(scale);
-        PlainIcebergScene(Picture1, Preset1(), {random, scale});
+        PlainIcebergScene(Picture1, preset1(), {random, scale});
         benchmark::DoNotOptimize(Picture1.pixel(0, 0));
     }
 }

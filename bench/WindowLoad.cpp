@@ -22,7 +22,7 @@
 
 namespace {
 // A field of /proc/self/status in kB, e.g. VmRSS or VmHWM.
-long StatusKilobytes(const char* field)
+long statusKilobytes(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
@@ -39,7 +39,7 @@ long StatusKilobytes(const char* field)
 
 // What the program holds through malloc, apart from what the allocator keeps without handing it back. Unknown
 // under AddressSanitizer, whose allocator keeps freed blocks in quarantine: most of its resident memory.
-long HeapInUseKilobytes()
+long heapInUseKilobytes()
 {
 #if defined(__SANITIZE_ADDRESS__)
     return -1;
@@ -49,17 +49,17 @@ long HeapInUseKilobytes()
 #endif
 }
 
-void Report(const char* moment)
+void report(const char* moment)
 {
-    const long heap = HeapInUseKilobytes();
+    const long heap = heapInUseKilobytes();
     const QByteArray heapText = heap < 0 ? QByteArray("n/a") : QByteArray::number(heap);
-    std::printf("%-44s VmRSS %7ld kB   heap in use %7s kB   VmHWM %7ld kB\n", moment, StatusKilobytes("VmRSS"),
-                heapText.constData(), StatusKilobytes("VmHWM"));
+    std::printf("%-44s VmRSS %7ld kB   heap in use %7s kB   VmHWM %7ld kB\n", moment, statusKilobytes("VmRSS"),
+                heapText.constData(), statusKilobytes("VmHWM"));
     std::fflush(stdout);
 }
 
 // Lets the event loop run for a while, as after a burst the window would sit idle.
-void RunEventLoop(int milliseconds)
+void runEventLoop(int milliseconds)
 {
     QElapsedTimer elapsed;
     elapsed.start();
@@ -68,7 +68,7 @@ void RunEventLoop(int milliseconds)
     }
 }
 
-std::uintptr_t StackAddress()
+std::uintptr_t stackAddress()
 {
     volatile char here = 0;
     return reinterpret_cast<std::uintptr_t>(&here);
@@ -88,21 +88,21 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     Frmice frmice;
     frmice.show();
-    RunEventLoop(200);
-    Report("at rest");
+    runEventLoop(200);
+    report("at rest");
 
     for (int scene = 0; scene < 10; ++scene) {
         frmice.Iceberg->click();
     }
-    RunEventLoop(200);
-    Report("after ten scenes");
+    runEventLoop(200);
+    report("after ten scenes");
 
     QPushButton* const buttons[] = {frmice.Command1, frmice.Command2, frmice.Command3,
                                     frmice.Command4, frmice.Command5, frmice.Iceberg};
     std::vector<std::uintptr_t> clickStacks;
     for (QPushButton* button : buttons) {
         // Pressed comes before the button's own handler runs, so the entries are in the order of the nesting.
-        QObject::connect(button, &QPushButton::pressed, [&clickStacks] { clickStacks.push_back(StackAddress()); });
+        QObject::connect(button, &QPushButton::pressed, [&clickStacks] { clickStacks.push_back(stackAddress()); });
     }
     std::mt19937 random(200);
     std::uniform_int_distribution<int> pick(0, 5);
@@ -113,11 +113,11 @@ int main(int argc, char** argv)
             PostClick(buttons[pick(random)]);
         }
         std::printf("%s burst of 200 clicks:\n", burst);
-        Report("  before it");
+        report("  before it");
         frmice.Iceberg->click();
-        Report("  right after it");
-        RunEventLoop(1000);
-        Report("  after it and a second of idling");
+        report("  right after it");
+        runEventLoop(1000);
+        report("  after it and a second of idling");
 
         // The first entry is the outer Iceberg click, each later one a drawing nested one level deeper.
         const std::uintptr_t outer = clickStacks.front();
@@ -136,10 +136,10 @@ int main(int argc, char** argv)
         PostClickAt(frmice.PicM, QPointF(pixel(random) + SurfaceBorder, pixel(random) + SurfaceBorder));
     }
     std::printf("storm of 1,000 map presses:\n");
-    Report("  before it");
+    report("  before it");
     frmice.Iceberg->click();
-    Report("  right after it");
-    RunEventLoop(1000);
-    Report("  after it and a second of idling");
+    report("  right after it");
+    runEventLoop(1000);
+    report("  after it and a second of idling");
     return 0;
 }

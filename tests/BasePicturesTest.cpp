@@ -13,10 +13,8 @@
 // The pictures as the program loads them: the Mandelbrot map must keep the window's mapping of pixels to c,
 // and the scene's base picture is the sky band and the moon over dark blue.
 namespace {
-constexpr Colour Black = Rgb(0, 0, 0);
-
 // The pixel whose c, by MapToParameter, lies nearest to the given c.
-QPoint NearestMapPixel(double cx, double cy)
+QPoint nearestMapPixel(double cx, double cy)
 {
     QPoint nearest;
     double best = std::numeric_limits<double>::infinity();
@@ -33,24 +31,24 @@ QPoint NearestMapPixel(double cx, double cy)
     return nearest;
 }
 
-bool IsSetRed(Colour colour)
+bool isSetRed(Colour colour)
 {
     return colour.red() >= 230 && colour.green() <= 40 && colour.blue() <= 40;
 }
 
-bool IsDark(Colour colour)
+bool isDark(Colour colour)
 {
     return colour.red() < 128 && colour.green() < 40 && colour.blue() < 40;
 }
 
 // Outside the set but close to it: brighter than the dark red, yet not the red of the set.
-bool IsGlow(Colour colour)
+bool isGlow(Colour colour)
 {
     return colour.red() >= 128 && colour.red() < 230 && colour.green() < 60 && colour.blue() < 40;
 }
 
 // The two largest parts of the set, known in closed form: the main cardioid and the disc of period two.
-bool InCardioidOrDisc(ParameterPoint c)
+bool inCardioidOrDisc(ParameterPoint c)
 {
     const double x = c.Cx - 0.25;
     const double q = x * x + c.Cy * c.Cy;
@@ -88,9 +86,9 @@ TEST(BasePicturesTest, MapShowsTheSetWhereMapToParameterPutsIt)
     const QImage map = MapPicture();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QPoint pixel = NearestMapPixel(c.cx, c.cy);
+        const QPoint pixel = nearestMapPixel(c.cx, c.cy);
         const Colour colour = PixelOf(map, pixel.x(), pixel.y());
-        const bool right = c.look == Set ? IsSetRed(colour) : c.look == Glow ? IsGlow(colour) : IsDark(colour);
+        const bool right = c.look == Set ? isSetRed(colour) : c.look == Glow ? isGlow(colour) : isDark(colour);
         EXPECT_TRUE(right) << "pixel (" << pixel.x() << ", " << pixel.y() << ") is " << testing::PrintToString(colour);
     }
 }
@@ -108,12 +106,12 @@ TEST(BasePicturesTest, MapIsSolidRedAllOverTheCardioidAndTheDisc)
             bool deepInside = true;
             for (int dy = -Margin; dy <= Margin && deepInside; ++dy) {
                 for (int dx = -Margin; dx <= Margin && deepInside; ++dx) {
-                    deepInside = InCardioidOrDisc(MapToParameter(x + dx, y + dy, MapSize, MapSize));
+                    deepInside = inCardioidOrDisc(MapToParameter(x + dx, y + dy, MapSize, MapSize));
                 }
             }
             if (deepInside) {
                 ++checked;
-                if (!IsSetRed(PixelOf(map, x, y))) {
+                if (!isSetRed(PixelOf(map, x, y))) {
                     ADD_FAILURE() << "pixel (" << x << ", " << y << ") is "
                                   << testing::PrintToString(PixelOf(map, x, y));
                     if (++wrong == 10) {

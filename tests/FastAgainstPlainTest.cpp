@@ -40,7 +40,7 @@ using PreviewFunction = std::function<void(DrawingSurface&, const FractalParamet
 // of its own over it, as a second Iceberg click does, which continues the same sequence.
 constexpr int InterruptAtYield = 120;
 
-Drawn Draw(const Case& c, const SceneFunction& drawScene, const PreviewFunction& drawPreview)
+Drawn draw(const Case& c, const SceneFunction& drawScene, const PreviewFunction& drawPreview)
 {
     Drawn drawn;
     FractalParameters parameters{c.Cx, c.Cy, c.gridStep};
@@ -89,10 +89,10 @@ protected:
     static void check(const Case& c)
     {
         SCOPED_TRACE(c.name);
-        const Drawn fast = Draw(
+        const Drawn fast = draw(
             c, [](DrawingSurface& s, const FractalParameters& p, const DrawingContext& x) { DrawIcebergScene(s, p, x); },
             [](DrawingSurface& s, const FractalParameters& p, int k) { DrawJuliaPreview(s, p, k); });
-        const Drawn plain = Draw(c, PlainIcebergScene, PlainJuliaPreview);
+        const Drawn plain = draw(c, PlainIcebergScene, PlainJuliaPreview);
         EXPECT_TRUE(SameUpToRounding(fast.scene, plain.scene));
         EXPECT_TRUE(SameUpToRounding(fast.preview, plain.preview));
         EXPECT_EQ(fast.yields, plain.yields);

@@ -1,5 +1,9 @@
 #include "BasePictures.h"
+#include "EscapeTest.h"
 #include "FractalParameters.h"
+#include "ParameterText.h"
+
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -51,24 +55,59 @@ TEST(FractalParametersTest, ToggleComparesWithTheHighStepExactly)
     }
 }
 
-TEST(FractalParametersTest, PresetTable)
+// A preset button writes its c into the fields, which read it back: the table's values must survive that in every
+// locale, or the drawing would not be of the c the table names.
+TEST(FractalParametersTest, EachPresetReadsBackThroughItsFieldsAsItself)
 {
-    struct Case {
-        double Cx;
-        double Cy;
-    };
-    const Case cases[] = {
-        {-0.641, 0.347},
-        {-0.2, 0.7},
-        {-0.0151, -0.75598},
-        {-0.8271, 0.103},
-        {-0.72483, -0.17617},
-    };
-    ASSERT_EQ(Presets.size(), std::size(cases));
-    for (std::size_t n = 0; n < std::size(cases); ++n) {
+    ASSERT_EQ(Presets.size(), 5u);
+    for (const char* name : {"C", "it_IT", "de_DE", "fr_CH", "ar_EG", "fa_IR", "he_IL"}) {
+        const QLocale locale{QString::fromLatin1(name)};
+        for (int number = 1; number <= int(Presets.size()); ++number) {
+            SCOPED_TRACE(testing::Message() << "button " << number << " in " << name);
+            const ParameterPoint shown = PresetAsShown(number, locale);
+            EXPECT_EQ(shown.Cx, Presets[std::size_t(number - 1)].Cx);
+            EXPECT_EQ(shown.Cy, Presets[std::size_t(number - 1)].Cy);
+        }
+    }
+}
+
+// Five different pictures, each of a c that the map shows, so that a press on the map can reach it.
+TEST(FractalParametersTest, PresetsAreFiveDistinctPointsOfTheMap)
+{
+    const ParameterPoint topLeft = MapToParameter(0, 0, MapSize, MapSize);
+    const ParameterPoint bottomRight = MapToParameter(MapSize, MapSize, MapSize, MapSize);
+    for (std::size_t n = 0; n < Presets.size(); ++n) {
         SCOPED_TRACE(testing::Message() << "button " << n + 1);
-        EXPECT_EQ(Presets[n].Cx, cases[n].Cx);
-        EXPECT_EQ(Presets[n].Cy, cases[n].Cy);
+        EXPECT_GT(Presets[n].Cx, topLeft.Cx);
+        EXPECT_LT(Presets[n].Cx, bottomRight.Cx);
+        EXPECT_LT(Presets[n].Cy, topLeft.Cy);
+        EXPECT_GT(Presets[n].Cy, bottomRight.Cy);
+        for (std::size_t other = 0; other < n; ++other) {
+            EXPECT_FALSE(Presets[n].Cx == Presets[other].Cx && Presets[n].Cy == Presets[other].Cy)
+                << "the same c as button " << other + 1;
+        }
+    }
+}
+
+// The iceberg is the Julia set of c: connected where the orbit of 0 stays bounded, dust where it escapes. Every
+// preset keeps z0 = 0 (the preview's centre, grid point (60, 60)) for the drawings' 20 steps; preset 3 lies just
+// outside the Mandelbrot set, its orbit escaping after 23 steps.
+TEST(FractalParametersTest, PresetsGiveTheirKindOfSet)
+{
+    const bool connected[] = {true, true, false, true, true};
+    for (std::size_t n = 0; n < Presets.size(); ++n) {
+        SCOPED_TRACE(testing::Message() << "button " << n + 1);
+        const FractalParameters parameters{Presets[n].Cx, Presets[n].Cy, HighQualityStep};
+        EXPECT_TRUE(EscapeTest(parameters, 60.0, 60.0).inSet);
+        double x = 0.0;
+        double y = 0.0;
+        int steps = 0;
+        for (; steps < 100000 && x * x + y * y <= 4.0; ++steps) {
+            const double nextX = x * x - y * y + parameters.Cx;
+            y = 2.0 * x * y + parameters.Cy;
+            x = nextX;
+        }
+        EXPECT_EQ(steps == 100000, connected[n]) << "the orbit of 0 escapes after " << steps << " steps";
     }
 }
 

@@ -2,10 +2,12 @@
 #include "FractalParameters.h"
 #include "IcebergLayer.h"
 #include "IcebergScene.h"
+#include "SceneFormulas.h"
 #include "SeaLayer.h"
 #include "StarLayer.h"
 #include "UniformRandom.h"
 #include "YieldToEvents.h"
+#include "support/Pixels.h"
 #include "support/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +19,6 @@
 #include <vector>
 
 namespace {
-constexpr Colour Black = Rgb(0, 0, 0);
-
 bool inUnitDisc(double X, double Y)
 {
     const double x0 = -2.0 + X / 30.0;
@@ -104,7 +104,7 @@ private:
 int rowsInDisc(double X, double rowStep)
 {
     int rows = 0;
-    for (const double Y : GridValues(rowStep, 100.0)) {
+    for (const double Y : GridValues(rowStep, IcebergGridDepth)) {
         rows += inUnitDisc(X, Y) ? 1 : 0;
     }
     return rows;
@@ -126,7 +126,7 @@ TEST_F(IcebergLayerYieldTest, QualityToggledDuringAYieldChangesTheRowsOfTheFollo
     DrawIcebergLayer(surface, parameters, WindowContext());
 
     // The column step stays as it was read at the start.
-    const std::vector<double> columns = GridValues(HighQualityStep, 150.0);
+    const std::vector<double> columns = GridValues(HighQualityStep, IcebergGridWidth);
     ASSERT_EQ(counter.counts.size(), columns.size());
     int before = 0;
     int after = 0;
@@ -153,7 +153,7 @@ TEST_F(IcebergLayerYieldTest, RowCountsFollowTheGridStepWithoutAToggle)
         RowCounter counter(surface, step);
         SetYieldHook([&] { counter.countColumn(); });
         DrawIcebergLayer(surface, WithC(0.0, 0.0, step), WindowContext());
-        const std::vector<double> columns = GridValues(step, 150.0);
+        const std::vector<double> columns = GridValues(step, IcebergGridWidth);
         ASSERT_EQ(counter.counts.size(), columns.size());
         for (std::size_t k = 0; k < columns.size(); ++k) {
             EXPECT_NEAR(counter.counts[k], rowsInDisc(columns[k], step), 2) << "X = " << columns[k];

@@ -19,7 +19,6 @@
 #include <vector>
 
 namespace {
-constexpr Colour Black = Rgb(0, 0, 0);
 constexpr Colour White = Rgb(255, 255, 255);
 constexpr int StarRows = 220;
 
@@ -152,8 +151,8 @@ TEST_F(IcebergSceneTest, SecondSceneWithoutAResetIsDrawnOverTheFirst)
 std::map<int, int> liftedDiscOutline(double squaredRadius)
 {
     std::map<int, int> outline;
-    for (const double X : GridValues(HighQualityStep, 150.0)) {
-        for (const double Y : GridValues(HighQualityStep, 100.0)) {
+    for (const double X : GridValues(HighQualityStep, IcebergGridWidth)) {
+        for (const double Y : GridValues(HighQualityStep, IcebergGridDepth)) {
             const double x0 = -2.0 + X / 30.0;
             const double y0 = 2.0 - Y / 30.0;
             if (x0 * x0 + y0 * y0 >= squaredRadius) {

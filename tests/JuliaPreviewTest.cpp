@@ -12,7 +12,6 @@
 #include <vector>
 
 namespace {
-constexpr Colour Black = Rgb(0, 0, 0);
 constexpr Colour White = Rgb(255, 255, 255);
 constexpr QPoint Centre(74, 74);
 

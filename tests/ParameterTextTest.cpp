@@ -1,4 +1,5 @@
 #include "ParameterText.h"
+#include "support/TextPrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,8 @@
 #include "RenderCommand.h"
 #include "RenderOptions.h"
+#include "support/Arguments.h"
+#include "support/DefaultLocale.h"
+#include "support/TextPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +13,6 @@
 #include <string>
 
 namespace {
-QStringList argumentsOf(std::initializer_list<const char*> arguments)
-{
-    QStringList list;
-    for (const char* argument : arguments) {
-        list.append(QString::fromUtf8(argument));
-    }
-    return list;
-}
-
 struct GoodCase {
     std::initializer_list<const char*> arguments;
     int preset;
@@ -72,7 +66,7 @@ const GoodCase GoodCases[] = {
 TEST(RenderOptionsTest, GoodArguments)
 {
     for (const GoodCase& c : GoodCases) {
-        const QStringList arguments = argumentsOf(c.arguments);
+        const QStringList arguments = ArgumentsOf(c.arguments);
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         const ParsedRenderOptions parsed = ParseRenderOptions(arguments);
         ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
@@ -107,6 +101,7 @@ TEST(RenderOptionsTest, HelpAndVersionWinOverWhatSurroundsThem)
         {{"--preset", "2", "--help"}, true},
         {{"--help", "--bogus"}, true},
         {{"--bogus", "--cx", "nan", "-h"}, true},
+        {{"--preset", "9", "--bogus", "-h"}, true},
         {{"--scene", "a.png", "--preview", "b.png", "--quality", "low", "--help"}, true},
         {{"--scene", "--help"}, true},
         {{"--version", "--help"}, true},
@@ -115,7 +110,7 @@ TEST(RenderOptionsTest, HelpAndVersionWinOverWhatSurroundsThem)
         {{"extra", "--version"}, false},
     };
     for (const Case& c : cases) {
-        const QStringList arguments = argumentsOf(c.arguments);
+        const QStringList arguments = ArgumentsOf(c.arguments);
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         const ParsedRenderOptions parsed = ParseRenderOptions(arguments);
         EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
@@ -148,6 +143,7 @@ const BadCase BadCases[] = {
     {{"--preset", "2x"}, "--preset"},
     {{"--preset", ""}, "--preset"},
     {{"--preset", "99999999999999999999"}, "--preset"},
+    {{"--preset", "one"}, "--preset"},
     {{"--preset", "1", "--preset", "2"}, "--preset"},
     {{"--cx", "0.1"}, "--cy"},
     {{"--cy", "0.1"}, "--cx"},
@@ -161,6 +157,7 @@ const BadCase BadCases[] = {
     {{"--cx=0", "--cy=1e309"}, "--cy"},
     {{"--cx=0", "--cy=NaN"}, "--cy"},
     {{"--cx=0", "--cy= inf "}, "--cy"},
+    {{"--cx=0", "--cy= 1e999"}, "--cy"},
     {{"--cx=0", "--cx", "1", "--cy", "0"}, "--cx"},
     {{"--preset=9"}, "--preset"},
     {{"--quality="}, "--quality"},
@@ -172,6 +169,7 @@ const BadCase BadCases[] = {
     {{"--scale"}, "--scale"},
     {{"--scale=4", "--scale=4"}, "--scale"},
     {{"--scene", "scene.foo"}, "--scene"},
+    {{"--scene", "scene.gif"}, "--scene"}, // Qt reads GIF but cannot write it
     {{"--scene", "scene"}, "--scene"},
     {{"--preview", "preview."}, "--preview"},
     {{"--preview", "picture.png.txt"}, "--preview"},
@@ -181,8 +179,10 @@ const BadCase BadCases[] = {
     {{"--", "--preset"}, "--preset"},
     {{"--cx", "0.5", "--cy", "abc"}, "--cy"},
     {{"--cx", "1.5.2", "--cy", "0"}, "--cx"},
+    {{"--cx", "0.5x", "--cy", "0"}, "--cx"},
     {{"--cx", "inf", "--cy", "0"}, "--cx"},
     {{"--cx", "0", "--cy", "-inf"}, "--cy"},
+    {{"--cx", "0", "--cy", "inf"}, "--cy"},
     {{"--cx", "nan", "--cy", "0"}, "--cx"},
     {{"--cx", "1e999", "--cy", "0"}, "--cx"},
     {{"--cx", "0", "--cy", "-1e400"}, "--cy"},
@@ -191,8 +191,10 @@ const BadCase BadCases[] = {
     {{"--cx", "", "--cy", "0"}, "--cx"},
     {{"--cx", "0", "--cy", "0", "--cx", "1"}, "--cx"},
     {{"--preset", "2", "--cx", "0", "--cy", "0"}, "--preset"},
+    {{"--preset", "1", "--cx", "0", "--cy", "0"}, "--preset"},
     {{"--cx", "0", "--cy", "0", "--preset", "2"}, "--preset"},
     {{"--quality", "medium"}, "--quality"},
+    {{"--quality", "best"}, "--quality"},
     {{"--quality", "HIGH"}, "--quality"},
     {{"--quality"}, "--quality"},
     {{"--scene"}, "--scene"},
@@ -205,7 +207,7 @@ const BadCase BadCases[] = {
 TEST(RenderOptionsTest, BadArgumentsGiveOneLineNamingTheArgument)
 {
     for (const BadCase& c : BadCases) {
-        const QStringList arguments = argumentsOf(c.arguments);
+        const QStringList arguments = ArgumentsOf(c.arguments);
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         const ParsedRenderOptions parsed = ParseRenderOptions(arguments);
         ASSERT_FALSE(parsed.error.isEmpty());
@@ -217,11 +219,9 @@ TEST(RenderOptionsTest, BadArgumentsGiveOneLineNamingTheArgument)
 
 TEST(RenderOptionsTest, CommandLineNumbersUseTheCLocaleWhateverTheUserLocale)
 {
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    const ParsedRenderOptions point = ParseRenderOptions(argumentsOf({"--cx", "-0.5", "--cy", "0.25"}));
-    const ParsedRenderOptions comma = ParseRenderOptions(argumentsOf({"--cx", "-0,5", "--cy", "0,25"}));
-    QLocale::setDefault(saved);
+    const DefaultLocale italian(QLocale(QLocale::Italian, QLocale::Italy));
+    const ParsedRenderOptions point = ParseRenderOptions(ArgumentsOf({"--cx", "-0.5", "--cy", "0.25"}));
+    const ParsedRenderOptions comma = ParseRenderOptions(ArgumentsOf({"--cx", "-0,5", "--cy", "0,25"}));
     ASSERT_TRUE(point.error.isEmpty()) << point.error.toStdString();
     ASSERT_TRUE(point.options.typedC.has_value());
     EXPECT_EQ(point.options.typedC->Cx, -0.5);
@@ -247,7 +247,7 @@ TEST(RenderOptionsTest, ParametersAsTheWindowWouldHoldThem)
         {{"--cx", "-0.641234567", "--cy", "0.123456789", "--quality", "low"}, "de_DE", -0.641234567, 0.123456789, 0.6},
     };
     for (const Case& c : cases) {
-        const QStringList arguments = argumentsOf(c.arguments);
+        const QStringList arguments = ArgumentsOf(c.arguments);
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString() + " in " + c.locale);
         const ParsedRenderOptions parsed = ParseRenderOptions(arguments);
         ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();

@@ -25,13 +25,13 @@
 // The scene is drawn over its background colour alone: the renderers never look at what lies below a point, and a
 // new moon or sky picture is no change of the drawing.
 namespace {
-DrawingSurface PlainSceneSurface()
+DrawingSurface plainSceneSurface()
 {
     return DrawingSurface(SceneWidth, SceneHeight, {SceneBackground, QImage(), {}});
 }
 
 
-std::string PixelChecksum(const DrawingSurface& surface)
+std::string pixelChecksum(const DrawingSurface& surface)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (int y = 0; y < surface.height(); ++y) {
@@ -44,22 +44,16 @@ std::string PixelChecksum(const DrawingSurface& surface)
     return hash.result().toHex().toStdString();
 }
 
-// c as a preset button leaves it: written into the field and read back.
-FractalParameters PresetParameters(int index, double gridStep)
+// c as a preset button leaves it.
+FractalParameters presetParameters(int index, double gridStep)
 {
-    const QLocale locale = QLocale::c();
-    FractalParameters parameters;
-    parameters.Cx = *ReadParameterText(WriteParameterText(Presets[index].Cx, locale), locale);
-    parameters.Cy = *ReadParameterText(WriteParameterText(Presets[index].Cy, locale), locale);
-    parameters.GridStep = gridStep;
-    return parameters;
+    const ParameterPoint c = PresetAsShown(index + 1, QLocale::c());
+    return WithC(c.Cx, c.Cy, gridStep);
 }
 
-FractalParameters Origin(double gridStep)
+FractalParameters origin(double gridStep)
 {
-    FractalParameters parameters;
-    parameters.GridStep = gridStep;
-    return parameters;
+    return WithC(0.0, 0.0, gridStep);
 }
 
 class SceneChecksumTest : public testing::TestWithParam<bool> {
@@ -85,21 +79,21 @@ TEST_P(SceneChecksumTest, SceneFromAFreshStart)
         float nextRandom; // what UniformRandom gives after the scene: how many values the scene used
     };
     const Case cases[] = {
-        {"c = 0, high quality", Origin(HighQualityStep),
+        {"c = 0, high quality", origin(HighQualityStep),
          "4b52984ac1a1f23b9216e5b43accbea7f61b7d79ce0cdee997f1659d3e0f8c1c", 0x1.7c0d28p-2f},
-        {"c = 0, low quality", Origin(LowQualityStep),
+        {"c = 0, low quality", origin(LowQualityStep),
          "8bf5dca6e7a3b5c54b020db356fed66cbcd4739d335c039e8123ceb409504872", 0x1.5cd69p-3f},
-        {"preset 1, high quality", PresetParameters(0, HighQualityStep),
+        {"preset 1, high quality", presetParameters(0, HighQualityStep),
          "de3157018d6f881e19c443b753fba82144a1406f527f029da2acafaccd72e3af", 0x1.7044fp-2f},
-        {"preset 1, low quality", PresetParameters(0, LowQualityStep),
+        {"preset 1, low quality", presetParameters(0, LowQualityStep),
          "5e3c5d66c5bea800eba2905b62012a0c7b006addb4cfa2c3dbf5ac74588196b7", 0x1.76ba54p-1f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RestartUniformRandom();
-        DrawingSurface Picture1 = PlainSceneSurface();
+        DrawingSurface Picture1 = plainSceneSurface();
         DrawIcebergScene(Picture1, c.parameters, WindowContext());
-        EXPECT_EQ(PixelChecksum(Picture1), c.checksum);
+        EXPECT_EQ(pixelChecksum(Picture1), c.checksum);
         EXPECT_EQ(UniformRandom(), c.nextRandom);
     }
 }
@@ -112,15 +106,15 @@ TEST_P(SceneChecksumTest, PreviewForEachParameter)
         const char* checksum;
     };
     const Case cases[] = {
-        {"c = 0", Origin(HighQualityStep), "c18f8c42416070feeb6097fa16adab93f3a9bb5e05965fcc42405f3cbd9ad780"},
-        {"preset 1", PresetParameters(0, HighQualityStep),
+        {"c = 0", origin(HighQualityStep), "c18f8c42416070feeb6097fa16adab93f3a9bb5e05965fcc42405f3cbd9ad780"},
+        {"preset 1", presetParameters(0, HighQualityStep),
          "d724fa30010bc5e059f382a568cb95ad5b3df0161d6f82cbd1f62dcb52f37a4a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DrawingSurface Pic2 = MakePreviewSurface();
         DrawJuliaPreview(Pic2, c.parameters);
-        EXPECT_EQ(PixelChecksum(Pic2), c.checksum);
+        EXPECT_EQ(pixelChecksum(Pic2), c.checksum);
     }
 }
 
@@ -163,7 +157,7 @@ TEST_P(SceneChecksumTest, SceneInterruptedAtAYield)
          "fa7d2ecc66c3f2590b5c9792547a910d2e821a66ce4bf20e8289f646a8b2025f"},
         {"preset 2 pressed at low quality", 300,
          [](Context& at) {
-             at.parameters = PresetParameters(1, LowQualityStep);
+             at.parameters = presetParameters(1, LowQualityStep);
              ResetSurface(at.Picture1);
              DrawJuliaPreview(at.Pic2, at.parameters);
              DrawIcebergScene(at.Picture1, at.parameters, WindowContext());
@@ -175,8 +169,8 @@ TEST_P(SceneChecksumTest, SceneInterruptedAtAYield)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RestartUniformRandom();
-        FractalParameters parameters = PresetParameters(0, HighQualityStep);
-        DrawingSurface Picture1 = PlainSceneSurface();
+        FractalParameters parameters = presetParameters(0, HighQualityStep);
+        DrawingSurface Picture1 = plainSceneSurface();
         DrawingSurface Pic2 = MakePreviewSurface();
         Context context{parameters, Picture1, Pic2};
         int yields = 0;
@@ -188,8 +182,8 @@ TEST_P(SceneChecksumTest, SceneInterruptedAtAYield)
         DrawIcebergScene(Picture1, parameters, WindowContext());
         SetYieldHook({});
         EXPECT_EQ(yields, c.yields);
-        EXPECT_EQ(PixelChecksum(Picture1), c.sceneChecksum);
-        EXPECT_EQ(PixelChecksum(Pic2), c.previewChecksum);
+        EXPECT_EQ(pixelChecksum(Picture1), c.sceneChecksum);
+        EXPECT_EQ(pixelChecksum(Pic2), c.previewChecksum);
     }
 }
 

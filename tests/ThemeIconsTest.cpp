@@ -26,7 +26,7 @@ void appendLittleEndian(QByteArray& bytes, quint32 value, int size)
 }
 
 // An ICO of opaque 32-bit pictures, in the given order.
-QByteArray MakeIco(const std::vector<QImage>& pictures)
+QByteArray makeIco(const std::vector<QImage>& pictures)
 {
     std::vector<QByteArray> bodies;
     for (const QImage& picture : pictures) {
@@ -74,7 +74,7 @@ QByteArray MakeIco(const std::vector<QImage>& pictures)
 }
 
 // Every pixel of the 32 its own colour, so a wrong source pixel or a blend shows.
-QImage Gradient32()
+QImage gradient32()
 {
     QImage picture(32, 32, QImage::Format_ARGB32);
     for (int y = 0; y < 32; ++y) {
@@ -85,7 +85,7 @@ QImage Gradient32()
     return picture;
 }
 
-QImage Checker16()
+QImage checker16()
 {
     QImage picture(16, 16, QImage::Format_ARGB32);
     for (int y = 0; y < 16; ++y) {
@@ -96,13 +96,13 @@ QImage Checker16()
     return picture;
 }
 
-QImage ThemeIcon(const QString& folder, int size)
+QImage themeIcon(const QString& folder, int size)
 {
     return QImage(QStringLiteral("%1/%2x%2/apps/iceberg.png").arg(folder).arg(size))
         .convertToFormat(QImage::Format_ARGB32);
 }
 
-int RunTool(const QString& icon, const QString& folder)
+int runTool(const QString& icon, const QString& folder)
 {
     QProcess tool;
     tool.start(Tool, {icon, folder});
@@ -112,7 +112,7 @@ int RunTool(const QString& icon, const QString& folder)
     return tool.exitCode();
 }
 
-bool SamePixels(const QImage& a, const QImage& b)
+bool samePixels(const QImage& a, const QImage& b)
 {
     return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
 }
@@ -127,9 +127,9 @@ TEST(ThemeIconsTest, SizesComeFromTheIcoPicturesByTheirSize)
         bool has16;
     };
     const Case cases[] = {
-        {"32 before 16", {Gradient32(), Checker16()}, true},
-        {"16 before 32", {Checker16(), Gradient32()}, true},
-        {"32 alone", {Gradient32()}, false},
+        {"32 before 16", {gradient32(), checker16()}, true},
+        {"16 before 32", {checker16(), gradient32()}, true},
+        {"32 alone", {gradient32()}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,13 +138,13 @@ TEST(ThemeIconsTest, SizesComeFromTheIcoPicturesByTheirSize)
         const QString icon = folder.filePath("icon.ico");
         QFile file(icon);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(MakeIco(c.pictures));
+        file.write(makeIco(c.pictures));
         file.close();
         const QString theme = folder.filePath("hicolor");
 
-        ASSERT_EQ(RunTool(icon, theme), 0);
+        ASSERT_EQ(runTool(icon, theme), 0);
 
-        const QImage large = Gradient32();
+        const QImage large = gradient32();
         const QSet<QRgb> largeColours = [&] {
             QSet<QRgb> colours;
             for (int y = 0; y < 32; ++y) {
@@ -154,15 +154,15 @@ TEST(ThemeIconsTest, SizesComeFromTheIcoPicturesByTheirSize)
             }
             return colours;
         }();
-        EXPECT_TRUE(SamePixels(ThemeIcon(theme, 32), large));
-        const QImage small = ThemeIcon(theme, 16);
+        EXPECT_TRUE(samePixels(themeIcon(theme, 32), large));
+        const QImage small = themeIcon(theme, 16);
         ASSERT_EQ(small.size(), QSize(16, 16));
         if (c.has16) {
-            EXPECT_TRUE(SamePixels(small, Checker16()));
+            EXPECT_TRUE(samePixels(small, checker16()));
         }
 
         for (const int size : {64, 128, 256}) {
-            const QImage scaled = ThemeIcon(theme, size);
+            const QImage scaled = themeIcon(theme, size);
             ASSERT_EQ(scaled.size(), QSize(size, size)) << size;
             const int factor = size / 32;
             int wrong = 0;
@@ -173,7 +173,7 @@ TEST(ThemeIconsTest, SizesComeFromTheIcoPicturesByTheirSize)
             }
             EXPECT_EQ(wrong, 0) << size;
         }
-        const QImage icon48 = ThemeIcon(theme, 48);
+        const QImage icon48 = themeIcon(theme, 48);
         ASSERT_EQ(icon48.size(), QSize(48, 48));
         int invented = 0;
         for (int y = 0; y < 48; ++y) {
@@ -194,7 +194,7 @@ TEST(ThemeIconsTest, RefusesAnIconWithoutA32Picture)
         QByteArray contents;
     };
     const Case cases[] = {
-        {"16 alone", MakeIco({Checker16()})},
+        {"16 alone", makeIco({checker16()})},
         {"not an icon", QByteArray("no pictures here")},
     };
     for (const Case& c : cases) {
@@ -205,7 +205,7 @@ TEST(ThemeIconsTest, RefusesAnIconWithoutA32Picture)
         file.write(c.contents);
         file.close();
         const QString theme = folder.filePath(QString::fromUtf8(c.name));
-        EXPECT_NE(RunTool(icon, theme), 0);
+        EXPECT_NE(runTool(icon, theme), 0);
         EXPECT_FALSE(QFile::exists(theme + "/32x32/apps/iceberg.png"));
     }
 }
@@ -216,7 +216,7 @@ TEST(ThemeIconsTest, ThemeOfTheWindowIcon)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString theme = folder.filePath("hicolor");
-    ASSERT_EQ(RunTool(Asset, theme), 0);
+    ASSERT_EQ(runTool(Asset, theme), 0);
 
     QImageReader reader(Asset);
     bool found32 = false;
@@ -225,11 +225,11 @@ TEST(ThemeIconsTest, ThemeOfTheWindowIcon)
         const QImage picture = reader.read();
         if (picture.size() == QSize(32, 32) || picture.size() == QSize(16, 16)) {
             found32 = found32 || picture.width() == 32;
-            EXPECT_TRUE(SamePixels(ThemeIcon(theme, picture.width()), picture)) << picture.width();
+            EXPECT_TRUE(samePixels(themeIcon(theme, picture.width()), picture)) << picture.width();
         }
     }
     EXPECT_TRUE(found32);
     for (const int size : {16, 32, 48, 64, 128, 256}) {
-        EXPECT_EQ(ThemeIcon(theme, size).size(), QSize(size, size)) << size;
+        EXPECT_EQ(themeIcon(theme, size).size(), QSize(size, size)) << size;
     }
 }

@@ -2,28 +2,131 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
+// The generator is PCG32 (XSH RR), whose statistical quality is its authors' to show; what the pictures need is
+// that the sequence is exactly that generator from exactly that state, however it is drawn.
 namespace {
-constexpr int Draws = 1'000'000;
+// PCG32 stepped one value at a time in plain 64-bit arithmetic, the oracle of the fast forms.
+class ReferencePcg32 {
+public:
+    explicit ReferencePcg32(std::uint64_t state = 0x853c49e6748fea9bull) : state_(state) {}
 
+    std::uint64_t state() const { return state_; }
+
+    std::uint32_t nextBits()
+    {
+        const std::uint64_t old = state_;
+        state_ = old * 6364136223846793005ull + 1442695040888963407ull;
+        const auto xorShifted = std::uint32_t(((old >> 18) ^ old) >> 27);
+        const unsigned rotation = unsigned(old >> 59);
+        return rotation == 0 ? xorShifted : (xorShifted >> rotation) | (xorShifted << (32 - rotation));
+    }
+
+    // The top 24 bits as the fraction of a unit they make.
+    float next() { return float(nextBits() >> 8) / 16777216.0f; }
+
+private:
+    std::uint64_t state_;
+};
+
+float fromTop24(std::uint32_t top24)
+{
+    return float(top24) * 0x1p-24f;
+}
+
+TEST(UniformRandomTest, FirstValuesFromTheFixedInitialState)
+{
+    // The top 24 bits of PCG32's first outputs from state 0x853c49e6748fea9b.
+    const std::uint32_t known[] = {0x152ca7, 0x3eeae0, 0xc010fd, 0xad5f8e, 0x68d475, 0x9fe2bc, 0x3a3103, 0xea5c5d};
+    ReferencePcg32 reference;
+    UniformRandomSequence sequence;
+    for (std::size_t n = 0; n < std::size(known); ++n) {
+        SCOPED_TRACE(testing::Message() << "value " << n);
+        EXPECT_EQ(reference.nextBits() >> 8, known[n]);
+        EXPECT_EQ(sequence.next(), fromTop24(known[n]));
+    }
+    EXPECT_EQ(sequence.state(), reference.state());
+}
+
+TEST(UniformRandomTest, SkipLandsWhereDrawingOneByOneLands)
+{
+    struct Case {
+        std::uint64_t count;
+        std::uint32_t top24; // of the value drawn after skipping count
+    };
+    const Case cases[] = {
+        {0, 0x152ca7}, {1, 0x3eeae0}, {2, 0xc010fd}, {3, 0xad5f8e}, {4, 0x68d475}, {5, 0x9fe2bc},
+        {63, 0xd159d5}, {64, 0x23d486}, {1000, 0x987d38}, {12345, 0x5aec87}, {19999, 0x7a59d2},
+        {1u << 20, 0x3d1e5c},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "after skipping " << c.count);
+        ReferencePcg32 reference;
+        for (std::uint64_t n = 0; n < c.count; ++n) {
+            reference.nextBits();
+        }
+        UniformRandomSequence skipped;
+        skipped.skip(c.count);
+        EXPECT_EQ(skipped.state(), reference.state());
+        EXPECT_EQ(reference.nextBits() >> 8, c.top24);
+        EXPECT_EQ(skipped.next(), fromTop24(c.top24));
+    }
+
+    // The process-wide sequence skips the same way.
+    RestartUniformRandom();
+    ProcessUniformRandom().skip(1000);
+    EXPECT_EQ(UniformRandom(), fromTop24(0x987d38));
+    RestartUniformRandom();
+}
+
+// The renderers compute ahead four values at a time: each group must be what four draws give, from any state.
+TEST(UniformRandomTest, Next4GivesWhatFourNextGive)
+{
+    const std::uint64_t starts[] = {0x853c49e6748fea9bull, 0, 1, 0x7fffe0000000000ull, ~std::uint64_t(0)};
+    for (const std::uint64_t start : starts) {
+        SCOPED_TRACE(testing::Message() << "from state " << std::hex << start);
+        ReferencePcg32 reference(start);
+        UniformRandomSequence fours(start);
+        for (int group = 0; group < 1000; ++group) {
+            std::array<float, 4> values{};
+            fours.next4(values[0], values[1], values[2], values[3]);
+            for (std::size_t k = 0; k < 4; ++k) {
+                ASSERT_EQ(values[k], reference.next()) << "group " << group << ", value " << k;
+            }
+            ASSERT_EQ(fours.state(), reference.state()) << "group " << group;
+        }
+    }
+}
+
+// The products of the renderers assume [0, 1): the bits 0 give 0 exactly, and the largest 24-bit value stays
+// below 1 instead of rounding up to it.
 TEST(UniformRandomTest, ValuesLieInTheHalfOpenUnitInterval)
 {
-    RestartUniformRandom();
-    float lowest = 1.0f;
-    float highest = 0.0f;
-    for (int n = 0; n < Draws; ++n) {
-        const float value = UniformRandom();
-        ASSERT_GE(value, 0.0f) << "draw " << n;
-        ASSERT_LT(value, 1.0f) << "draw " << n;
-        lowest = std::min(lowest, value);
-        highest = std::max(highest, value);
+    struct Case {
+        const char* name;
+        std::uint64_t state;
+        std::uint32_t bits; // PCG32's output from the state
+        float value;
+    };
+    // With the top five bits 0 the output is not rotated; bits 41 to 58 set make bits 27 to 58 of
+    // state ^ (state >> 18) all ones.
+    const Case cases[] = {
+        {"all bits 0", 0, 0, 0.0f},
+        {"all bits 1", 0x3ffffull << 41, 0xffffffffu, 1.0f - 0x1p-24f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReferencePcg32 reference(c.state);
+        ASSERT_EQ(reference.nextBits(), c.bits);
+        UniformRandomSequence sequence(c.state);
+        const float value = sequence.next();
+        EXPECT_EQ(value, c.value);
+        EXPECT_GE(value, 0.0f);
+        EXPECT_LT(value, 1.0f);
     }
-    // The whole interval is reached, not some part of it.
-    EXPECT_LT(lowest, 1e-5f);
-    EXPECT_GT(highest, 1.0f - 1e-5f);
 }
 
 TEST(UniformRandomTest, RestartGivesTheSameSequenceAgain)
@@ -41,85 +144,5 @@ TEST(UniformRandomTest, RestartGivesTheSameSequenceAgain)
     for (std::size_t n = 0; n < first.size(); ++n) {
         ASSERT_EQ(UniformRandom(), first[n]) << "draw " << n;
     }
-}
-
-TEST(UniformRandomTest, SequenceDoesNotRepeatAfterAFewValues)
-{
-    RestartUniformRandom();
-    std::vector<float> values(64);
-    for (float& value : values) {
-        value = UniformRandom();
-    }
-    std::sort(values.begin(), values.end());
-    EXPECT_EQ(std::adjacent_find(values.begin(), values.end()), values.end());
-}
-
-TEST(UniformRandomTest, ValuesAreRoughlyUniform)
-{
-    RestartUniformRandom();
-    constexpr int Bins = 20;
-    std::array<int, Bins> histogram{};
-    double sum = 0.0;
-    double sumOfSquares = 0.0;
-    for (int n = 0; n < Draws; ++n) {
-        const double value = UniformRandom();
-        sum += value;
-        sumOfSquares += value * value;
-        ++histogram[std::size_t(value * Bins)];
-    }
-    const double mean = sum / Draws;
-    EXPECT_NEAR(mean, 0.5, 0.005);
-    EXPECT_NEAR(sumOfSquares / Draws - mean * mean, 1.0 / 12.0, 0.002);
-    // 50,000 expected per bin; the standard deviation is about 220, so 5% is very generous.
-    for (int bin = 0; bin < Bins; ++bin) {
-        EXPECT_NEAR(histogram[std::size_t(bin)], Draws / Bins, Draws / Bins / 20) << "bin " << bin;
-    }
-}
-
-TEST(UniformRandomTest, SuccessiveValuesAreNotCorrelated)
-{
-    // The star layer takes x and y from consecutive draws: pairs must fill the square, not a line.
-    RestartUniformRandom();
-    constexpr int Cells = 10;
-    std::array<int, Cells * Cells> grid{};
-    constexpr int Pairs = Draws / 2;
-    for (int n = 0; n < Pairs; ++n) {
-        const float x = UniformRandom();
-        const float y = UniformRandom();
-        ++grid[std::size_t(int(x * Cells) * Cells + int(y * Cells))];
-    }
-    for (int cell = 0; cell < Cells * Cells; ++cell) {
-        EXPECT_NEAR(grid[std::size_t(cell)], Pairs / (Cells * Cells), Pairs / (Cells * Cells) / 10) << "cell " << cell;
-    }
-}
-// The renderers compute ahead on copies of the sequence: four at a time, skipping, and handing the position back
-// must each give exactly what one draw after another gives.
-TEST(UniformRandomTest, CopiesOfTheSequenceGiveWhatDrawingOneByOneGives)
-{
-    RestartUniformRandom();
-    std::vector<float> oneByOne(20'000);
-    for (float& value : oneByOne) {
-        value = UniformRandom();
-    }
-
-    UniformRandomSequence fours;
-    for (std::size_t index = 0; index + 4 <= 4'000; index += 4) {
-        std::array<float, 4> values{};
-        fours.next4(values[0], values[1], values[2], values[3]);
-        for (std::size_t k = 0; k < 4; ++k) {
-            ASSERT_EQ(values[k], oneByOne[index + k]) << "value " << index + k;
-        }
-    }
-
-    for (const std::uint64_t count : {0ull, 1ull, 2ull, 3ull, 4ull, 5ull, 63ull, 64ull, 1'000ull, 12'345ull, 19'999ull}) {
-        UniformRandomSequence skipped;
-        skipped.skip(count);
-        EXPECT_EQ(skipped.next(), oneByOne[count]) << "after skipping " << count;
-    }
-
-    RestartUniformRandom();
-    ProcessUniformRandom().skip(777);
-    EXPECT_EQ(UniformRandom(), oneByOne[777]);
-    RestartUniformRandom();
 }
 }

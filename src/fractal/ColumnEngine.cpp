@@ -18,13 +18,13 @@ constexpr int ColumnsAheadPerWorker = 2;
 constexpr int MinColumnsAhead = 4;
 constexpr std::size_t PixelsAhead = std::size_t(8) << 20;
 
-std::atomic<int>& WorkerCount()
+std::atomic<int>& workerCount()
 {
     static std::atomic<int> count{DefaultRenderWorkerCount()};
     return count;
 }
 
-QThreadPool& Workers()
+QThreadPool& workerPool()
 {
     static QThreadPool pool;
     return pool;
@@ -33,22 +33,22 @@ QThreadPool& Workers()
 // Drawings alive on the calling threads. One started inside a yield of another is the one the user waits for, so
 // its work goes first; a drawing away from the application's main thread (a poster) comes after every drawing the
 // window shows.
-std::atomic<int>& Depth()
+std::atomic<int>& drawingDepth()
 {
     static std::atomic<int> depth{0};
     return depth;
 }
 
-int PriorityOfNewDrawing()
+int priorityOfNewDrawing()
 {
-    const int depth = Depth().fetch_add(1);
+    const int depth = drawingDepth().fetch_add(1);
     const QCoreApplication* application = QCoreApplication::instance();
     const bool background = application != nullptr && QThread::currentThread() != application->thread();
     return background ? -1000 : 2 * depth;
 }
 
 // The single-core path: every column scanned, placed and drawn in turn by the calling thread.
-bool DrawColumnsInTurn(const ColumnJob& job, DrawingSurface& surface, UniformRandomSequence& random,
+bool drawColumnsInTurn(const ColumnJob& job, DrawingSurface& surface, UniformRandomSequence& random,
                        const std::function<bool(long)>& afterColumn)
 {
     PlacedPixels placed;
@@ -79,10 +79,10 @@ public:
         : job_(job)
         , surface_(surface)
         , columnsAhead_(std::max(MinColumnsAhead, ColumnsAheadPerWorker * workers))
-        , priority_(PriorityOfNewDrawing())
+        , priority_(priorityOfNewDrawing())
         , workers_(workers)
     {
-        Workers().setMaxThreadCount(workers);
+        workerPool().setMaxThreadCount(workers);
     }
 
     ~ColumnsAhead()
@@ -90,7 +90,7 @@ public:
         std::unique_lock lock(mutex_);
         dropAll();
         waitFor(lock, [this] { return runners_ == 0; });
-        Depth().fetch_sub(1);
+        drawingDepth().fetch_sub(1);
     }
 
     ColumnsAhead(const ColumnsAhead&) = delete;
@@ -252,7 +252,7 @@ private:
         runnersToStart_ = 0;
         lock.unlock();
         for (int runner = 0; runner < count; ++runner) {
-            Workers().start([this] { run(); }, priority_);
+            workerPool().start([this] { run(); }, priority_);
         }
         lock.lock();
     }
@@ -334,7 +334,7 @@ bool DrawColumns(const ColumnJob& job, DrawingSurface& surface, UniformRandomSeq
 {
     const int workers = RenderWorkerCount();
     if (workers == 0) {
-        return DrawColumnsInTurn(job, surface, random, afterColumn);
+        return drawColumnsInTurn(job, surface, random, afterColumn);
     }
     if (job.columnCount() == 0) {
         return true;
@@ -345,12 +345,12 @@ bool DrawColumns(const ColumnJob& job, DrawingSurface& surface, UniformRandomSeq
 
 int RenderWorkerCount()
 {
-    return WorkerCount().load();
+    return workerCount().load();
 }
 
 void SetRenderWorkerCount(int workers)
 {
-    WorkerCount().store(std::max(0, workers));
+    workerCount().store(std::max(0, workers));
 }
 
 int DefaultRenderWorkerCount()

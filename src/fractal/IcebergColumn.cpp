@@ -43,7 +43,7 @@ struct RiseHeights {
     }
 };
 
-const RiseHeights& HeightsAt(int scale)
+const RiseHeights& heightsAt(int scale)
 {
     static const std::vector<RiseHeights> heights = [] {
         std::vector<RiseHeights> all;
@@ -58,14 +58,14 @@ const RiseHeights& HeightsAt(int scale)
 // Every channel of a point that a column draws lies within 0...400, since h lies within [1, 35] and i within
 // [0, 68] for every step drawn, random values within [0, 1) and waves within [-1, 1]. On that range the 1.5 * 2^52
 // shift rounds exactly as RoundHalfEven, and Rgb's saturation is the upper bound alone.
-double RoundedChannel(double value)
+double roundedChannel(double value)
 {
     constexpr double Shift = 0x1.8p52;
     const double rounded = (value + Shift) - Shift;
     return rounded < 255.0 ? rounded : 255.0;
 }
 
-std::uint32_t PackedColour(double red, double green, double blue)
+std::uint32_t packedColour(double red, double green, double blue)
 {
     return Colour::fromChannels(int(red), int(green), int(blue)).argb();
 }
@@ -95,7 +95,7 @@ struct BlockValues {
 
 void ScanIcebergColumn(const IcebergColumnInput& input, IcebergColumnScan& scan)
 {
-    const RiseHeights& heights = HeightsAt(input.scale);
+    const RiseHeights& heights = heightsAt(input.scale);
     scan.points.clear();
     scan.steps = 0;
     const double rowStep = input.parameters.GridStep / input.scale;
@@ -140,7 +140,7 @@ void PlaceIcebergPoints(const IcebergColumnInput& input, const IcebergColumnScan
         }
     };
 
-    const RiseHeights& heights = HeightsAt(input.scale);
+    const RiseHeights& heights = heightsAt(input.scale);
     const double scale = input.scale;
     const double X = input.X;
     random.skip(std::uint64_t(first->firstStep) * RandomValuesPerStep);
@@ -177,9 +177,9 @@ void PlaceIcebergPoints(const IcebergColumnInput& input, const IcebergColumnScan
                 s.redBase[k] = std::fabs(red * 0.4);
                 s.greenBase[k] = std::fabs(green * 0.5);
                 s.blueBase[k] = 30.0 + blue * 0.48;
-                s.iceColour[k] = PackedColour(RoundedChannel(80.0 + std::fabs(red * 0.7)),
-                                              RoundedChannel(110.0 + std::fabs(green * 0.7)),
-                                              RoundedChannel(120.0 + blue * 0.9));
+                s.iceColour[k] = packedColour(roundedChannel(80.0 + std::fabs(red * 0.7)),
+                                              roundedChannel(110.0 + std::fabs(green * 0.7)),
+                                              roundedChannel(120.0 + blue * 0.9));
             }
             CosinesOf(s.cosArgument.data(), s.cosine.data(), n);
             SinesOf(s.sinArgument.data(), s.sine.data(), n);
@@ -189,10 +189,10 @@ void PlaceIcebergPoints(const IcebergColumnInput& input, const IcebergColumnScan
             for (int k = 0; k < n; ++k) {
                 // The random products are single precision.
                 s.reflectionX[k] = float((reflectionLeft + double(8.0f * s.random1[k])) * scale);
-                s.reflectionColour[k] = PackedColour(
-                    RoundedChannel(s.redBase[k] + double(15.0f * s.random2[k])),
-                    RoundedChannel(double(15.0f * s.random3[k]) + s.greenBase[k] + std::fabs(15.0 * s.cosine[k])),
-                    RoundedChannel(s.blueBase[k] + std::fabs(70.0 * s.sine[k]) + double(15.0f * s.random4[k])));
+                s.reflectionColour[k] = packedColour(
+                    roundedChannel(s.redBase[k] + double(15.0f * s.random2[k])),
+                    roundedChannel(double(15.0f * s.random3[k]) + s.greenBase[k] + std::fabs(15.0 * s.cosine[k])),
+                    roundedChannel(s.blueBase[k] + std::fabs(70.0 * s.sine[k]) + double(15.0f * s.random4[k])));
             }
             for (int k = 0; k < n; ++k) {
                 place(s.reflectionX[k], s.reflectionY[k], s.reflectionColour[k]);

@@ -12,7 +12,7 @@ namespace {
 // Enough steps to make a piece worth a worker's claim, few enough that the workers share a column evenly.
 constexpr std::int64_t PieceSteps = 2048;
 
-bool SameBits(double a, double b)
+bool sameBits(double a, double b)
 {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
@@ -45,8 +45,8 @@ public:
     {
         const IcebergColumnInput& x = static_cast<const IcebergColumn&>(a).input;
         const IcebergColumnInput& y = static_cast<const IcebergColumn&>(b).input;
-        return SameBits(x.X, y.X) && SameBits(x.parameters.Cx, y.parameters.Cx)
-            && SameBits(x.parameters.Cy, y.parameters.Cy) && SameBits(x.parameters.GridStep, y.parameters.GridStep);
+        return sameBits(x.X, y.X) && sameBits(x.parameters.Cx, y.parameters.Cx)
+            && sameBits(x.parameters.Cy, y.parameters.Cy) && sameBits(x.parameters.GridStep, y.parameters.GridStep);
     }
 
     void scan(Column& base) const override

@@ -9,7 +9,7 @@ namespace {
 constexpr double SeaShare = 0.05;
 
 // The context of one layer, whose progress makes up the part from first to first + share of the scene's.
-DrawingContext LayerContext(const DrawingContext& scene, double first, double share)
+DrawingContext layerContext(const DrawingContext& scene, double first, double share)
 {
     DrawingContext layer = scene;
     if (scene.progress) {
@@ -22,6 +22,6 @@ DrawingContext LayerContext(const DrawingContext& scene, double first, double sh
 bool DrawIcebergScene(DrawingSurface& Picture1, const FractalParameters& parameters, const DrawingContext& context)
 {
     DrawStars(Picture1, context.random, context.scale);
-    return DrawSea(Picture1, LayerContext(context, 0.0, SeaShare))
-        && DrawIcebergLayer(Picture1, parameters, LayerContext(context, SeaShare, 1.0 - SeaShare));
+    return DrawSea(Picture1, layerContext(context, 0.0, SeaShare))
+        && DrawIcebergLayer(Picture1, parameters, layerContext(context, SeaShare, 1.0 - SeaShare));
 }

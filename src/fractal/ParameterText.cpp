@@ -1,6 +1,7 @@
 #include "ParameterText.h"
 
 #include <cmath>
+#include <cstddef>
 
 QString WriteParameterText(double value, const QLocale& locale)
 {
@@ -65,4 +66,14 @@ std::optional<double> ReadParameterText(const QString& text, const QLocale& loca
         return std::nullopt;
     }
     return value;
+}
+
+ParameterPoint PresetAsShown(int number, const QLocale& locale)
+{
+    const ParameterPoint& preset = Presets[std::size_t(number - 1)];
+    // Every written text reads back, so the fallback to the table's value is never taken.
+    const auto asShown = [&locale](double value) {
+        return ReadParameterText(WriteParameterText(value, locale), locale).value_or(value);
+    };
+    return {asShown(preset.Cx), asShown(preset.Cy)};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FractalParameters.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -14,3 +16,7 @@ QString WriteParameterText(double value, const QLocale& locale);
 // numbers that are infinite or NaN give nothing, so the parameter keeps its value. Every text that
 // WriteParameterText produces reads back as the value it shows.
 std::optional<double> ReadParameterText(const QString& text, const QLocale& locale);
+
+// The c that preset button number (1 to 5) leaves in the parameters: each field shows its value in five decimals
+// and reads that text back, so the parameter is what the text reads as, not the table's exact value.
+ParameterPoint PresetAsShown(int number, const QLocale& locale);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BasePictures.h"
 #include "Colour.h"
 #include "RoundHalfEven.h"
 
@@ -43,8 +44,8 @@ constexpr int SeaLastA = 600;
 constexpr int SeaFirstB = 225;
 constexpr int SeaLastB = 670;
 
-// The last row of the 226-row sky band: every sea point lies below it.
-constexpr double SeaTop = 225.0;
+// The last row of the sky band: every sea point lies below it.
+constexpr double SeaTop = SkyBandRows - 1;
 
 // A sea candidate (a, b) with its random jitter j; only those below the sky band are drawn.
 inline std::optional<ScenePoint> SeaPoint(double a, double b, float j, int scale)

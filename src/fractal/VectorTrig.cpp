@@ -5,7 +5,7 @@
 #include <cmath>
 
 namespace {
-bool HasAvx2()
+bool hasAvx2()
 {
 #if defined(__x86_64__) || defined(__i386__)
     static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
@@ -18,7 +18,7 @@ bool HasAvx2()
 
 void CosinesOf(const double* arguments, double* values, int count)
 {
-    if (HasAvx2()) {
+    if (hasAvx2()) {
         CosinesOfAvx2(arguments, values, count);
         return;
     }
@@ -29,7 +29,7 @@ void CosinesOf(const double* arguments, double* values, int count)
 
 void SinesOf(const double* arguments, double* values, int count)
 {
-    if (HasAvx2()) {
+    if (hasAvx2()) {
         SinesOfAvx2(arguments, values, count);
         return;
     }

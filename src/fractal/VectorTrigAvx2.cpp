@@ -5,7 +5,7 @@
 
 namespace {
 template <typename Function>
-void Apply(Function function, const double* arguments, double* values, int count)
+void apply(Function function, const double* arguments, double* values, int count)
 {
     int n = 0;
     for (; n + 4 <= count; n += 4) {
@@ -27,10 +27,10 @@ void Apply(Function function, const double* arguments, double* values, int count
 
 void CosinesOfAvx2(const double* arguments, double* values, int count)
 {
-    Apply([](__m256d x) { return Sleef_cosd4_u10avx2(x); }, arguments, values, count);
+    apply([](__m256d x) { return Sleef_cosd4_u10avx2(x); }, arguments, values, count);
 }
 
 void SinesOfAvx2(const double* arguments, double* values, int count)
 {
-    Apply([](__m256d x) { return Sleef_sind4_u10avx2(x); }, arguments, values, count);
+    apply([](__m256d x) { return Sleef_sind4_u10avx2(x); }, arguments, values, count);
 }

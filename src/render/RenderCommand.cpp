@@ -39,12 +39,6 @@ protected:
 private:
     const std::atomic<bool>* stop_;
 };
-
-// As a field of the window: writing the text makes the field read it back into the parameter.
-double throughField(double value, const QLocale& locale)
-{
-    return ReadParameterText(WriteParameterText(value, locale), locale).value_or(value);
-}
 }
 
 FractalParameters RenderParameters(const RenderOptions& options, const QLocale& locale)
@@ -57,11 +51,9 @@ FractalParameters RenderParameters(const RenderOptions& options, const QLocale& 
         parameters.Cx = options.typedC->Cx;
         parameters.Cy = options.typedC->Cy;
     } else {
-        const ParameterPoint& row = Presets[std::size_t(options.preset - 1)];
-        parameters.Cx = row.Cx;
-        parameters.Cy = row.Cy;
-        parameters.Cx = throughField(parameters.Cx, locale);
-        parameters.Cy = throughField(parameters.Cy, locale);
+        const ParameterPoint c = PresetAsShown(options.preset, locale);
+        parameters.Cx = c.Cx;
+        parameters.Cy = c.Cy;
     }
     return parameters;
 }

@@ -8,7 +8,7 @@ volatile std::sig_atomic_t stopSignal = 0;
 
 static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may set only a lock-free atomic");
 
-extern "C" void RequestStop(int signal)
+extern "C" void requestStop(int signal)
 {
     if (stopSignal == 0) {
         stopSignal = signal;
@@ -20,7 +20,7 @@ extern "C" void RequestStop(int signal)
 void CatchStopSignals()
 {
     struct sigaction action = {};
-    action.sa_handler = RequestStop;
+    action.sa_handler = requestStop;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);

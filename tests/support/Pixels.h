@@ -19,6 +19,8 @@ inline void PrintTo(Colour colour, std::ostream* out)
     *out << "(" << colour.red() << ", " << colour.green() << ", " << colour.blue() << ")";
 }
 
+constexpr Colour Black = Rgb(0, 0, 0);
+
 inline Colour PixelOf(const QImage& image, int x, int y)
 {
     return Colour::fromArgb(image.pixel(x, y));
