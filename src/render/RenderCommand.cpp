@@ -1,12 +1,11 @@
 #include "RenderCommand.h"
 
 #include "ParameterText.h"
+#include "PictureFile.h"
 #include "Poster.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QImageWriter>
-#include <QSaveFile>
 
 #include <iterator>
 #include <memory>
@@ -59,7 +58,7 @@ QString WritePictures(const RenderedPictures& pictures, const RenderOptions& opt
         const QString& path;
         const QByteArray& format;
         const QImage& picture;
-        std::unique_ptr<QSaveFile> file; // none for standard output
+        std::unique_ptr<PendingPictureFile> file; // none for standard output
     };
     Output outputs[] = {
         {"--scene", options.scenePath, options.sceneFormat, pictures.scene, nullptr},
@@ -76,34 +75,34 @@ QString WritePictures(const RenderedPictures& pictures, const RenderOptions& opt
         }
     };
 
-    // Each picture goes to a temporary file beside its destination, or into memory for standard output; a file
-    // not committed is removed with it.
+    // Each picture goes to a pending file beside its destination, or into memory for standard output; a file
+    // not committed leaves nothing behind.
     QByteArray forStandardOutput;
     const Output* toStandardOutput = nullptr;
     for (Output& output : outputs) {
-        QBuffer buffer(&forStandardOutput);
-        QIODevice* device = &buffer;
+        QString reason;
         if (output.path == StandardOutputName) {
             toStandardOutput = &output;
+            QBuffer buffer(&forStandardOutput);
+            buffer.open(QIODevice::WriteOnly);
+            reason = WritePicture(buffer, output.picture, output.format);
         } else {
-            output.file = std::make_unique<QSaveFile>(output.path);
-            device = output.file.get();
+            output.file = std::make_unique<PendingPictureFile>(output.path);
+            reason = output.file->write(output.picture, output.format);
         }
-        if (!device->open(QIODevice::WriteOnly)) {
-            return failure(output, device->errorString());
-        }
-        QImageWriter writer(device, output.format);
-        if (!writer.write(output.picture)) {
-            return failure(output, output.file && !output.file->errorString().isEmpty() ? output.file->errorString()
-                                                                                       : writer.errorString());
+        if (!reason.isEmpty()) {
+            return failure(output, reason);
         }
     }
     // Only the renames and the copy to standard output are left, which fail rarely; a failure takes the files
     // already committed away again.
     for (int index = 0; index < int(std::size(outputs)); ++index) {
-        if (outputs[index].file && !outputs[index].file->commit()) {
-            removeCommitted(index);
-            return failure(outputs[index], outputs[index].file->errorString());
+        if (outputs[index].file) {
+            const QString reason = outputs[index].file->commit();
+            if (!reason.isEmpty()) {
+                removeCommitted(index);
+                return failure(outputs[index], reason);
+            }
         }
     }
     if (toStandardOutput != nullptr) {
@@ -131,7 +130,7 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
         out.write((parsed.options.showHelp ? RenderUsage() : RenderVersion()).toUtf8());
         return 0;
     }
-    const std::optional<RenderedPictures> pictures = RenderPictures(RenderParameters(parsed.options));
+    const std::optional<RenderedPictures> pictures = RenderPictures(RenderParameters(parsed.options), parsed.options.scale);
     const QString error = WritePictures(*pictures, parsed.options, out);
     if (!error.isEmpty()) {
         return fail(error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FractalParameters.h"
+#include "Scale.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,8 +13,6 @@ enum class RenderQuality { High, Low };
 
 // The file name that stands for standard output.
 inline const QString StandardOutputName = QStringLiteral("-");
-
-constexpr int MaxScale = 16;
 
 // What iceberg-render draws and where it writes it.
 struct RenderOptions {
