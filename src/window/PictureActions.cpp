@@ -159,8 +159,10 @@ void PictureActions::copyPreview_Triggered()
 void PictureActions::poster_Ended(bool, const QString& reason)
 {
     const QString path = poster_->path();
-    // The job is in the middle of emitting; it goes when the event loop next runs.
-    poster_.release()->deleteLater();
+    // The job is in the middle of emitting; it goes when the event loop next runs, or with the window.
+    PosterJob* job = poster_.release();
+    job->setParent(this);
+    job->deleteLater();
     if (!reason.isEmpty()) {
         tellFailure(SavePosterTitle, path, reason);
     }

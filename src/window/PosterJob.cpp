@@ -28,8 +28,9 @@ PosterJob::PosterJob(const FractalParameters& parameters, int scale, const QStri
                               .arg(SceneHeight * scale));
     dialog_->setCancelButtonText(QStringLiteral("Annulla"));
     dialog_->setRange(0, ProgressSteps);
-    // The window stays usable meanwhile.
+    // The window stays usable meanwhile, and keeps the keyboard.
     dialog_->setWindowModality(Qt::NonModal);
+    dialog_->setAttribute(Qt::WA_ShowWithoutActivating);
     dialog_->setAutoReset(false);
     dialog_->setAutoClose(false);
     dialog_->setMinimumDuration(0);
@@ -45,6 +46,11 @@ PosterJob::~PosterJob()
         thread_->wait();
     }
     delete dialog_;
+}
+
+QProgressDialog* PosterJob::progressDialog() const
+{
+    return dialog_;
 }
 
 void PosterJob::start()

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -27,7 +28,7 @@ public:
 
     void start();
     void cancel();
-    QProgressDialog* progressDialog() const { return dialog_; }
+    QProgressDialog* progressDialog() const;
     const QString& path() const { return path_; }
 
 signals:
@@ -42,7 +43,8 @@ private:
     const int scale_;
     const QString path_;
     const QByteArray format_;
-    QProgressDialog* const dialog_;
+    // A child of the window, which may go first.
+    const QPointer<QProgressDialog> dialog_;
     QTimer progressTimer_;
     std::unique_ptr<QThread> thread_;
     std::atomic<bool> stop_{false};
