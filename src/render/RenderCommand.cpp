@@ -1,44 +1,19 @@
 #include "RenderCommand.h"
 
 #include "ParameterText.h"
+#include "PictureFile.h"
 #include "Poster.h"
 #include "ProgressBar.h"
 #include "StopSignals.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QImageWriter>
-#include <QSaveFile>
 
 #include <iterator>
 #include <memory>
 
 namespace {
 constexpr int BadUsage = 2;
-
-// A file that refuses every write once a stop is asked for, so that an image writer in the middle of a large
-// picture gives up at its next write, and the file is never committed.
-class StoppableSaveFile final : public QSaveFile {
-public:
-    StoppableSaveFile(const QString& path, const std::atomic<bool>* stop)
-        : QSaveFile(path)
-        , stop_(stop)
-    {
-    }
-
-protected:
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
-            setErrorString(QStringLiteral("stopped"));
-            return -1;
-        }
-        return QSaveFile::writeData(data, size);
-    }
-
-private:
-    const std::atomic<bool>* stop_;
-};
 }
 
 FractalParameters RenderParameters(const RenderOptions& options, const QLocale& locale)
@@ -78,7 +53,7 @@ QString WritePictures(const RenderedPictures& pictures, const RenderOptions& opt
         const QString& path;
         const QByteArray& format;
         const QImage& picture;
-        std::unique_ptr<QSaveFile> file; // none for standard output
+        std::unique_ptr<PendingPictureFile> file; // none for standard output
     };
     Output outputs[] = {
         {"--scene", options.scenePath, options.sceneFormat, pictures.scene, nullptr},
@@ -95,31 +70,23 @@ QString WritePictures(const RenderedPictures& pictures, const RenderOptions& opt
         }
     };
 
-    // Each picture goes to a temporary file beside its destination, or into memory for standard output; a file
-    // not committed is removed with it.
+    // Each picture goes to a pending file beside its destination, or into memory for standard output; a file
+    // not committed leaves nothing behind.
     QByteArray forStandardOutput;
     const Output* toStandardOutput = nullptr;
     for (Output& output : outputs) {
-        QBuffer buffer(&forStandardOutput);
-        QIODevice* device = &buffer;
+        QString reason;
         if (output.path == StandardOutputName) {
             toStandardOutput = &output;
+            QBuffer buffer(&forStandardOutput);
+            buffer.open(QIODevice::WriteOnly);
+            reason = WritePicture(buffer, output.picture, output.format);
         } else {
-            output.file = std::make_unique<StoppableSaveFile>(output.path, stop);
-            device = output.file.get();
+            output.file = std::make_unique<PendingPictureFile>(output.path, stop);
+            reason = output.file->write(output.picture, output.format);
         }
-        if (!device->open(QIODevice::WriteOnly)) {
-            return failure(output, device->errorString());
-        }
-        QImageWriter writer(device, output.format);
-        if (output.format == "png") {
-            // For PNG the quality is the compression: 80 is zlib's fastest level, 2.5 times faster than the
-            // default on a poster for a tenth more bytes.
-            writer.setQuality(80);
-        }
-        if (!writer.write(output.picture)) {
-            return failure(output, output.file && !output.file->errorString().isEmpty() ? output.file->errorString()
-                                                                                       : writer.errorString());
+        if (!reason.isEmpty()) {
+            return failure(output, reason);
         }
     }
     if (stop != nullptr && stop->load()) {
@@ -128,9 +95,12 @@ QString WritePictures(const RenderedPictures& pictures, const RenderOptions& opt
     // Only the renames and the copy to standard output are left, which fail rarely; a failure takes the files
     // already committed away again.
     for (int index = 0; index < int(std::size(outputs)); ++index) {
-        if (outputs[index].file && !outputs[index].file->commit()) {
-            removeCommitted(index);
-            return failure(outputs[index], outputs[index].file->errorString());
+        if (outputs[index].file) {
+            const QString reason = outputs[index].file->commit();
+            if (!reason.isEmpty()) {
+                removeCommitted(index);
+                return failure(outputs[index], reason);
+            }
         }
     }
     if (toStandardOutput != nullptr) {

@@ -1,10 +1,10 @@
 #include "RenderOptions.h"
 
+#include "PictureFile.h"
 #include "ProgramInfo.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QImageWriter>
 
 #include <charconv>
 #include <cmath>
@@ -48,26 +48,13 @@ QString quoted(const QString& text)
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-// The format QImageWriter writes for the file's suffix, or nothing; standard output gets PNG.
+// Standard output gets PNG; a file, the format of its suffix.
 std::optional<QByteArray> formatFor(const QString& path)
 {
     if (path == StandardOutputName) {
         return QByteArray("png");
     }
-    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-    if (!suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix)) {
-        return suffix;
-    }
-    return std::nullopt;
-}
-
-QString knownSuffixes()
-{
-    QStringList names;
-    for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
-        names.append(QString::fromLatin1(format));
-    }
-    return names.join(QLatin1String(", "));
+    return PictureFormatFor(path);
 }
 
 struct ValueOption {
@@ -195,7 +182,7 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         const std::optional<QByteArray> format = formatFor(output.path);
         if (!format) {
             return fail(QStringLiteral("%1 %2: no picture format for this suffix (known: %3)")
-                            .arg(longName(output.name), quoted(output.path), knownSuffixes()));
+                            .arg(longName(output.name), quoted(output.path), WritablePictureFormats()));
         }
         output.format = *format;
     }

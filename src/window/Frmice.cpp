@@ -11,6 +11,7 @@
 #include "IcebergScene.h"
 #include "JuliaPreview.h"
 #include "LinkLabel.h"
+#include "PictureActions.h"
 #include "ParameterText.h"
 #include "SiteLink.h"
 #include "SurfaceView.h"
@@ -101,6 +102,7 @@ Frmice::Frmice(QWidget* parent)
     SetWindowTooltips(*this);
     Check1->setChecked(true);
     connectHandlers();
+    pictureActions_ = new PictureActions(*this);
     SetYieldHook([this] { pacer_.yieldToEvents(); });
     frmice_Load();
 }
@@ -245,8 +247,9 @@ void Frmice::showEvent(QShowEvent* event)
 
 void Frmice::closeEvent(QCloseEvent* event)
 {
-    // A drawing runs inside a nested event loop that cannot be returned from: end the process instead.
-    if (drawingsRunning_ > 0) {
+    // A drawing runs inside a nested event loop that cannot be returned from, and a poster would be waited for:
+    // end the process instead.
+    if (drawingsRunning_ > 0 || pictureActions_->posterRunning()) {
         EndProcess();
     }
     QWidget::closeEvent(event);

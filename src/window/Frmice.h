@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class LinkLabel;
+class PictureActions;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -29,6 +30,9 @@ public:
     // under it go on. Deeper nesting would overflow the stack (a held Enter key repeats 30 times a second).
     static constexpr int MaxDrawingNesting = 64;
     int drawingsRunning() const { return drawingsRunning_; }
+
+    // Saving, copying and posters of the pictures.
+    PictureActions& pictureActions() const { return *pictureActions_; }
 
     SurfaceView* const PicM;
     SurfaceView* const Pic2;
@@ -100,6 +104,7 @@ private:
 
     FractalParameters parameters_;
     RepaintPacer pacer_;
+    PictureActions* pictureActions_ = nullptr;
     int drawingsRunning_ = 0;
     bool centred_ = false;
 };

@@ -9,13 +9,18 @@
 //   draw-and-end        preset 1 draws, the whole window is painted, then END is clicked
 //   quit-idle           Ctrl+Q is pressed while nothing draws
 //   quit-during-scene   Ctrl+Q is pressed while a scene draws
+//   end-during-poster FOLDER    END is clicked, or the window is closed, while a poster at 8x is drawn into
+//   close-during-poster FOLDER  FOLDER/poster.png
 // Where the process should end inside a drawing, reaching the end of the drawing is reported on standard output
 // and with status 3; a drawing that did not come out as it should, with status 5.
 #include "BasePictures.h"
 #include "FractalParameters.h"
 #include "Frmice.h"
 #include "ParameterText.h"
+#include "PictureActions.h"
+#include "PosterJob.h"
 #include "PostedClick.h"
+#include "ScriptedDialogs.h"
 #include "SurfaceView.h"
 #include "YieldToEvents.h"
 
@@ -23,13 +28,17 @@
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
+#include <QAction>
+#include <QDir>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 // As the title bar's close button does: a close request to the platform window, not a call on the widget.
@@ -81,6 +90,35 @@ void EndAtYield(Frmice& frmice, bool close, long yield)
     });
 }
 
+// Once the poster has drawn its first columns, END or the close request; the poster must not come to its end.
+void EndDuringPoster(Frmice& frmice, bool close, const QString& folder, ScriptedDialogs::Record& record)
+{
+    auto dialogs = std::make_unique<ScriptedDialogs>(record);
+    dialogs->scales = {8};
+    dialogs->files = {QDir(folder).filePath(QStringLiteral("poster.png"))};
+    frmice.pictureActions().setDialogs(std::move(dialogs));
+    QObject::connect(&frmice.pictureActions(), &PictureActions::posterEnded,
+                     [] { Quit("the poster came to its end", 3); });
+    QTimer::singleShot(0, &frmice, [&frmice, close] {
+        frmice.pictureActions().SavePoster->trigger();
+        if (!frmice.pictureActions().posterRunning()) {
+            Quit("no poster was started", 5);
+        }
+        auto* poll = new QTimer(&frmice);
+        QObject::connect(poll, &QTimer::timeout, [&frmice, close, poll] {
+            if (frmice.pictureActions().poster()->progressDialog()->value() > 0) {
+                poll->stop();
+                if (close) {
+                    PostCloseRequest(frmice);
+                } else {
+                    PostClick(frmice.Command6);
+                }
+            }
+        });
+        poll->start(10);
+    });
+}
+
 // Preset 1 must have drawn its preview and its scene, and the fields must have read their own texts back.
 void DrawAndEnd(Frmice& frmice)
 {
@@ -107,15 +145,19 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const QString mode = arguments.value(0);
     const bool atYield = mode == QLatin1String("end-at-yield") || mode == QLatin1String("close-at-yield");
+    const bool duringPoster =
+        mode == QLatin1String("end-during-poster") || mode == QLatin1String("close-during-poster");
     bool yieldRead = false;
     const long yield = arguments.value(1).toLong(&yieldRead);
-    if (arguments.size() != (atYield ? 2 : 1) || (atYield && (!yieldRead || yield < 1))) {
+    if (arguments.size() != (atYield || duringPoster ? 2 : 1) || (atYield && (!yieldRead || yield < 1))) {
         std::fputs("usage: window-session end-idle|end-during-scene|close-idle|close-during-scene|draw-and-end|\n"
                    "                      quit-idle|quit-during-scene\n"
-                   "       window-session end-at-yield|close-at-yield N\n",
+                   "       window-session end-at-yield|close-at-yield N\n"
+                   "       window-session end-during-poster|close-during-poster FOLDER\n",
                    stderr);
         return 2;
     }
+    ScriptedDialogs::Record record;
     Frmice frmice;
     frmice.show();
 
@@ -133,6 +175,8 @@ int main(int argc, char** argv)
             frmice.Iceberg->click();
             Quit("the scene was drawn to its end", 3);
         });
+    } else if (duringPoster) {
+        EndDuringPoster(frmice, mode == QLatin1String("close-during-poster"), arguments.value(1), record);
     } else if (atYield) {
         EndAtYield(frmice, mode == QLatin1String("close-at-yield"), yield);
     } else if (mode == QLatin1String("draw-and-end")) {

@@ -1,0 +1,204 @@
+#include "PictureActions.h"
+
+#include "Frmice.h"
+#include "PictureDialogs.h"
+#include "PictureFile.h"
+#include "PosterJob.h"
+#include "SurfaceView.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QStandardPaths>
+
+namespace {
+const QString SaveSceneTitle = QStringLiteral("Salva immagine");
+const QString SavePosterTitle = QStringLiteral("Salva in grande");
+const QString SavePreviewTitle = QStringLiteral("Salva anteprima");
+
+// In the C locale, so that the name is the same for every user; a value that rounds to zero has no sign.
+QString NamePart(double value)
+{
+    const QString text = QString::number(value, 'f', 5);
+    return text == QLatin1String("-0.00000") ? text.mid(1) : text;
+}
+
+QString PictureName(const FractalParameters& parameters, const QString& ending = QString())
+{
+    return QStringLiteral("iceberg-%1_%2%3.png").arg(NamePart(parameters.Cx), NamePart(parameters.Cy), ending);
+}
+
+QString StartFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+// Why path cannot be written, in Italian, where that is known before trying; empty otherwise.
+QString ForeseenProblem(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.isDir()) {
+        return QStringLiteral("«%1» è una cartella.").arg(file.fileName());
+    }
+    if (!file.absoluteDir().exists()) {
+        return QStringLiteral("La cartella «%1» non esiste.").arg(file.absolutePath());
+    }
+    if (!PictureFormatFor(path)) {
+        const QString known = WritablePictureFormats();
+        return file.suffix().isEmpty()
+            ? QStringLiteral("Il nome non ha un'estensione che dica il formato (%1).").arg(known)
+            : QStringLiteral("Il formato «.%1» non si può scrivere; quelli noti sono: %2.").arg(file.suffix(), known);
+    }
+    return QString();
+}
+
+QAction* MakeAction(const QString& text, const QKeySequence& keys, QWidget* window)
+{
+    auto* action = new QAction(text, window);
+    if (!keys.isEmpty()) {
+        action->setShortcut(keys);
+        // Only while the window itself is active; a text field with the focus keeps Ctrl+C for its text.
+        action->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(action);
+    }
+    return action;
+}
+}
+
+PictureActions::PictureActions(Frmice& window)
+    : QObject(&window)
+    , SaveScene(MakeAction(QStringLiteral("Salva immagine…"), QKeySequence(Qt::CTRL | Qt::Key_S), &window))
+    , SavePoster(MakeAction(QStringLiteral("Salva in grande…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                            &window))
+    , CopyScene(MakeAction(QStringLiteral("Copia immagine"), QKeySequence(Qt::CTRL | Qt::Key_C), &window))
+    , SavePreview(MakeAction(QStringLiteral("Salva anteprima…"), QKeySequence(), &window))
+    , CopyPreview(MakeAction(QStringLiteral("Copia anteprima"), QKeySequence(), &window))
+    , window_(window)
+    , dialogs_(std::make_unique<PictureDialogs>())
+    , folder_(StartFolder())
+{
+    connect(SaveScene, &QAction::triggered, this, &PictureActions::saveScene_Triggered);
+    connect(SavePoster, &QAction::triggered, this, &PictureActions::savePoster_Triggered);
+    connect(CopyScene, &QAction::triggered, this, &PictureActions::copyScene_Triggered);
+    connect(SavePreview, &QAction::triggered, this, &PictureActions::savePreview_Triggered);
+    connect(CopyPreview, &QAction::triggered, this, &PictureActions::copyPreview_Triggered);
+    // A context menu of its own: the surfaces report no presses but to the map, so a right-click draws nothing.
+    window_.Picture1->setContextMenuPolicy(Qt::CustomContextMenu);
+    window_.Pic2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(window_.Picture1, &QWidget::customContextMenuRequested, this, &PictureActions::picture1_ContextMenu);
+    connect(window_.Pic2, &QWidget::customContextMenuRequested, this, &PictureActions::pic2_ContextMenu);
+}
+
+PictureActions::~PictureActions() = default;
+
+void PictureActions::setDialogs(std::unique_ptr<PictureDialogs> dialogs)
+{
+    dialogs_ = std::move(dialogs);
+}
+
+void PictureActions::picture1_ContextMenu(const QPoint& position)
+{
+    QMenu menu(&window_);
+    menu.setObjectName(QStringLiteral("SceneMenu"));
+    menu.addActions({SaveScene, SavePoster, CopyScene});
+    menu.exec(window_.Picture1->mapToGlobal(position));
+}
+
+void PictureActions::pic2_ContextMenu(const QPoint& position)
+{
+    QMenu menu(&window_);
+    menu.setObjectName(QStringLiteral("PreviewMenu"));
+    menu.addActions({SavePreview, CopyPreview});
+    menu.exec(window_.Pic2->mapToGlobal(position));
+}
+
+void PictureActions::saveScene_Triggered()
+{
+    savePicture(window_.Picture1->surface().snapshot(), SaveSceneTitle, PictureName(window_.parameters()));
+}
+
+void PictureActions::savePoster_Triggered()
+{
+    if (poster_) {
+        dialogs_->tell(&window_, SavePosterTitle, QStringLiteral("Un'immagine in grande è già in preparazione."));
+        return;
+    }
+    const FractalParameters parameters = window_.parameters();
+    const std::optional<int> scale = dialogs_->chooseScale(&window_);
+    if (!scale) {
+        return;
+    }
+    const QString path = chooseWritableFile(SavePosterTitle, PictureName(parameters));
+    if (path.isEmpty()) {
+        return;
+    }
+    poster_ = std::make_unique<PosterJob>(parameters, *scale, path, *PictureFormatFor(path), &window_);
+    connect(poster_.get(), &PosterJob::ended, this, &PictureActions::poster_Ended);
+    poster_->start();
+}
+
+void PictureActions::copyScene_Triggered()
+{
+    QGuiApplication::clipboard()->setImage(window_.Picture1->surface().snapshot());
+}
+
+void PictureActions::savePreview_Triggered()
+{
+    savePicture(window_.Pic2->surface().snapshot(), SavePreviewTitle,
+                PictureName(window_.parameters(), QStringLiteral("-anteprima")));
+}
+
+void PictureActions::copyPreview_Triggered()
+{
+    QGuiApplication::clipboard()->setImage(window_.Pic2->surface().snapshot());
+}
+
+void PictureActions::poster_Ended(bool, const QString& reason)
+{
+    const QString path = poster_->path();
+    // The job is in the middle of emitting; it goes when the event loop next runs, or with the window.
+    PosterJob* job = poster_.release();
+    job->setParent(this);
+    job->deleteLater();
+    if (!reason.isEmpty()) {
+        tellFailure(SavePosterTitle, path, reason);
+    }
+    emit posterEnded();
+}
+
+QString PictureActions::chooseWritableFile(const QString& title, const QString& suggestedName)
+{
+    const QString path = dialogs_->chooseFile(&window_, title, folder_.filePath(suggestedName));
+    if (path.isEmpty()) {
+        return QString();
+    }
+    folder_ = QFileInfo(path).absoluteDir();
+    const QString problem = ForeseenProblem(path);
+    if (!problem.isEmpty()) {
+        tellFailure(title, path, problem);
+        return QString();
+    }
+    return path;
+}
+
+void PictureActions::savePicture(const QImage& picture, const QString& title, const QString& suggestedName)
+{
+    const QString path = chooseWritableFile(title, suggestedName);
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString reason = SavePictureFile(path, picture, *PictureFormatFor(path));
+    if (!reason.isEmpty()) {
+        tellFailure(title, path, reason);
+    }
+}
+
+void PictureActions::tellFailure(const QString& title, const QString& path, const QString& reason)
+{
+    dialogs_->tell(&window_, title,
+                   QStringLiteral("L'immagine non è stata salvata in «%1».\n%2").arg(QDir::toNativeSeparators(path),
+                                                                                      reason));
+}

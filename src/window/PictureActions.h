@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDir>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class Frmice;
+class PictureDialogs;
+class PosterJob;
+class QAction;
+class QImage;
+class QPoint;
+
+// Keeping the pictures: saving and copying the scene and the preview, and posters of the scene at a larger scale.
+// The keys work in the window, the actions also from the context menus of the scene and the preview. The surfaces
+// are read, never written: a save or a copy takes the pixels as they stand, also in the middle of a drawing.
+class PictureActions : public QObject {
+    Q_OBJECT
+public:
+    explicit PictureActions(Frmice& window);
+    ~PictureActions() override;
+
+    // Tests answer the questions themselves.
+    void setDialogs(std::unique_ptr<PictureDialogs> dialogs);
+
+    // At most one poster at a time; a second one is refused with a word.
+    bool posterRunning() const { return poster_ != nullptr; }
+    PosterJob* poster() const { return poster_.get(); }
+
+    QAction* const SaveScene; // "Salva immagine…", Ctrl+S
+    QAction* const SavePoster; // "Salva in grande…", Ctrl+Shift+S
+    QAction* const CopyScene; // "Copia immagine", Ctrl+C
+    QAction* const SavePreview;
+    QAction* const CopyPreview;
+
+signals:
+    void posterEnded();
+
+private:
+    void picture1_ContextMenu(const QPoint& position);
+    void pic2_ContextMenu(const QPoint& position);
+    void saveScene_Triggered();
+    void savePoster_Triggered();
+    void copyScene_Triggered();
+    void savePreview_Triggered();
+    void copyPreview_Triggered();
+    void poster_Ended(bool written, const QString& reason);
+
+    // The chosen file, or empty when the user cancelled or the file cannot be written, which was then told.
+    QString chooseWritableFile(const QString& title, const QString& suggestedName);
+    void savePicture(const QImage& picture, const QString& title, const QString& suggestedName);
+    void tellFailure(const QString& title, const QString& path, const QString& reason);
+
+    Frmice& window_;
+    std::unique_ptr<PictureDialogs> dialogs_;
+    std::unique_ptr<PosterJob> poster_;
+    QDir folder_; // where the last file went, for the next dialog
+};

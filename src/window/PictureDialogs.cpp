@@ -1,0 +1,66 @@
+#include "PictureDialogs.h"
+
+#include "PosterScaleDialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+
+namespace {
+// The common formats that this Qt writes, for the dialog's filter; any other suffix may still be typed.
+QString ImageFilter()
+{
+    const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+    QStringList patterns;
+    for (const char* suffix : {"png", "jpg", "jpeg", "bmp", "tif", "tiff", "webp"}) {
+        if (writable.contains(suffix)) {
+            patterns.append(QStringLiteral("*.") + QLatin1String(suffix));
+        }
+    }
+    return QStringLiteral("Immagini (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+}
+
+QString PictureDialogs::chooseFile(QWidget* window, const QString& title, const QString& suggestedPath)
+{
+    return ChoosePictureFile(window, title, suggestedPath);
+}
+
+std::optional<int> PictureDialogs::chooseScale(QWidget* window)
+{
+    return ChoosePosterScale(window);
+}
+
+void PictureDialogs::tell(QWidget* window, const QString& title, const QString& message)
+{
+    QMessageBox::warning(window, title, message);
+}
+
+QString ChoosePictureFile(QWidget* window, const QString& title, const QString& suggestedPath)
+{
+    QFileDialog dialog(window, title);
+    dialog.setObjectName(QStringLiteral("PictureFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({ImageFilter(), QStringLiteral("Tutti i file (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    const QFileInfo suggested(suggestedPath);
+    dialog.setDirectory(suggested.absolutePath());
+    dialog.selectFile(suggested.fileName());
+    // The dialog gives the focus to its list of files when it opens; the name is what the user changes.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            field->setFocus();
+            field->selectAll();
+        }
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().constFirst();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// The questions and the one message of saving: Qt's own dialogs here, replaced by a test that answers itself.
+class PictureDialogs {
+public:
+    virtual ~PictureDialogs() = default;
+
+    // The file to write, or empty when the user cancels. The dialog opens in the folder of suggestedPath with its
+    // name in the focused file-name field.
+    virtual QString chooseFile(QWidget* window, const QString& title, const QString& suggestedPath);
+    // The scale of a poster, or nothing when the user cancels.
+    virtual std::optional<int> chooseScale(QWidget* window);
+    virtual void tell(QWidget* window, const QString& title, const QString& message);
+};
+
+// Qt's own file dialog, not the desktop's, so that it is Italian and its file-name field takes a full path.
+QString ChoosePictureFile(QWidget* window, const QString& title, const QString& suggestedPath);

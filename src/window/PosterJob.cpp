@@ -1,0 +1,103 @@
+#include "PosterJob.h"
+
+#include "BasePictures.h"
+#include "PictureFile.h"
+#include "Poster.h"
+
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QThread>
+
+namespace {
+constexpr int ProgressSteps = 1000;
+constexpr int ProgressInterval = 100; // milliseconds
+}
+
+PosterJob::PosterJob(const FractalParameters& parameters, int scale, const QString& path, const QByteArray& format,
+                     QWidget* window)
+    : parameters_(parameters)
+    , scale_(scale)
+    , path_(path)
+    , format_(format)
+    , dialog_(new QProgressDialog(window))
+{
+    dialog_->setObjectName(QStringLiteral("PosterProgress"));
+    dialog_->setWindowTitle(QStringLiteral("Salva in grande"));
+    dialog_->setLabelText(QStringLiteral("Preparazione dell'immagine in grande, %1 × %2 pixel…")
+                              .arg(SceneWidth * scale)
+                              .arg(SceneHeight * scale));
+    dialog_->setCancelButtonText(QStringLiteral("Annulla"));
+    dialog_->setRange(0, ProgressSteps);
+    // The window stays usable meanwhile, and keeps the keyboard.
+    dialog_->setWindowModality(Qt::NonModal);
+    dialog_->setAttribute(Qt::WA_ShowWithoutActivating);
+    dialog_->setAutoReset(false);
+    dialog_->setAutoClose(false);
+    dialog_->setMinimumDuration(0);
+    connect(dialog_, &QProgressDialog::canceled, this, &PosterJob::cancel);
+    progressTimer_.setInterval(ProgressInterval);
+    connect(&progressTimer_, &QTimer::timeout, this, &PosterJob::showProgress);
+}
+
+PosterJob::~PosterJob()
+{
+    if (thread_) {
+        stop_ = true;
+        thread_->wait();
+    }
+    delete dialog_;
+}
+
+QProgressDialog* PosterJob::progressDialog() const
+{
+    return dialog_;
+}
+
+void PosterJob::start()
+{
+    thread_.reset(QThread::create([this] {
+        const std::optional<QImage> picture = DrawScenePicture(
+            parameters_, scale_, &stop_, [this](double done) { progress_ = int(done * ProgressSteps); });
+        if (!picture) {
+            return;
+        }
+        writing_ = true;
+        const QString reason = SavePictureFile(path_, *picture, format_, &stop_);
+        // A write that the stop broke off is a cancel, not a failure.
+        written_ = reason.isEmpty();
+        if (!written_ && !stop_) {
+            reason_ = reason;
+        }
+    }));
+    connect(thread_.get(), &QThread::finished, this, &PosterJob::drawingThread_Finished);
+    thread_->start();
+    progressTimer_.start();
+    dialog_->setValue(0);
+    dialog_->show();
+}
+
+void PosterJob::cancel()
+{
+    stop_ = true;
+    dialog_->hide();
+}
+
+void PosterJob::showProgress()
+{
+    if (writing_ && dialog_->maximum() != 0) {
+        dialog_->setLabelText(QStringLiteral("Scrittura di %1…").arg(QFileInfo(path_).fileName()));
+        // The encoder tells nothing of its progress.
+        dialog_->setRange(0, 0);
+    } else if (!writing_) {
+        dialog_->setValue(progress_);
+    }
+}
+
+void PosterJob::drawingThread_Finished()
+{
+    thread_->wait();
+    thread_.reset();
+    progressTimer_.stop();
+    dialog_->hide();
+    emit ended(written_, reason_);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "FractalParameters.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+
+class QProgressDialog;
+class QThread;
+class QWidget;
+
+// A poster of the scene: drawn at a scale and written to its file away from the event thread, so that the window
+// and its own drawings go on meanwhile. An Italian progress dialog follows it; its "Annulla" stops the job, and a
+// job that is stopped, or fails, leaves no file.
+class PosterJob : public QObject {
+    Q_OBJECT
+public:
+    PosterJob(const FractalParameters& parameters, int scale, const QString& path, const QByteArray& format,
+              QWidget* window);
+    // A job still running is stopped and waited for.
+    ~PosterJob() override;
+
+    void start();
+    void cancel();
+    QProgressDialog* progressDialog() const;
+    const QString& path() const { return path_; }
+
+signals:
+    // Once, on the event thread; reason is empty when the file was written or the job was cancelled.
+    void ended(bool written, const QString& reason);
+
+private:
+    void showProgress();
+    void drawingThread_Finished();
+
+    const FractalParameters parameters_;
+    const int scale_;
+    const QString path_;
+    const QByteArray format_;
+    // A child of the window, which may go first.
+    const QPointer<QProgressDialog> dialog_;
+    QTimer progressTimer_;
+    std::unique_ptr<QThread> thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> progress_{0}; // per mille of the drawing
+    std::atomic<bool> writing_{false};
+    // Written by the drawing thread before it ends, read after.
+    bool written_ = false;
+    QString reason_;
+};

@@ -1,0 +1,191 @@
+#include "FractalParameters.h"
+#include "Frmice.h"
+#include "IcebergScene.h"
+#include "PictureActions.h"
+#include "PosterJob.h"
+#include "SurfaceView.h"
+#include "UniformRandom.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ScriptedDialogs.h"
+#include "WindowTestSupport.h"
+#include "support/SceneSupport.h"
+
+// Posters of the scene: drawn away from the event thread as iceberg-render draws them, while the window goes on;
+// one at a time; a cancel or a failure leaves no file.
+namespace {
+constexpr int PosterWait = 120000;
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// What iceberg-render writes for the parameters at the scale, with c given to its last digit.
+QImage RendererScene(const FractalParameters& parameters, int scale, const QString& path)
+{
+    QProcess render;
+    render.start(RenderProgram(),
+                 {QStringLiteral("--cx"), QString::number(parameters.Cx, 'g', 17), QStringLiteral("--cy"),
+                  QString::number(parameters.Cy, 'g', 17), QStringLiteral("--quality"),
+                  parameters.GridStep == HighQualityStep ? QStringLiteral("high") : QStringLiteral("low"),
+                  QStringLiteral("--scale"), QString::number(scale), QStringLiteral("--scene"), path,
+                  QStringLiteral("--preview"), path + QStringLiteral(".preview.png")});
+    EXPECT_TRUE(render.waitForFinished(PosterWait));
+    EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    return QImage(path);
+}
+}
+
+class FrmicePosterTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        auto scripted = std::make_unique<ScriptedDialogs>(record);
+        dialogs = scripted.get();
+        frmice.pictureActions().setDialogs(std::move(scripted));
+        frmice.show();
+        frmice.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frmice));
+    }
+
+    QString file(const char* name) const { return folder.filePath(QLatin1String(name)); }
+
+    // A poster that runs for seconds, once it has drawn its first columns.
+    void startLongPoster()
+    {
+        dialogs->scales = {8};
+        dialogs->files = {file("long.png")};
+        frmice.pictureActions().SavePoster->trigger();
+        ASSERT_TRUE(frmice.pictureActions().posterRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(frmice.pictureActions().poster()->progressDialog()->value() > 0, PosterWait);
+    }
+
+    QTemporaryDir folder;
+    ScriptedDialogs::Record record;
+    ScriptedDialogs* dialogs = nullptr;
+    Frmice frmice;
+};
+
+TEST_F(FrmicePosterTest, APosterIsWhatTheRendererDrawsAndTheWindowGoesOnMeanwhile)
+{
+    struct Case {
+        const char* name;
+        bool lowQuality;
+        bool fromMap; // c from a press on the map, with all its digits; otherwise preset 1
+    };
+    const Case cases[] = {{"preset 1, high quality", false, false}, {"a press on the map, low quality", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString poster = file(c.lowQuality ? "low.png" : "high.png");
+        if (c.lowQuality) {
+            QTest::mouseClick(frmice.Check1, Qt::LeftButton);
+        }
+        if (c.fromMap) {
+            QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, QPoint(109, 59));
+        } else {
+            frmice.Command1->click();
+        }
+        const FractalParameters parameters = frmice.parameters();
+        dialogs->scales = {2};
+        dialogs->files = {poster};
+        record = {};
+        QSignalSpy ended(&frmice.pictureActions(), &PictureActions::posterEnded);
+        // The offscreen platform leaves the application without an active window once the progress dialog of
+        // the last poster has gone, while the platform window still counts as active.
+        QApplication::setActiveWindow(&frmice);
+        QTest::keyClick(&frmice, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(record.scaleQuestions, 1);
+        EXPECT_EQ(record.fileTitles, QStringList{QStringLiteral("Salva in grande")});
+        ASSERT_TRUE(frmice.pictureActions().posterRunning());
+        QProgressDialog* progress = frmice.pictureActions().poster()->progressDialog();
+        EXPECT_TRUE(progress->isVisible());
+        EXPECT_EQ(progress->windowModality(), Qt::NonModal);
+        EXPECT_TRUE(progress->labelText().contains(QStringLiteral("1226 × 890"))) << progress->labelText().toStdString();
+        EXPECT_NE(progress->findChild<QPushButton*>(), nullptr);
+        EXPECT_EQ(progress->findChild<QPushButton*>()->text(), QStringLiteral("Annulla"));
+
+        // The window's own drawing, with the process's sequence, comes out as without the poster.
+        RestartUniformRandom();
+        frmice.Iceberg->click();
+        RestartUniformRandom();
+        DrawingSurface reference = MakeSceneSurface();
+        DrawIcebergScene(reference, parameters, WindowContext());
+        EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), reference.snapshot()));
+
+        ASSERT_TRUE(ended.count() > 0 || ended.wait(PosterWait));
+        EXPECT_FALSE(frmice.pictureActions().posterRunning());
+        EXPECT_TRUE(record.messages.isEmpty()) << record.messages.join(QLatin1Char('\n')).toStdString();
+        const QImage rendered = RendererScene(parameters, 2, file("rendered.png"));
+        EXPECT_EQ(rendered.size(), QSize(1226, 890));
+        EXPECT_TRUE(SamePicture(QImage(poster).convertToFormat(rendered.format()), rendered));
+    }
+}
+
+TEST_F(FrmicePosterTest, ASecondPosterIsRefusedWithAWordWhileTheFirstRuns)
+{
+    startLongPoster();
+    PosterJob* first = frmice.pictureActions().poster();
+    dialogs->scales = {2};
+    dialogs->files = {file("second.png")};
+    frmice.pictureActions().SavePoster->trigger();
+    EXPECT_EQ(record.messages, QStringList{QStringLiteral("Un'immagine in grande è già in preparazione.")});
+    EXPECT_EQ(record.scaleQuestions, 1);
+    EXPECT_EQ(frmice.pictureActions().poster(), first);
+    first->cancel();
+}
+
+TEST_F(FrmicePosterTest, AnnullaStopsThePosterAndLeavesNoFile)
+{
+    startLongPoster();
+    QSignalSpy ended(&frmice.pictureActions(), &PictureActions::posterEnded);
+    QProgressDialog* progress = frmice.pictureActions().poster()->progressDialog();
+    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    EXPECT_FALSE(progress->isVisible());
+    ASSERT_TRUE(ended.wait(PosterWait));
+    EXPECT_FALSE(frmice.pictureActions().posterRunning());
+    EXPECT_TRUE(record.messages.isEmpty());
+    EXPECT_TRUE(Entries(folder.path()).isEmpty());
+}
+
+// The folder goes away while the poster is drawn: its write fails at the end, and that is told.
+TEST_F(FrmicePosterTest, AFailedWriteIsToldOnceAndLeavesNoFile)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("gone")));
+    dialogs->scales = {2};
+    dialogs->files = {file("gone/poster.png")};
+    QSignalSpy ended(&frmice.pictureActions(), &PictureActions::posterEnded);
+    frmice.pictureActions().SavePoster->trigger();
+    ASSERT_TRUE(frmice.pictureActions().posterRunning());
+    ASSERT_TRUE(QDir(file("gone")).removeRecursively());
+    ASSERT_TRUE(ended.wait(PosterWait));
+    ASSERT_EQ(record.messages.size(), 1);
+    EXPECT_TRUE(record.messages.constFirst().contains(QDir::toNativeSeparators(file("gone/poster.png"))));
+    EXPECT_TRUE(Entries(folder.path()).isEmpty());
+}
+
+TEST(FrmicePosterEndTest, EndAndClosingEndTheProcessAtOnceDuringAPosterAndLeaveNoFile)
+{
+    for (const char* mode : {"end-during-poster", "close-during-poster"}) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        ExpectQuietEnd(RunWindowSession({QLatin1String(mode), folder.path()}, 120000));
+        EXPECT_TRUE(Entries(folder.path()).isEmpty());
+    }
+}
