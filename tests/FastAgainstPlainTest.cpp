@@ -24,6 +24,7 @@ struct Case {
     double gridStep;
     int scale;
     Interruption interruption = Interruption::None;
+    bool yields = true;
 };
 
 struct Drawn {
@@ -52,7 +53,7 @@ Drawn draw(const Case& c, const SceneFunction& drawScene, const PreviewFunction&
     DrawingSurface Picture1 = MakeSceneSurface(c.scale);
     bool nested = false;
     const DrawingContext nestedContext{random, c.scale, [&] { ++drawn.yields; }};
-    const DrawingContext context{random, c.scale, [&] {
+    DrawingContext context{random, c.scale, [&] {
                                      if (++drawn.yields != InterruptAtYield || nested) {
                                          return;
                                      }
@@ -75,6 +76,9 @@ Drawn draw(const Case& c, const SceneFunction& drawScene, const PreviewFunction&
                                          break;
                                      }
                                  }};
+    if (!c.yields) {
+        context.yieldToEvents = {};
+    }
     drawScene(Picture1, parameters, context);
     drawn.scene = Picture1.snapshot();
     drawn.nextRandom = random.next();
@@ -143,6 +147,21 @@ TEST_P(FastAgainstPlainTest, LargerScales)
         {"c = 0, low, scale 2", 0.0, 0.0, LowQualityStep, 2},
         {"preset 4, low, scale 3", Presets[3].Cx, Presets[3].Cy, LowQualityStep, 3},
         {"c = 2, high, scale 3", 2.0, 0.0, HighQualityStep, 3},
+    };
+    for (const Case& c : cases) {
+        check(c);
+    }
+}
+
+// Without yields, as posters are drawn, the workers write a large surface themselves, band by band.
+TEST_P(FastAgainstPlainTest, APosterThatTheWorkersWrite)
+{
+#ifdef ICEBERG_SANITIZED
+    GTEST_SKIP() << "a scene at K costs K³ times one at 1; the plain build checks these";
+#endif
+    const Case cases[] = {
+        {"c = 2: the sea alone, scale 6", 2.0, 0.0, HighQualityStep, 6, Interruption::None, false},
+        {"preset 3, low, scale 6", Presets[2].Cx, Presets[2].Cy, LowQualityStep, 6, Interruption::None, false},
     };
     for (const Case& c : cases) {
         check(c);

@@ -6,12 +6,23 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <vector>
 
 namespace {
+// Without yields, the calling thread looks in this often, to report progress and to see a stop.
+constexpr std::chrono::milliseconds LookInterval{100};
+
+// The workers write the pixels themselves only on a surface this large (a poster from scale 6 on): on a smaller
+// one, sorting the pixels by band costs more than the calling thread takes to write them alone (measured at
+// scale 4: 20 % slower; at 8: twice as fast; at 16: three times).
+constexpr long long BandWritesFrom = 8'000'000;
+constexpr int MaxBands = 64;
+
 // How far the workers may run ahead of the column being drawn: in columns, and in placed pixels (8 bytes each),
 // so that memory stays bounded when columns are large. The column being drawn is always placed.
 constexpr int ColumnsAheadPerWorker = 2;
@@ -75,12 +86,19 @@ bool drawColumnsInTurn(const ColumnJob& job, DrawingSurface& surface, UniformRan
 // reports. afterColumn may change what the next columns read, so each is checked against its actual input first.
 class ColumnsAhead {
 public:
-    ColumnsAhead(const ColumnJob& job, DrawingSurface& surface, int workers)
+    // With bands, the workers write the pixels, each band of rows by one worker at a time.
+    ColumnsAhead(const ColumnJob& job, DrawingSurface& surface, int workers, int bands)
         : job_(job)
         , surface_(surface)
         , columnsAhead_(std::max(MinColumnsAhead, ColumnsAheadPerWorker * workers))
         , priority_(priorityOfNewDrawing())
         , workers_(workers)
+        , bands_(std::size_t(bands))
+        , bandReciprocal_(bands == 0 ? 0
+                                     : UINT64_MAX
+                                           / (std::uint64_t((surface.height() + bands - 1) / bands)
+                                              * std::uint64_t(surface.width()))
+                                           + 1)
     {
         workerPool().setMaxThreadCount(workers);
     }
@@ -145,14 +163,52 @@ public:
         return true;
     }
 
+    // The workers place and write; the calling thread only looks in now and then, for afterColumn.
+    bool drawByBands(UniformRandomSequence& random, const std::function<bool(long)>& afterColumn)
+    {
+        std::unique_lock lock(mutex_);
+        append(job_.column(0), true);
+        ahead_.front()->column->random = random;
+        randomAfter_ = random;
+        extend();
+        long reported = -1;
+        for (;;) {
+            startRunners(lock);
+            const bool finished = handedOver_ == job_.columnCount() && bandsWriting_ == 0;
+            if (!finished) {
+                drawingWaits_ = true;
+                finished_.wait_for(lock, LookInterval);
+                drawingWaits_ = false;
+            }
+            if (handedOver_ - 1 > reported) {
+                reported = handedOver_ - 1;
+                lock.unlock();
+                const bool goOn = afterColumn(reported);
+                lock.lock();
+                if (!goOn) {
+                    return false;
+                }
+            }
+            if (finished) {
+                break;
+            }
+        }
+        surface_.markChanged(written_);
+        random = randomAfter_;
+        return true;
+    }
+
 private:
     struct Record {
         std::unique_ptr<ColumnJob::Column> column;
         bool scanned = false;
         bool randomKnown = false;
         bool placing = false;
-        std::vector<PlacedPixels> outputs; // one per piece
+        std::vector<PlacedPixels> outputs; // one per piece, sorted by band where the workers write
+        std::vector<std::vector<std::uint32_t>> bandStarts; // of each piece's bands in its output, and its end
         std::vector<char> done;
+        int piecesDone = 0;
+        std::size_t bandsLeft = 0; // to be written
         std::atomic<bool> dropped{false};
 
         UniformRandomSequence randomAfter() const
@@ -163,10 +219,16 @@ private:
         }
     };
 
-    // A scan (piece < 0) or one piece of a column.
+    // A scan (piece < 0) or one piece of a column, or the writing of a band (no record).
     struct Work {
         std::shared_ptr<Record> record;
         int piece;
+        std::size_t band = 0;
+    };
+
+    struct Band {
+        std::deque<std::shared_ptr<Record>> columns; // handed over and not yet written, in drawing order
+        bool writing = false;
     };
 
     // All of these hold the lock.
@@ -230,6 +292,83 @@ private:
         }
     }
 
+    // The band of a pixel: its index divided by the pixels of a band, by a multiplication that is exact for every
+    // 32-bit index (Lemire, Kaser and Kurz, "Faster remainder by direct computation"): a division per pixel would
+    // cost as much as writing it.
+    std::size_t bandOf(std::uint32_t index) const
+    {
+        return std::size_t((static_cast<unsigned __int128>(bandReciprocal_) * index) >> 64);
+    }
+
+    // A stable counting sort of a piece's pixels by band: each band's pixels stay in drawing order.
+    void sortIntoBands(PlacedPixels& placed, std::vector<std::uint32_t>& starts) const
+    {
+        starts.assign(bands_.size() + 1, 0);
+        for (const PlacedPixel& pixel : placed.pixels) {
+            ++starts[bandOf(pixel.index) + 1];
+        }
+        for (std::size_t band = 1; band < starts.size(); ++band) {
+            starts[band] += starts[band - 1];
+        }
+        thread_local std::vector<PlacedPixel> sorted;
+        sorted.resize(placed.pixels.size());
+        std::uint32_t next[MaxBands];
+        std::copy(starts.begin(), starts.end() - 1, next);
+        for (const PlacedPixel& pixel : placed.pixels) {
+            sorted[next[bandOf(pixel.index)]++] = pixel;
+        }
+        std::copy(sorted.begin(), sorted.end(), placed.pixels.begin());
+    }
+
+    // Hands every column at the front whose pieces are all placed, in order, to the writers of every band.
+    void handOver()
+    {
+        while (!ahead_.empty() && ahead_.front()->scanned && ahead_.front()->placing
+               && ahead_.front()->piecesDone == ahead_.front()->column->pieces) {
+            const std::shared_ptr<Record> record = ahead_.front();
+            ahead_.pop_front();
+            randomAfter_ = record->randomAfter();
+            ++handedOver_;
+            record->bandsLeft = bands_.size();
+            for (std::size_t band = 0; band < bands_.size(); ++band) {
+                bands_[band].columns.push_back(record);
+                if (!bands_[band].writing) {
+                    bands_[band].writing = true;
+                    ++bandsWriting_;
+                    offer(writes_, {nullptr, 0, band});
+                }
+            }
+            extend();
+        }
+    }
+
+    // Writes the band's columns in drawing order while there are any: the band's only writer meanwhile, and no
+    // two bands share a pixel. Called and left with the lock held.
+    void writeBand(std::size_t band, std::unique_lock<std::mutex>& lock)
+    {
+        while (!bands_[band].columns.empty()) {
+            const std::shared_ptr<Record> record = bands_[band].columns.front();
+            bands_[band].columns.pop_front();
+            lock.unlock();
+            for (int piece = 0; piece < record->column->pieces; ++piece) {
+                const std::vector<PlacedPixel>& pixels = record->outputs[std::size_t(piece)].pixels;
+                const std::vector<std::uint32_t>& starts = record->bandStarts[std::size_t(piece)];
+                surface_.writePlacedPixels(pixels.data() + starts[band], starts[band + 1] - starts[band]);
+            }
+            lock.lock();
+            if (--record->bandsLeft == 0) {
+                pixelsPlacing_ -= record->column->pixels;
+                record->outputs.clear();
+                schedule();
+            }
+        }
+        bands_[band].writing = false;
+        --bandsWriting_;
+        if (drawingWaits_) {
+            finished_.notify_all();
+        }
+    }
+
     void dropAll()
     {
         for (const std::shared_ptr<Record>& record : ahead_) {
@@ -237,7 +376,13 @@ private:
         }
         ahead_.clear();
         scans_.clear();
+        writes_.clear();
         pieces_.clear();
+        for (Band& band : bands_) {
+            band.columns.clear();
+            band.writing = false;
+        }
+        bandsWriting_ = 0;
         pixelsPlacing_ = 0;
     }
 
@@ -273,25 +418,36 @@ private:
     {
         std::unique_lock lock(mutex_);
         for (;;) {
-            std::deque<Work>& queue = !scans_.empty() ? scans_ : pieces_;
+            // Writes free the memory that lets more columns ahead.
+            std::deque<Work>& queue = !scans_.empty() ? scans_ : !writes_.empty() ? writes_ : pieces_;
             if (queue.empty()) {
                 break;
             }
             const Work work = std::move(queue.front());
             queue.pop_front();
+            if (!work.record) {
+                writeBand(work.band, lock);
+                startRunners(lock);
+                continue;
+            }
             lock.unlock();
             Record& record = *work.record;
             if (!record.dropped) {
                 if (work.piece < 0) {
                     job_.scan(*record.column);
                 } else {
-                    job_.place(*record.column, work.piece, record.outputs[std::size_t(work.piece)]);
+                    PlacedPixels& placed = record.outputs[std::size_t(work.piece)];
+                    job_.place(*record.column, work.piece, placed);
+                    if (!bands_.empty()) {
+                        sortIntoBands(placed, record.bandStarts[std::size_t(work.piece)]);
+                    }
                 }
             }
             lock.lock();
             if (work.piece < 0) {
                 const std::size_t pieces = std::size_t(record.column->pieces);
                 record.outputs.resize(pieces);
+                record.bandStarts.resize(bands_.empty() ? 0 : pieces);
                 record.done.assign(pieces, 0);
                 record.scanned = true;
                 if (!record.dropped) {
@@ -299,6 +455,11 @@ private:
                 }
             } else {
                 record.done[std::size_t(work.piece)] = 1;
+                ++record.piecesDone;
+                written_.include(record.outputs[std::size_t(work.piece)].bounds);
+            }
+            if (!bands_.empty() && !record.dropped) {
+                handOver();
             }
             if (drawingWaits_) {
                 finished_.notify_all();
@@ -321,16 +482,25 @@ private:
     long nextIndex_ = 0; // of the next column to append
     std::size_t pixelsPlacing_ = 0;
     std::deque<Work> scans_;
+    std::deque<Work> writes_;
     std::deque<Work> pieces_;
     const int workers_;
     int runners_ = 0; // on the pool, taking work from the queues
     int runnersToStart_ = 0;
     bool drawingWaits_ = false;
+
+    // Only where the workers write.
+    std::vector<Band> bands_;
+    const std::uint64_t bandReciprocal_; // of the pixels of a band
+    int bandsWriting_ = 0;
+    long handedOver_ = 0;
+    UniformRandomSequence randomAfter_;
+    PixelBounds written_;
 };
 }
 
 bool DrawColumns(const ColumnJob& job, DrawingSurface& surface, UniformRandomSequence& random,
-                 const std::function<bool(long column)>& afterColumn)
+                 const std::function<bool(long column)>& afterColumn, ColumnWrites writes)
 {
     const int workers = RenderWorkerCount();
     if (workers == 0) {
@@ -339,7 +509,13 @@ bool DrawColumns(const ColumnJob& job, DrawingSurface& surface, UniformRandomSeq
     if (job.columnCount() == 0) {
         return true;
     }
-    ColumnsAhead columns(job, surface, workers);
+    if (writes == ColumnWrites::OnWorkers && (long long)surface.width() * surface.height() >= BandWritesFrom) {
+        // A band for each worker, none thinner than a few rows.
+        const int bands = std::clamp(surface.height() / 16, 1, std::min(workers, MaxBands));
+        ColumnsAhead columns(job, surface, workers, bands);
+        return columns.drawByBands(random, afterColumn);
+    }
+    ColumnsAhead columns(job, surface, workers, 0);
     return columns.draw(random, afterColumn);
 }
 

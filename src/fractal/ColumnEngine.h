@@ -28,8 +28,8 @@ public:
 
     virtual long columnCount() const = 0;
 
-    // The input of a column from the layer's state as it stands: called on the drawing thread only, where the
-    // state may change between columns.
+    // The input of a column from the layer's state as it stands: called on the drawing thread, where the state
+    // may change between columns, or, where the workers write and nothing changes, on a worker.
     virtual std::unique_ptr<Column> column(long index) const = 0;
     // Whether two columns of the same index compute the same points, apart from their random sequence.
     virtual bool sameInput(const Column& a, const Column& b) const = 0;
@@ -39,13 +39,20 @@ public:
     virtual void place(const Column& column, int piece, PlacedPixels& out) const = 0;
 };
 
-// Draws every column of the job in order on the calling thread, continuing random. Columns are scanned and placed
-// ahead on the render workers; each column's random values start where the earlier columns leave the sequence,
-// found from their scans. After every column, afterColumn runs on the calling thread: it may change the layer's
-// state, the sequence or the surface (a yield to the event loop), and work computed ahead from another input or
-// sequence than the next column finds is dropped. It returns false to stop; so does DrawColumns then.
+// Who may write the pixels. OnCaller: every pixel is written on the calling thread in drawing order, and
+// afterColumn runs there after every column; it may change the layer's state, the sequence or the surface (a yield
+// to the event loop). OnWorkers: on a poster's large surface the workers write too, each band of rows by one worker
+// at a time, column after column, so that every pixel still ends with the colour of its last writer in drawing
+// order; afterColumn then runs on the calling thread about ten times a second with the last column handed to the
+// writers, and must change nothing that the drawing reads.
+enum class ColumnWrites { OnCaller, OnWorkers };
+
+// Draws every column of the job, continuing random. Columns are scanned and placed ahead on the render workers;
+// each column's random values start where the earlier columns leave the sequence, found from their scans. Before a
+// column is drawn, work computed ahead from another input or sequence than it finds is dropped. afterColumn returns
+// false to stop; so does DrawColumns then.
 bool DrawColumns(const ColumnJob& job, DrawingSurface& surface, UniformRandomSequence& random,
-                 const std::function<bool(long column)>& afterColumn);
+                 const std::function<bool(long column)>& afterColumn, ColumnWrites writes);
 
 // How many workers drawings started from now on use: by default one per core, none on a single core, where the
 // calling thread computes every column itself. 0 means none.

@@ -101,5 +101,5 @@ bool DrawIcebergLayer(DrawingSurface& Picture1, const FractalParameters& paramet
             context.progress(double(column + 1) / count);
         }
         return !context.stopped();
-    });
+    }, context.yieldToEvents ? ColumnWrites::OnCaller : ColumnWrites::OnWorkers);
 }

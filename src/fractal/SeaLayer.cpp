@@ -102,5 +102,5 @@ bool DrawSea(DrawingSurface& Picture1, const DrawingContext& context)
             context.progress(double(band + 1) / count);
         }
         return !context.stopped();
-    });
+    }, context.yieldToEvents ? ColumnWrites::OnCaller : ColumnWrites::OnWorkers);
 }

@@ -155,6 +155,17 @@ public:
         changed_.include(placed.bounds);
     }
 
+    // The same without marking the area as changed, so that threads may write disjoint pixels at the same time;
+    // markChanged() marks it afterwards.
+    void writePlacedPixels(const PlacedPixel* first, std::size_t count)
+    {
+        std::uint32_t* const pixels = pixels_.data();
+        for (std::size_t n = 0; n < count; ++n) {
+            pixels[first[n].index] = first[n].argb;
+        }
+    }
+    void markChanged(const PixelBounds& bounds) { changed_.include(bounds); }
+
     // x and y must lie inside the area.
     Colour pixel(int x, int y) const;
 
