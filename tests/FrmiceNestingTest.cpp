@@ -5,7 +5,6 @@
 #include "JuliaPreview.h"
 #include "SurfaceView.h"
 #include "UniformRandom.h"
-#include "YieldToEvents.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -38,14 +37,13 @@ void DrawReference(Surfaces& surfaces, FractalParameters& parameters, const Nest
 {
     RestartUniformRandom();
     int yields = 0;
-    SetYieldHook([&] {
+    const auto nestedAtFirstYield = [&] {
         if (++yields == 1) {
             nested(parameters, surfaces);
         }
-    });
+    };
     ResetSurface(surfaces.scene);
-    DrawIcebergScene(surfaces.scene, parameters, WindowContext());
-    SetYieldHook({});
+    DrawIcebergScene(surfaces.scene, parameters, WindowContext(nestedAtFirstYield));
 }
 
 void PresetTwo(FractalParameters& parameters, Surfaces& surfaces)

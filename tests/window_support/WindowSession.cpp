@@ -125,9 +125,9 @@ void DrawAndEnd(Frmice& frmice)
     QTimer::singleShot(0, &frmice, [&frmice] {
         frmice.Command1->click();
         frmice.grab();
-        const ParameterPoint preset = Presets[0];
-        if (frmice.parameters().Cx != preset.Cx || frmice.parameters().Cy != preset.Cy
-            || frmice.Text1->text() != WriteParameterText(preset.Cx, QLocale())) {
+        const ParameterPoint shown = PresetAsShown(1, QLocale());
+        if (frmice.parameters().Cx != shown.Cx || frmice.parameters().Cy != shown.Cy
+            || frmice.Text1->text() != WriteParameterText(shown.Cx, QLocale())) {
             Quit("the fields did not read back preset 1", 5);
         }
         if (frmice.Pic2->surface().snapshot() == MakePreviewSurface().snapshot()

@@ -37,16 +37,6 @@ testing::AssertionResult SamePicture(const QImage& actual, const QImage& expecte
                                        << ")";
 }
 
-DefaultLocale::DefaultLocale(const QLocale& locale)
-{
-    QLocale::setDefault(locale);
-}
-
-DefaultLocale::~DefaultLocale()
-{
-    QLocale::setDefault(previous_);
-}
-
 QString RenderProgram()
 {
     return QStringLiteral(ICEBERG_BINARY_DIR "/iceberg-render");
