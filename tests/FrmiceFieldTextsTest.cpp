@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/LibraryPictures.h"
 #include "support/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <ostream>
 #include <utility>
 
+#include "FieldTyping.h"
 #include "WindowTestSupport.h"
 
 // Whatever lands in the Cx and Cy fields, typed or pasted, in the C or the Italian locale: the field keeps it, the
@@ -41,13 +43,8 @@ constexpr std::optional<double> Unchanged = std::nullopt;
 // Qt keeps at most this many characters in a field; a longer paste is cut there.
 constexpr int FieldCapacity = 32767;
 
-void SelectAll(QLineEdit* field)
-{
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-}
-
 // One key per character, as on a keyboard. QTest::keyClicks cannot type what Latin-1 lacks.
-void TypeOver(QLineEdit* field, const QString& text)
+void typeKeyByKey(QLineEdit* field, const QString& text)
 {
     SelectAll(field);
     if (text.isEmpty()) {
@@ -73,25 +70,14 @@ void PasteOver(QLineEdit* field, const QString& text)
     ASSERT_EQ(changes.size(), 1);
 }
 
-struct Pictures {
-    QImage preview;
-    QImage scene;
-};
-
-// The library's preview, and its scene from a restarted random sequence, for c; kept per c, as many texts share one.
-const Pictures& LibraryPictures(double cx, double cy)
+// The library's pictures for c, kept per c, as many texts share one.
+const RenderedPictures& libraryPicturesOf(double cx, double cy)
 {
-    static std::map<std::pair<double, double>, Pictures> drawn;
+    static std::map<std::pair<double, double>, RenderedPictures> drawn;
     const auto key = std::make_pair(cx, cy);
     auto found = drawn.find(key);
     if (found == drawn.end()) {
-        const FractalParameters parameters{cx, cy, HighQualityStep};
-        DrawingSurface preview = MakePreviewSurface();
-        DrawJuliaPreview(preview, parameters);
-        RestartUniformRandom();
-        DrawingSurface scene = MakeSceneSurface();
-        DrawIcebergScene(scene, parameters, WindowContext());
-        found = drawn.emplace(key, Pictures{preview.snapshot(), scene.snapshot()}).first;
+        found = drawn.emplace(key, LibraryPictures(WithC(cx, cy))).first;
     }
     return found->second;
 }
@@ -136,7 +122,7 @@ void EnterAndDraw(const QString& text, Entry entry, std::optional<double> expect
 
     for (QLineEdit* field : {frmice.Text1, frmice.Text2}) {
         if (entry == Entry::Typed) {
-            TypeOver(field, text);
+            typeKeyByKey(field, text);
         } else {
             PasteOver(field, text);
         }
@@ -152,7 +138,7 @@ void EnterAndDraw(const QString& text, Entry entry, std::optional<double> expect
     QTest::mouseClick(frmice.Iceberg, Qt::LeftButton);
     const QImage preview = frmice.Pic2->surface().snapshot();
     const QImage scene = frmice.Picture1->surface().snapshot();
-    const Pictures& library = LibraryPictures(cx, cy);
+    const RenderedPictures& library = libraryPicturesOf(cx, cy);
     EXPECT_TRUE(SamePicture(preview, library.preview));
     EXPECT_TRUE(SamePicture(scene, library.scene));
     if (std::fabs(cx) >= 100 || std::fabs(cy) >= 100) {

@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "FieldTyping.h"
 #include "WindowTestSupport.h"
 
 // What the user types into the Cx and Cy fields is read under the user's locale on every change; a text that
@@ -16,17 +17,6 @@
 namespace {
 const QLocale C = QLocale::c();
 const QLocale Italian(QLocale::Italian, QLocale::Italy);
-
-void SelectAll(QLineEdit* field)
-{
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-}
-
-void TypeOver(QLineEdit* field, const char* text)
-{
-    SelectAll(field);
-    QTest::keyClicks(field, QString::fromUtf8(text));
-}
 
 double ParameterOf(const Frmice& frmice, int field)
 {

@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/FolderEntries.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -67,11 +69,6 @@ void WhenOpen(const std::function<QWidget*()>& find, const std::function<void(QW
 void WhenModal(const std::function<void(QWidget*)>& act)
 {
     WhenOpen([] { return QApplication::activeModalWidget(); }, act, true);
-}
-
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 }
 
@@ -188,8 +185,8 @@ TEST_F(FrmicePictureSaveTest, AFailureIsToldOnceLeavesNoFileAndChangesNothing)
         EXPECT_TRUE(message.contains(QStringLiteral("L'immagine non è stata salvata"))) << message.toStdString();
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(file(c.file)))) << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
-        EXPECT_EQ(Entries(folder.path()), QStringList{QStringLiteral("taken.png")});
-        EXPECT_TRUE(Entries(file("taken.png")).isEmpty());
+        EXPECT_EQ(FolderEntries(folder.path()), QStringList{QStringLiteral("taken.png")});
+        EXPECT_TRUE(FolderEntries(file("taken.png")).isEmpty());
     }
     EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), scene));
     EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), preview));
@@ -320,7 +317,7 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogsSaveAFullPathTypedAndTellAFailure)
             EXPECT_TRUE(message.isEmpty());
         } else {
             EXPECT_TRUE(message.contains(QStringLiteral("non esiste"))) << message.toStdString();
-            EXPECT_EQ(Entries(folder.path()), QStringList{QStringLiteral("typed.png")});
+            EXPECT_EQ(FolderEntries(folder.path()), QStringList{QStringLiteral("typed.png")});
         }
     }
 
