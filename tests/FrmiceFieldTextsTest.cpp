@@ -60,7 +60,7 @@ void typeKeyByKey(QLineEdit* field, const QString& text)
 }
 
 // Through the clipboard, over the whole old text: one change of the field.
-void PasteOver(QLineEdit* field, const QString& text)
+void pasteOver(QLineEdit* field, const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
     SelectAll(field);
@@ -84,7 +84,7 @@ const RenderedPictures& libraryPicturesOf(double cx, double cy)
 
 // For |c| of 100 or more even the farthest starting point of the grid (|z0|^2 < 19) escapes at the first step:
 // the preview stays black and the scene holds only stars (white, in the sky), sea (no red) and the base picture.
-testing::AssertionResult NothingInTheSet(const QImage& preview, const QImage& scene)
+testing::AssertionResult nothingInTheSet(const QImage& preview, const QImage& scene)
 {
     if (!SamePicture(preview, MakePreviewSurface().snapshot())) {
         return testing::AssertionFailure() << "the preview is not black";
@@ -112,7 +112,7 @@ void PrintTo(Entry entry, std::ostream* out)
 
 // Puts the text into both fields, then draws with the c that results; the parameters are checked against the
 // values expected in the current locale.
-void EnterAndDraw(const QString& text, Entry entry, std::optional<double> expected, const QString& kept)
+void enterAndDraw(const QString& text, Entry entry, std::optional<double> expected, const QString& kept)
 {
     Frmice frmice;
     frmice.show();
@@ -124,7 +124,7 @@ void EnterAndDraw(const QString& text, Entry entry, std::optional<double> expect
         if (entry == Entry::Typed) {
             typeKeyByKey(field, text);
         } else {
-            PasteOver(field, text);
+            pasteOver(field, text);
         }
         EXPECT_TRUE(field->text() == kept) << "the field holds " << field->text().size() << " characters";
     }
@@ -142,7 +142,7 @@ void EnterAndDraw(const QString& text, Entry entry, std::optional<double> expect
     EXPECT_TRUE(SamePicture(preview, library.preview));
     EXPECT_TRUE(SamePicture(scene, library.scene));
     if (std::fabs(cx) >= 100 || std::fabs(cy) >= 100) {
-        EXPECT_TRUE(NothingInTheSet(preview, scene));
+        EXPECT_TRUE(nothingInTheSet(preview, scene));
     }
 }
 
@@ -199,7 +199,7 @@ TEST_P(FrmiceFieldTextsTest, ShortTextsInBothLocales)
         for (const auto& [name, locale, expected] : locales) {
             SCOPED_TRACE(testing::Message() << '"' << c.text << "\" in " << name);
             const DefaultLocale user(locale);
-            EnterAndDraw(text, entry, expected, text);
+            enterAndDraw(text, entry, expected, text);
         }
     }
 }
@@ -233,7 +233,7 @@ TEST(FrmiceFieldTextsLongTest, LongPastesInBothLocales)
         for (const QLocale& locale : {C, Italian}) {
             SCOPED_TRACE(testing::Message() << c.name << " in " << locale.name().toStdString());
             const DefaultLocale user(locale);
-            EnterAndDraw(c.text, Entry::Pasted, c.expected, c.kept);
+            enterAndDraw(c.text, Entry::Pasted, c.expected, c.kept);
         }
     }
 }

@@ -18,7 +18,7 @@ namespace {
 const QLocale C = QLocale::c();
 const QLocale Italian(QLocale::Italian, QLocale::Italy);
 
-double ParameterOf(const Frmice& frmice, int field)
+double parameterOf(const Frmice& frmice, int field)
 {
     return field == 1 ? frmice.parameters().Cx : frmice.parameters().Cy;
 }
@@ -55,7 +55,7 @@ TEST(FrmiceFieldsTest, TypingSetsTheParameterUnderTheUserLocale)
         QLineEdit* field = c.field == 1 ? frmice.Text1 : frmice.Text2;
         TypeOver(field, c.before);
         TypeOver(field, c.typed);
-        EXPECT_EQ(ParameterOf(frmice, c.field), c.expected);
+        EXPECT_EQ(parameterOf(frmice, c.field), c.expected);
         EXPECT_EQ(field->text(), QString::fromUtf8(c.typed));
     }
 }
@@ -91,7 +91,7 @@ TEST(FrmiceFieldsTest, EmptyingAFieldKeepsTheLastValue)
             }
         }
         EXPECT_EQ(field->text(), QString());
-        EXPECT_EQ(ParameterOf(frmice, c.field), c.expected);
+        EXPECT_EQ(parameterOf(frmice, c.field), c.expected);
     }
 }
 

@@ -49,7 +49,7 @@ using Click = int;
 constexpr Click IcebergClick = 0;
 
 // The window's fields are in the C locale here.
-void DrawClick(Click click, FractalParameters& parameters, Surfaces& surfaces, const std::function<void()>& yield)
+void drawClick(Click click, FractalParameters& parameters, Surfaces& surfaces, const std::function<void()>& yield)
 {
     if (click != IcebergClick) {
         const ParameterPoint c = PresetAsShown(click, QLocale::c());
@@ -71,7 +71,7 @@ struct Burst {
     FractalParameters parameters{0.0, 0.0, LowQualityStep};
 };
 
-Burst DrawBurst(const std::vector<Click>& burst)
+Burst drawBurst(const std::vector<Click>& burst)
 {
     Burst drawn;
     std::deque<Click> waiting(burst.begin(), burst.end());
@@ -82,7 +82,7 @@ Burst DrawBurst(const std::vector<Click>& burst)
             return;
         }
         ++running;
-        DrawClick(click, drawn.parameters, drawn.surfaces, yield);
+        drawClick(click, drawn.parameters, drawn.surfaces, yield);
         --running;
     };
     yield = [&] {
@@ -97,7 +97,7 @@ Burst DrawBurst(const std::vector<Click>& burst)
     return drawn;
 }
 
-QPushButton* ButtonOf(Frmice& frmice, Click click)
+QPushButton* buttonOf(Frmice& frmice, Click click)
 {
     QPushButton* const buttons[] = {frmice.Iceberg, frmice.Command1, frmice.Command2, frmice.Command3,
                                     frmice.Command4, frmice.Command5};
@@ -134,7 +134,7 @@ TEST(FrmiceLoadTest, BurstOfClicksDuringASceneNestsUpToTheBoundAndDropsTheRest)
     std::vector<Click> burst(BurstClicks - 1);
     std::generate(burst.begin(), burst.end(), [&] { return anyButton(random); });
     burst.push_back(4);
-    const Burst expected = DrawBurst(burst);
+    const Burst expected = drawBurst(burst);
 
     const DefaultLocale locale(QLocale::c());
     Frmice frmice;
@@ -145,7 +145,7 @@ TEST(FrmiceLoadTest, BurstOfClicksDuringASceneNestsUpToTheBoundAndDropsTheRest)
                         frmice.Command5});
     RestartUniformRandom();
     for (const Click click : burst) {
-        PostClick(ButtonOf(frmice, click));
+        PostClick(buttonOf(frmice, click));
     }
     QTest::mouseClick(frmice.Iceberg, Qt::LeftButton);
 

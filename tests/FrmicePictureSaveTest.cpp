@@ -42,7 +42,7 @@
 namespace {
 // Runs act on the next modal dialog or popup once it is open (and, for a dialog, has taken the focus), while the
 // code under test waits in it.
-void WhenOpen(const std::function<QWidget*()>& find, const std::function<void(QWidget*)>& act, bool focused)
+void whenOpen(const std::function<QWidget*()>& find, const std::function<void(QWidget*)>& act, bool focused)
 {
     auto* poll = new QTimer;
     const QDeadlineTimer deadline(20000);
@@ -66,9 +66,9 @@ void WhenOpen(const std::function<QWidget*()>& find, const std::function<void(QW
     poll->start(20);
 }
 
-void WhenModal(const std::function<void(QWidget*)>& act)
+void whenModal(const std::function<void(QWidget*)>& act)
 {
-    WhenOpen([] { return QApplication::activeModalWidget(); }, act, true);
+    whenOpen([] { return QApplication::activeModalWidget(); }, act, true);
 }
 }
 
@@ -243,7 +243,7 @@ TEST_F(FrmicePictureSaveTest, ARightClickOffersTheActionsAndDrawsNothing)
         SCOPED_TRACE(c.view->objectName().toStdString());
         const QImage before = c.view->surface().snapshot();
         QStringList shown;
-        WhenOpen([] { return QApplication::activePopupWidget(); },
+        whenOpen([] { return QApplication::activePopupWidget(); },
                  [&shown](QWidget* popup) {
                      for (QAction* action : popup->actions()) {
                          shown.append(action->text());
@@ -264,7 +264,7 @@ TEST_F(FrmicePictureSaveTest, ARightClickOffersTheActionsAndDrawsNothing)
 
     // Choosing an entry runs its action.
     dialogs->files = {file("from-menu.png")};
-    WhenOpen([] { return QApplication::activePopupWidget(); },
+    whenOpen([] { return QApplication::activePopupWidget(); },
              [](QWidget* popup) {
                  auto* menu = qobject_cast<QMenu*>(popup);
                  menu->setActiveAction(menu->actions().constFirst());
@@ -293,14 +293,14 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogsSaveAFullPathTypedAndTellAFailure)
         QString title;
         QString suggested;
         QString message;
-        WhenModal([&](QWidget* dialog) {
+        whenModal([&](QWidget* dialog) {
             title = dialog->windowTitle();
             auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             ASSERT_NE(field, nullptr);
             suggested = field->text();
             EXPECT_EQ(field->selectedText(), field->text());
             if (!c.saves) {
-                WhenModal([&message](QWidget* box) {
+                whenModal([&message](QWidget* box) {
                     message = static_cast<QMessageBox*>(box)->text();
                     QTest::keyClick(box, Qt::Key_Return);
                 });
@@ -322,7 +322,7 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogsSaveAFullPathTypedAndTellAFailure)
     }
 
     QStringList choices;
-    WhenModal([&choices](QWidget* dialog) {
+    whenModal([&choices](QWidget* dialog) {
         for (QRadioButton* choice : dialog->findChildren<QRadioButton*>()) {
             choices.append(choice->text());
         }
@@ -335,6 +335,6 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogsSaveAFullPathTypedAndTellAFailure)
     EXPECT_EQ(choices, QStringList({QStringLiteral("2× — 1226 × 890 pixel"), QStringLiteral("4× — 2452 × 1780 pixel"),
                                     QStringLiteral("8× — 4904 × 3560 pixel"),
                                     QStringLiteral("16× — 9808 × 7120 pixel")}));
-    WhenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    whenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     EXPECT_EQ(ChoosePosterScale(&frmice), std::nullopt);
 }

@@ -34,7 +34,7 @@ constexpr int PosterWait = 120000;
 
 
 // What iceberg-render writes for the parameters at the scale, with c given to its last digit.
-QImage RendererScene(const FractalParameters& parameters, int scale, const QString& path)
+QImage rendererScene(const FractalParameters& parameters, int scale, const QString& path)
 {
     QProcess render;
     render.start(RenderProgram(),
@@ -129,7 +129,7 @@ TEST_F(FrmicePosterTest, APosterIsWhatTheRendererDrawsAndTheWindowGoesOnMeanwhil
         ASSERT_TRUE(ended.count() > 0 || ended.wait(PosterWait));
         EXPECT_FALSE(frmice.pictureActions().posterRunning());
         EXPECT_TRUE(record.messages.isEmpty()) << record.messages.join(QLatin1Char('\n')).toStdString();
-        const QImage rendered = RendererScene(parameters, 2, file("rendered.png"));
+        const QImage rendered = rendererScene(parameters, 2, file("rendered.png"));
         EXPECT_EQ(rendered.size(), QSize(1226, 890));
         EXPECT_TRUE(SamePicture(QImage(poster).convertToFormat(rendered.format()), rendered));
     }
