@@ -11,35 +11,15 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/LibraryPictures.h"
 #include "support/SceneSupport.h"
 
 #include <gtest/gtest.h>
 
+#include "FieldTyping.h"
 #include "WindowTestSupport.h"
 
 // Julia draws only the preview, Iceberg only the scene, each for the c of the moment.
-namespace {
-QImage LibraryPreview(double cx, double cy)
-{
-    DrawingSurface preview = MakePreviewSurface();
-    DrawJuliaPreview(preview, FractalParameters{cx, cy, HighQualityStep});
-    return preview.snapshot();
-}
-
-QImage LibraryScene(double cx, double cy, double gridStep)
-{
-    RestartUniformRandom();
-    DrawingSurface scene = MakeSceneSurface();
-    DrawIcebergScene(scene, FractalParameters{cx, cy, gridStep}, WindowContext());
-    return scene.snapshot();
-}
-
-void TypeOver(QLineEdit* field, const char* text)
-{
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(field, QString::fromLatin1(text));
-}
-}
 
 TEST(FrmiceDrawButtonsTest, JuliaDrawsThePreviewOnly)
 {
@@ -64,7 +44,7 @@ TEST(FrmiceDrawButtonsTest, JuliaDrawsThePreviewOnly)
             TypeOver(frmice.Text2, c.cyText);
         }
         const QImage scene = frmice.Picture1->surface().snapshot();
-        const QImage expected = LibraryPreview(c.cx, c.cy);
+        const QImage expected = LibraryPictures(WithC(c.cx, c.cy)).preview;
 
         QTest::mouseClick(frmice.Jul, Qt::LeftButton);
         EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), expected));
@@ -89,7 +69,7 @@ TEST(FrmiceDrawButtonsTest, IcebergDrawsTheSceneOnlyOverAFreshBasePicture)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage expected = LibraryScene(0.0, 0.0, c.gridStep);
+        const QImage expected = LibraryPictures(WithC(0.0, 0.0, c.gridStep)).scene;
         Frmice frmice;
         frmice.show();
         if (c.lowQuality) {

@@ -37,7 +37,7 @@ constexpr unsigned MomentSeed = 3;
 constexpr int SessionTimeout = 60000;
 
 // Distinct yields drawn with a fixed seed, with the first and the last among them.
-std::vector<long> ChosenMoments()
+std::vector<long> chosenMoments()
 {
     std::set<long> moments{1, DrawingYields};
     std::mt19937 random(MomentSeed);
@@ -51,7 +51,7 @@ std::vector<long> ChosenMoments()
 
 TEST(FrmiceFaultsTest, EndOrCloseAtAnyMomentOfADrawingEndsAtOnceQuietly)
 {
-    const std::vector<long> moments = ChosenMoments();
+    const std::vector<long> moments = chosenMoments();
     for (const char* mode : {"end-at-yield", "close-at-yield"}) {
         std::vector<QStringList> runs;
         for (const long moment : moments) {
@@ -148,7 +148,7 @@ struct WindowState {
     bool visible;
 };
 
-WindowState StateOf(const Frmice& frmice)
+WindowState stateOf(const Frmice& frmice)
 {
     return {frmice.parameters(),
             frmice.Text1->text(),
@@ -163,7 +163,7 @@ WindowState StateOf(const Frmice& frmice)
             frmice.isVisible()};
 }
 
-void ExpectSameState(const WindowState& after, const WindowState& before)
+void expectSameState(const WindowState& after, const WindowState& before)
 {
     EXPECT_EQ(after.parameters.Cx, before.parameters.Cx);
     EXPECT_EQ(after.parameters.Cy, before.parameters.Cy);
@@ -200,7 +200,7 @@ TEST(FrmiceFaultsTest, FailingBrowserLeavesTheWindowAsItWas)
         // From elsewhere: a move to where the pointer already is does not count as one.
         QTest::mouseMove(&frmice, QPoint(300, 500));
         QTest::mouseMove(frmice.lblsito);
-        const WindowState before = StateOf(frmice);
+        const WindowState before = stateOf(frmice);
         ASSERT_TRUE(before.highlighted);
 
         std::optional<BrokenBrowser> browser;
@@ -218,6 +218,6 @@ TEST(FrmiceFaultsTest, FailingBrowserLeavesTheWindowAsItWas)
             // The desktop could not open the page, and the failure stays silent: Qt's own complaint is not shown.
             EXPECT_TRUE(QtWarnings::caught().isEmpty()) << QtWarnings::caught().join(u'\n').toStdString();
         }
-        ExpectSameState(StateOf(frmice), before);
+        expectSameState(stateOf(frmice), before);
     }
 }

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "FieldTyping.h"
 #include "WindowTestSupport.h"
 
 // The fields under an Italian desktop: a point reads as the decimal sign where Italian cannot read it, a text
@@ -21,12 +22,6 @@
 namespace {
 const QColor NormalRed(255, 0, 0);
 const QColor DimRed(128, 0, 0);
-
-void TypeOver(QLineEdit* field, const char* text)
-{
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(field, QString::fromUtf8(text));
-}
 }
 
 TEST(FrmiceFieldMarkTest, APointIsTheDecimalSignInItalianToo)

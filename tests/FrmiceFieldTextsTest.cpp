@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/LibraryPictures.h"
 #include "support/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <ostream>
 #include <utility>
 
+#include "FieldTyping.h"
 #include "WindowTestSupport.h"
 
 // Whatever lands in the Cx and Cy fields, typed or pasted, in the C or the Italian locale: the field keeps it, the
@@ -41,13 +43,8 @@ constexpr std::optional<double> Unchanged = std::nullopt;
 // Qt keeps at most this many characters in a field; a longer paste is cut there.
 constexpr int FieldCapacity = 32767;
 
-void SelectAll(QLineEdit* field)
-{
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-}
-
 // One key per character, as on a keyboard. QTest::keyClicks cannot type what Latin-1 lacks.
-void TypeOver(QLineEdit* field, const QString& text)
+void typeKeyByKey(QLineEdit* field, const QString& text)
 {
     SelectAll(field);
     if (text.isEmpty()) {
@@ -63,7 +60,7 @@ void TypeOver(QLineEdit* field, const QString& text)
 }
 
 // Through the clipboard, over the whole old text: one change of the field.
-void PasteOver(QLineEdit* field, const QString& text)
+void pasteOver(QLineEdit* field, const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
     SelectAll(field);
@@ -73,32 +70,21 @@ void PasteOver(QLineEdit* field, const QString& text)
     ASSERT_EQ(changes.size(), 1);
 }
 
-struct Pictures {
-    QImage preview;
-    QImage scene;
-};
-
-// The library's preview, and its scene from a restarted random sequence, for c; kept per c, as many texts share one.
-const Pictures& LibraryPictures(double cx, double cy)
+// The library's pictures for c, kept per c, as many texts share one.
+const RenderedPictures& libraryPicturesOf(double cx, double cy)
 {
-    static std::map<std::pair<double, double>, Pictures> drawn;
+    static std::map<std::pair<double, double>, RenderedPictures> drawn;
     const auto key = std::make_pair(cx, cy);
     auto found = drawn.find(key);
     if (found == drawn.end()) {
-        const FractalParameters parameters{cx, cy, HighQualityStep};
-        DrawingSurface preview = MakePreviewSurface();
-        DrawJuliaPreview(preview, parameters);
-        RestartUniformRandom();
-        DrawingSurface scene = MakeSceneSurface();
-        DrawIcebergScene(scene, parameters, WindowContext());
-        found = drawn.emplace(key, Pictures{preview.snapshot(), scene.snapshot()}).first;
+        found = drawn.emplace(key, LibraryPictures(WithC(cx, cy))).first;
     }
     return found->second;
 }
 
 // For |c| of 100 or more even the farthest starting point of the grid (|z0|^2 < 19) escapes at the first step:
 // the preview stays black and the scene holds only stars (white, in the sky), sea (no red) and the base picture.
-testing::AssertionResult NothingInTheSet(const QImage& preview, const QImage& scene)
+testing::AssertionResult nothingInTheSet(const QImage& preview, const QImage& scene)
 {
     if (!SamePicture(preview, MakePreviewSurface().snapshot())) {
         return testing::AssertionFailure() << "the preview is not black";
@@ -126,7 +112,7 @@ void PrintTo(Entry entry, std::ostream* out)
 
 // Puts the text into both fields, then draws with the c that results; the parameters are checked against the
 // values expected in the current locale.
-void EnterAndDraw(const QString& text, Entry entry, std::optional<double> expected, const QString& kept)
+void enterAndDraw(const QString& text, Entry entry, std::optional<double> expected, const QString& kept)
 {
     Frmice frmice;
     frmice.show();
@@ -136,9 +122,9 @@ void EnterAndDraw(const QString& text, Entry entry, std::optional<double> expect
 
     for (QLineEdit* field : {frmice.Text1, frmice.Text2}) {
         if (entry == Entry::Typed) {
-            TypeOver(field, text);
+            typeKeyByKey(field, text);
         } else {
-            PasteOver(field, text);
+            pasteOver(field, text);
         }
         EXPECT_TRUE(field->text() == kept) << "the field holds " << field->text().size() << " characters";
     }
@@ -152,11 +138,11 @@ void EnterAndDraw(const QString& text, Entry entry, std::optional<double> expect
     QTest::mouseClick(frmice.Iceberg, Qt::LeftButton);
     const QImage preview = frmice.Pic2->surface().snapshot();
     const QImage scene = frmice.Picture1->surface().snapshot();
-    const Pictures& library = LibraryPictures(cx, cy);
+    const RenderedPictures& library = libraryPicturesOf(cx, cy);
     EXPECT_TRUE(SamePicture(preview, library.preview));
     EXPECT_TRUE(SamePicture(scene, library.scene));
     if (std::fabs(cx) >= 100 || std::fabs(cy) >= 100) {
-        EXPECT_TRUE(NothingInTheSet(preview, scene));
+        EXPECT_TRUE(nothingInTheSet(preview, scene));
     }
 }
 
@@ -213,7 +199,7 @@ TEST_P(FrmiceFieldTextsTest, ShortTextsInBothLocales)
         for (const auto& [name, locale, expected] : locales) {
             SCOPED_TRACE(testing::Message() << '"' << c.text << "\" in " << name);
             const DefaultLocale user(locale);
-            EnterAndDraw(text, entry, expected, text);
+            enterAndDraw(text, entry, expected, text);
         }
     }
 }
@@ -247,7 +233,7 @@ TEST(FrmiceFieldTextsLongTest, LongPastesInBothLocales)
         for (const QLocale& locale : {C, Italian}) {
             SCOPED_TRACE(testing::Message() << c.name << " in " << locale.name().toStdString());
             const DefaultLocale user(locale);
-            EnterAndDraw(c.text, Entry::Pasted, c.expected, c.kept);
+            enterAndDraw(c.text, Entry::Pasted, c.expected, c.kept);
         }
     }
 }

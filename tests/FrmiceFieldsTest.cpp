@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "FieldTyping.h"
 #include "WindowTestSupport.h"
 
 // What the user types into the Cx and Cy fields is read under the user's locale on every change; a text that
@@ -17,18 +18,7 @@ namespace {
 const QLocale C = QLocale::c();
 const QLocale Italian(QLocale::Italian, QLocale::Italy);
 
-void SelectAll(QLineEdit* field)
-{
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-}
-
-void TypeOver(QLineEdit* field, const char* text)
-{
-    SelectAll(field);
-    QTest::keyClicks(field, QString::fromUtf8(text));
-}
-
-double ParameterOf(const Frmice& frmice, int field)
+double parameterOf(const Frmice& frmice, int field)
 {
     return field == 1 ? frmice.parameters().Cx : frmice.parameters().Cy;
 }
@@ -65,7 +55,7 @@ TEST(FrmiceFieldsTest, TypingSetsTheParameterUnderTheUserLocale)
         QLineEdit* field = c.field == 1 ? frmice.Text1 : frmice.Text2;
         TypeOver(field, c.before);
         TypeOver(field, c.typed);
-        EXPECT_EQ(ParameterOf(frmice, c.field), c.expected);
+        EXPECT_EQ(parameterOf(frmice, c.field), c.expected);
         EXPECT_EQ(field->text(), QString::fromUtf8(c.typed));
     }
 }
@@ -101,7 +91,7 @@ TEST(FrmiceFieldsTest, EmptyingAFieldKeepsTheLastValue)
             }
         }
         EXPECT_EQ(field->text(), QString());
-        EXPECT_EQ(ParameterOf(frmice, c.field), c.expected);
+        EXPECT_EQ(parameterOf(frmice, c.field), c.expected);
     }
 }
 

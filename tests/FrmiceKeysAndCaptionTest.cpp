@@ -13,29 +13,16 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/LibraryPictures.h"
 #include "support/SceneSupport.h"
 
 #include <gtest/gtest.h>
 
+#include "FieldTyping.h"
 #include "WindowTestSupport.h"
 
 // What a desktop user expects of the keys and the caption: Enter in a field draws the scene as Iceberg does, a
 // click on "Qualità alta" is a click on its box, F1 opens one About box that leaves the window usable.
-namespace {
-QImage LibraryScene(double cx, double cy, double gridStep)
-{
-    RestartUniformRandom();
-    DrawingSurface scene = MakeSceneSurface();
-    DrawIcebergScene(scene, FractalParameters{cx, cy, gridStep}, WindowContext());
-    return scene.snapshot();
-}
-
-void TypeOver(QLineEdit* field, const char* text)
-{
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(field, QString::fromLatin1(text));
-}
-}
 
 TEST(FrmiceKeysAndCaptionTest, EnterInAFieldDrawsTheSceneAsIcebergDoes)
 {
@@ -59,7 +46,7 @@ TEST(FrmiceKeysAndCaptionTest, EnterInAFieldDrawsTheSceneAsIcebergDoes)
         const QImage previewBefore = frmice.Pic2->surface().snapshot();
         RestartUniformRandom();
         QTest::keyClick(c.field == 1 ? frmice.Text1 : frmice.Text2, c.key);
-        const QImage expected = LibraryScene(-0.8271, 0.103, LowQualityStep);
+        const QImage expected = LibraryPictures(WithC(-0.8271, 0.103, LowQualityStep)).scene;
         EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), expected));
         EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), previewBefore));
     }

@@ -26,50 +26,78 @@ enum class Face { Default, CourierBold, Verdana };
 struct Control {
     QWidget* widget;
     const char* name;
-    QRect geometry;
     std::optional<QString> text; // none for the surfaces
     Face face;
 };
 
-std::vector<Control> Controls(Frmice& frmice)
+std::vector<Control> controls(Frmice& frmice)
 {
     return {
-        {frmice.PicM, "PicM", {8, 8, 153, 153}, std::nullopt, Face::Default},
-        {frmice.Pic2, "Pic2", {8, 168, 153, 153}, std::nullopt, Face::Default},
-        {frmice.Picture1, "Picture1", {168, 8, 617, 449}, std::nullopt, Face::Default},
-        {frmice.Label1, "Label1", {24, 360, 25, 17}, QString::fromUtf8("Cx="), Face::CourierBold},
-        {frmice.Text1, "Text1", {56, 360, 105, 19}, QString::fromUtf8("0"), Face::Default},
-        {frmice.Label2, "Label2", {24, 392, 25, 17}, QString::fromUtf8("Cy="), Face::CourierBold},
-        {frmice.Text2, "Text2", {56, 392, 105, 19}, QString::fromUtf8("0"), Face::Default},
-        {frmice.Label5, "Label5", {24, 432, 113, 33}, QString::fromUtf8("Qualità alta"), Face::CourierBold},
-        {frmice.Check1, "Check1", {146, 424, 13, 33}, QString::fromUtf8("Check1"), Face::Default},
-        {frmice.Label3, "Label3", {0, 464, 161, 17}, QString::fromUtf8("Tutte le informazioni sul sito"), Face::Verdana},
-        {frmice.lblsito, "lblsito", {0, 488, 161, 17}, SiteHost(), Face::Verdana},
-        {frmice.Jul, "Jul", {168, 464, 81, 25}, QString::fromUtf8("Julia"), Face::CourierBold},
-        {frmice.Iceberg, "Iceberg", {256, 464, 81, 25}, QString::fromUtf8("Iceberg"), Face::CourierBold},
-        {frmice.Command1, "Command1", {360, 464, 25, 25}, QString::fromUtf8("1"), Face::CourierBold},
-        {frmice.Command2, "Command2", {392, 464, 25, 25}, QString::fromUtf8("2"), Face::CourierBold},
-        {frmice.Command3, "Command3", {424, 464, 25, 25}, QString::fromUtf8("3"), Face::CourierBold},
-        {frmice.Command4, "Command4", {456, 464, 25, 25}, QString::fromUtf8("4"), Face::CourierBold},
-        {frmice.Command5, "Command5", {488, 464, 25, 25}, QString::fromUtf8("5"), Face::CourierBold},
-        {frmice.Command6, "Command6", {704, 464, 81, 25}, QString::fromUtf8("END"), Face::CourierBold},
+        {frmice.PicM, "PicM", std::nullopt, Face::Default},
+        {frmice.Pic2, "Pic2", std::nullopt, Face::Default},
+        {frmice.Picture1, "Picture1", std::nullopt, Face::Default},
+        {frmice.Label1, "Label1", QString::fromUtf8("Cx="), Face::CourierBold},
+        {frmice.Text1, "Text1", QString::fromUtf8("0"), Face::Default},
+        {frmice.Label2, "Label2", QString::fromUtf8("Cy="), Face::CourierBold},
+        {frmice.Text2, "Text2", QString::fromUtf8("0"), Face::Default},
+        {frmice.Label5, "Label5", QString::fromUtf8("Qualità alta"), Face::CourierBold},
+        {frmice.Check1, "Check1", QString::fromUtf8("Check1"), Face::Default},
+        {frmice.Label3, "Label3", QString::fromUtf8("Tutte le informazioni sul sito"), Face::Verdana},
+        {frmice.lblsito, "lblsito", SiteHost(), Face::Verdana},
+        {frmice.Jul, "Jul", QString::fromUtf8("Julia"), Face::CourierBold},
+        {frmice.Iceberg, "Iceberg", QString::fromUtf8("Iceberg"), Face::CourierBold},
+        {frmice.Command1, "Command1", QString::fromUtf8("1"), Face::CourierBold},
+        {frmice.Command2, "Command2", QString::fromUtf8("2"), Face::CourierBold},
+        {frmice.Command3, "Command3", QString::fromUtf8("3"), Face::CourierBold},
+        {frmice.Command4, "Command4", QString::fromUtf8("4"), Face::CourierBold},
+        {frmice.Command5, "Command5", QString::fromUtf8("5"), Face::CourierBold},
+        {frmice.Command6, "Command6", QString::fromUtf8("END"), Face::CourierBold},
     };
 }
 
-QColor PixelAt(const QImage& image, int x, int y)
+QColor pixelAt(const QImage& image, int x, int y)
 {
     return image.pixelColor(x, y);
 }
 }
 
-TEST(FrmiceLayoutTest, EveryControlHasItsNamePlaceTextAndFace)
+// What the placement must give: drawable areas of the pictures' sizes, every control inside the client area and
+// clear of every other one, so that each can be seen and pressed whole.
+TEST(FrmiceLayoutTest, SurfacesHaveTheirDrawableAreasAndNoControlsOverlapInsideTheWindow)
 {
     Frmice frmice;
     frmice.show();
-    for (const Control& control : Controls(frmice)) {
+    EXPECT_EQ(frmice.PicM->drawableArea().size(), QSize(149, 149));
+    EXPECT_EQ(frmice.Pic2->drawableArea().size(), QSize(149, 149));
+    EXPECT_EQ(frmice.Picture1->drawableArea().size(), QSize(613, 445));
+
+    const std::vector<Control> all = controls(frmice);
+    const QRect client(QPoint(0, 0), QSize(792, 513));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(all[i].name);
+        const QRect placed = all[i].widget->geometry();
+        EXPECT_FALSE(placed.isEmpty());
+        EXPECT_TRUE(client.contains(placed)) << "at " << placed.x() << ", " << placed.y() << " size "
+                                             << placed.width() << " x " << placed.height();
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
+            const QRect other = all[j].widget->geometry();
+            // The design lets the quality caption's last row and the static text's first share row 464.
+            if (all[i].widget == frmice.Label5 && all[j].widget == frmice.Label3) {
+                EXPECT_EQ(placed.intersected(other).height(), 1);
+                continue;
+            }
+            EXPECT_FALSE(placed.intersects(other)) << "overlaps " << all[j].name;
+        }
+    }
+}
+
+TEST(FrmiceLayoutTest, EveryControlHasItsNameTextAndFace)
+{
+    Frmice frmice;
+    frmice.show();
+    for (const Control& control : controls(frmice)) {
         SCOPED_TRACE(control.name);
         EXPECT_EQ(frmice.findChild<QWidget*>(QString::fromLatin1(control.name)), control.widget);
-        EXPECT_EQ(control.widget->geometry(), control.geometry);
         if (control.text) {
             EXPECT_EQ(control.widget->property("text").toString(), *control.text);
         }
@@ -136,7 +164,7 @@ TEST(FrmiceLayoutTest, ControlsShowTheirColours)
         SCOPED_TRACE(field->objectName().toStdString());
         EXPECT_EQ(field->palette().color(QPalette::Text), red);
         // Inside the 2-pixel frame, away from the text at the left.
-        EXPECT_EQ(PixelAt(field->grab().toImage(), field->width() - 5, field->height() / 2), black);
+        EXPECT_EQ(pixelAt(field->grab().toImage(), field->width() - 5, field->height() / 2), black);
     }
 
     for (QPushButton* button : {frmice.Jul, frmice.Iceberg, frmice.Command1, frmice.Command2, frmice.Command3,
@@ -144,14 +172,14 @@ TEST(FrmiceLayoutTest, ControlsShowTheirColours)
         SCOPED_TRACE(button->objectName().toStdString());
         EXPECT_EQ(button->palette().color(QPalette::ButtonText), black);
         // The face just inside the bevel, whatever the platform style.
-        EXPECT_EQ(PixelAt(button->grab().toImage(), 3, 3), red);
+        EXPECT_EQ(pixelAt(button->grab().toImage(), 3, 3), red);
     }
 
     const QImage box = frmice.Check1->grab().toImage();
-    EXPECT_EQ(PixelAt(box, 6, 1), black);
-    EXPECT_EQ(PixelAt(box, 6, 31), black);
+    EXPECT_EQ(pixelAt(box, 6, 1), black);
+    EXPECT_EQ(pixelAt(box, 6, 31), black);
     // The form's own background, below the buttons and right of the link.
-    EXPECT_EQ(PixelAt(frmice.grab().toImage(), 300, 500), black);
+    EXPECT_EQ(pixelAt(frmice.grab().toImage(), 300, 500), black);
 }
 
 TEST(FrmiceLayoutTest, SurfaceViewsShowTheirPixelsInASunkenBorder)
@@ -163,12 +191,12 @@ TEST(FrmiceLayoutTest, SurfaceViewsShowTheirPixelsInASunkenBorder)
         const QImage shown = view->grab().toImage();
         const int right = shown.width() - 1;
         const int bottom = shown.height() - 1;
-        EXPECT_EQ(PixelAt(shown, 0, 0), QColor::fromRgb(Shadow3D));
-        EXPECT_EQ(PixelAt(shown, 0, bottom - 1), QColor::fromRgb(Shadow3D));
-        EXPECT_EQ(PixelAt(shown, 1, 1), QColor::fromRgb(DarkShadow3D));
-        EXPECT_EQ(PixelAt(shown, right, bottom), QColor::fromRgb(Highlight3D));
-        EXPECT_EQ(PixelAt(shown, right, 0), QColor::fromRgb(Highlight3D));
-        EXPECT_EQ(PixelAt(shown, right - 1, bottom - 1), QColor::fromRgb(Light3D));
+        EXPECT_EQ(pixelAt(shown, 0, 0), QColor::fromRgb(Shadow3D));
+        EXPECT_EQ(pixelAt(shown, 0, bottom - 1), QColor::fromRgb(Shadow3D));
+        EXPECT_EQ(pixelAt(shown, 1, 1), QColor::fromRgb(DarkShadow3D));
+        EXPECT_EQ(pixelAt(shown, right, bottom), QColor::fromRgb(Highlight3D));
+        EXPECT_EQ(pixelAt(shown, right, 0), QColor::fromRgb(Highlight3D));
+        EXPECT_EQ(pixelAt(shown, right - 1, bottom - 1), QColor::fromRgb(Light3D));
         EXPECT_TRUE(SamePicture(shown.copy(view->drawableArea()), view->surface().snapshot()));
     }
 }

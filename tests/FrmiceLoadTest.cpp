@@ -6,7 +6,6 @@
 #include "ParameterText.h"
 #include "SurfaceView.h"
 #include "UniformRandom.h"
-#include "YieldToEvents.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -49,17 +48,19 @@ struct Surfaces {
 using Click = int;
 constexpr Click IcebergClick = 0;
 
-void DrawClick(Click click, FractalParameters& parameters, Surfaces& surfaces)
+// The window's fields are in the C locale here.
+void drawClick(Click click, FractalParameters& parameters, Surfaces& surfaces, const std::function<void()>& yield)
 {
     if (click != IcebergClick) {
-        parameters.Cx = Presets[std::size_t(click - 1)].Cx;
-        parameters.Cy = Presets[std::size_t(click - 1)].Cy;
+        const ParameterPoint c = PresetAsShown(click, QLocale::c());
+        parameters.Cx = c.Cx;
+        parameters.Cy = c.Cy;
     }
     ResetSurface(surfaces.scene);
     if (click != IcebergClick) {
         DrawJuliaPreview(surfaces.preview, parameters);
     }
-    DrawIcebergScene(surfaces.scene, parameters, WindowContext());
+    DrawIcebergScene(surfaces.scene, parameters, WindowContext(yield));
 }
 
 // The Iceberg button from a fresh start through the library, with every waiting click handled at the next yield,
@@ -70,33 +71,33 @@ struct Burst {
     FractalParameters parameters{0.0, 0.0, LowQualityStep};
 };
 
-Burst DrawBurst(const std::vector<Click>& burst)
+Burst drawBurst(const std::vector<Click>& burst)
 {
     Burst drawn;
     std::deque<Click> waiting(burst.begin(), burst.end());
     int running = 0;
+    std::function<void()> yield;
     const auto draw = [&](Click click) {
         if (running == Frmice::MaxDrawingNesting) {
             return;
         }
         ++running;
-        DrawClick(click, drawn.parameters, drawn.surfaces);
+        drawClick(click, drawn.parameters, drawn.surfaces, yield);
         --running;
     };
-    SetYieldHook([&] {
+    yield = [&] {
         while (!waiting.empty()) {
             const Click click = waiting.front();
             waiting.pop_front();
             draw(click);
         }
-    });
+    };
     RestartUniformRandom();
     draw(IcebergClick);
-    SetYieldHook({});
     return drawn;
 }
 
-QPushButton* ButtonOf(Frmice& frmice, Click click)
+QPushButton* buttonOf(Frmice& frmice, Click click)
 {
     QPushButton* const buttons[] = {frmice.Iceberg, frmice.Command1, frmice.Command2, frmice.Command3,
                                     frmice.Command4, frmice.Command5};
@@ -133,7 +134,7 @@ TEST(FrmiceLoadTest, BurstOfClicksDuringASceneNestsUpToTheBoundAndDropsTheRest)
     std::vector<Click> burst(BurstClicks - 1);
     std::generate(burst.begin(), burst.end(), [&] { return anyButton(random); });
     burst.push_back(4);
-    const Burst expected = DrawBurst(burst);
+    const Burst expected = drawBurst(burst);
 
     const DefaultLocale locale(QLocale::c());
     Frmice frmice;
@@ -144,7 +145,7 @@ TEST(FrmiceLoadTest, BurstOfClicksDuringASceneNestsUpToTheBoundAndDropsTheRest)
                         frmice.Command5});
     RestartUniformRandom();
     for (const Click click : burst) {
-        PostClick(ButtonOf(frmice, click));
+        PostClick(buttonOf(frmice, click));
     }
     QTest::mouseClick(frmice.Iceberg, Qt::LeftButton);
 
@@ -177,15 +178,14 @@ TEST(FrmiceLoadTest, MapPressStormDuringASceneEndsWithTheLastPress)
     Surfaces expected;
     FractalParameters parameters;
     int yields = 0;
-    SetYieldHook([&] {
+    const auto lastPressAtFirstYield = [&] {
         if (++yields == 1) {
             parameters.Cx = -0.75839;
             parameters.Cy = 0.24329;
         }
-    });
+    };
     RestartUniformRandom();
-    DrawIcebergScene(expected.scene, parameters, WindowContext());
-    SetYieldHook({});
+    DrawIcebergScene(expected.scene, parameters, WindowContext(lastPressAtFirstYield));
     SetPoint(expected.map, float(last.x()), float(last.y()));
 
     const DefaultLocale locale(QLocale::c());

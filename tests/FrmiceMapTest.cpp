@@ -12,13 +12,13 @@
 // A press on the map moves the one yellow marker there and sets c from the press, rounded to five decimals by
 // the fields; it draws nothing else.
 namespace {
-QPoint OnView(int x, int y)
+QPoint onView(int x, int y)
 {
     return QPoint(x + SurfaceBorder, y + SurfaceBorder);
 }
 
 // The map picture with the marker pixels that should be on it.
-QImage MapWithMarkers(std::initializer_list<QPoint> markers)
+QImage mapWithMarkers(std::initializer_list<QPoint> markers)
 {
     QImage expected = MapPicture().convertToFormat(QImage::Format_RGB32);
     for (const QPoint& marker : markers) {
@@ -51,10 +51,10 @@ TEST(FrmiceMapTest, PressSetsTheMarkerAndTheRoundedParameters)
         const QImage scene = frmice.Picture1->surface().snapshot();
         const QImage preview = frmice.Pic2->surface().snapshot();
 
-        QTest::mouseClick(frmice.PicM, c.button, Qt::NoModifier, OnView(c.pixel.x(), c.pixel.y()));
+        QTest::mouseClick(frmice.PicM, c.button, Qt::NoModifier, onView(c.pixel.x(), c.pixel.y()));
 
-        EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), MapWithMarkers({c.pixel})));
-        EXPECT_EQ(frmice.PicM->grab().toImage().pixelColor(OnView(c.pixel.x(), c.pixel.y())), QColor(255, 255, 0));
+        EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), mapWithMarkers({c.pixel})));
+        EXPECT_EQ(frmice.PicM->grab().toImage().pixelColor(onView(c.pixel.x(), c.pixel.y())), QColor(255, 255, 0));
         EXPECT_EQ(frmice.Text1->text().toStdString(), c.cxText);
         EXPECT_EQ(frmice.Text2->text().toStdString(), c.cyText);
         EXPECT_EQ(frmice.parameters().Cx, c.cx);
@@ -81,9 +81,9 @@ TEST(FrmiceMapTest, OnlyTheLastPressLeavesAMarker)
         SCOPED_TRACE(c.name);
         Frmice frmice;
         frmice.show();
-        QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, OnView(c.first.x(), c.first.y()));
-        QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, OnView(c.second.x(), c.second.y()));
-        EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), MapWithMarkers({c.second})));
+        QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(c.first.x(), c.first.y()));
+        QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(c.second.x(), c.second.y()));
+        EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), mapWithMarkers({c.second})));
     }
 }
 
@@ -92,9 +92,9 @@ TEST(FrmiceMapTest, UnchangedFieldTextKeepsTheComputedValue)
 {
     Frmice frmice;
     frmice.show();
-    QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, OnView(10, 20));
+    QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(10, 20));
     ASSERT_EQ(frmice.parameters().Cx, -1.83221);
-    QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, OnView(10, 30));
+    QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(10, 30));
 
     EXPECT_EQ(frmice.Text1->text(), QStringLiteral("-1.83221"));
     EXPECT_EQ(frmice.parameters().Cx, -2.0 + 25.0 / 149.0);

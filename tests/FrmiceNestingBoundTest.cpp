@@ -31,9 +31,8 @@ TEST(FrmiceNestingBoundTest, FiveThousandPressesDuringASceneNestAsDeepAsTheBound
 {
     constexpr int Presses = 5000;
     int yieldsPerScene = 0;
-    SetYieldHook([&] { ++yieldsPerScene; });
     DrawingSurface scene = MakeSceneSurface();
-    DrawIcebergScene(scene, FractalParameters{}, WindowContext());
+    DrawIcebergScene(scene, FractalParameters{}, WindowContext([&] { ++yieldsPerScene; }));
     ASSERT_GT(yieldsPerScene, 100);
 
     Frmice frmice;

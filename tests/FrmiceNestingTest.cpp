@@ -5,7 +5,6 @@
 #include "JuliaPreview.h"
 #include "SurfaceView.h"
 #include "UniformRandom.h"
-#include "YieldToEvents.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -34,21 +33,20 @@ using NestedWork = std::function<void(FractalParameters&, Surfaces&)>;
 
 // The Iceberg button from a fresh start, drawn through the library, with the nested work done at the first yield:
 // after the scene's first column, as the window handles the waiting click.
-void DrawReference(Surfaces& surfaces, FractalParameters& parameters, const NestedWork& nested)
+void drawReference(Surfaces& surfaces, FractalParameters& parameters, const NestedWork& nested)
 {
     RestartUniformRandom();
     int yields = 0;
-    SetYieldHook([&] {
+    const auto nestedAtFirstYield = [&] {
         if (++yields == 1) {
             nested(parameters, surfaces);
         }
-    });
+    };
     ResetSurface(surfaces.scene);
-    DrawIcebergScene(surfaces.scene, parameters, WindowContext());
-    SetYieldHook({});
+    DrawIcebergScene(surfaces.scene, parameters, WindowContext(nestedAtFirstYield));
 }
 
-void PresetTwo(FractalParameters& parameters, Surfaces& surfaces)
+void presetTwo(FractalParameters& parameters, Surfaces& surfaces)
 {
     parameters.Cx = -0.2;
     parameters.Cy = 0.7;
@@ -69,7 +67,7 @@ TEST(FrmiceNestingTest, ClickDuringASceneRunsInsideItAndTheSceneFinishesOnTop)
         double gridStep;
     };
     const Case cases[] = {
-        {"preset 2", [](Frmice& frmice) { PostClick(frmice.Command2); }, PresetTwo, -0.2, 0.7, HighQualityStep},
+        {"preset 2", [](Frmice& frmice) { PostClick(frmice.Command2); }, presetTwo, -0.2, 0.7, HighQualityStep},
         {"Iceberg again", [](Frmice& frmice) { PostClick(frmice.Iceberg); },
          [](FractalParameters& parameters, Surfaces& surfaces) {
              ResetSurface(surfaces.scene);
@@ -91,7 +89,7 @@ TEST(FrmiceNestingTest, ClickDuringASceneRunsInsideItAndTheSceneFinishesOnTop)
         SCOPED_TRACE(c.name);
         Surfaces expected;
         FractalParameters parameters;
-        DrawReference(expected, parameters, c.nested);
+        drawReference(expected, parameters, c.nested);
 
         Frmice frmice;
         frmice.show();
@@ -114,7 +112,7 @@ TEST(FrmiceNestingTest, InterruptedSceneLeavesItsColumnsOverTheNestedOne)
     Surfaces nestedOnly;
     FractalParameters parameters;
     RestartUniformRandom();
-    PresetTwo(parameters, nestedOnly);
+    presetTwo(parameters, nestedOnly);
 
     Frmice frmice;
     frmice.show();

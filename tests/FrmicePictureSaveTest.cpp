@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/FolderEntries.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,7 +42,7 @@
 namespace {
 // Runs act on the next modal dialog or popup once it is open (and, for a dialog, has taken the focus), while the
 // code under test waits in it.
-void WhenOpen(const std::function<QWidget*()>& find, const std::function<void(QWidget*)>& act, bool focused)
+void whenOpen(const std::function<QWidget*()>& find, const std::function<void(QWidget*)>& act, bool focused)
 {
     auto* poll = new QTimer;
     const QDeadlineTimer deadline(20000);
@@ -64,14 +66,9 @@ void WhenOpen(const std::function<QWidget*()>& find, const std::function<void(QW
     poll->start(20);
 }
 
-void WhenModal(const std::function<void(QWidget*)>& act)
+void whenModal(const std::function<void(QWidget*)>& act)
 {
-    WhenOpen([] { return QApplication::activeModalWidget(); }, act, true);
-}
-
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    whenOpen([] { return QApplication::activeModalWidget(); }, act, true);
 }
 }
 
@@ -188,8 +185,8 @@ TEST_F(FrmicePictureSaveTest, AFailureIsToldOnceLeavesNoFileAndChangesNothing)
         EXPECT_TRUE(message.contains(QStringLiteral("L'immagine non è stata salvata"))) << message.toStdString();
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(file(c.file)))) << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
-        EXPECT_EQ(Entries(folder.path()), QStringList{QStringLiteral("taken.png")});
-        EXPECT_TRUE(Entries(file("taken.png")).isEmpty());
+        EXPECT_EQ(FolderEntries(folder.path()), QStringList{QStringLiteral("taken.png")});
+        EXPECT_TRUE(FolderEntries(file("taken.png")).isEmpty());
     }
     EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), scene));
     EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), preview));
@@ -246,7 +243,7 @@ TEST_F(FrmicePictureSaveTest, ARightClickOffersTheActionsAndDrawsNothing)
         SCOPED_TRACE(c.view->objectName().toStdString());
         const QImage before = c.view->surface().snapshot();
         QStringList shown;
-        WhenOpen([] { return QApplication::activePopupWidget(); },
+        whenOpen([] { return QApplication::activePopupWidget(); },
                  [&shown](QWidget* popup) {
                      for (QAction* action : popup->actions()) {
                          shown.append(action->text());
@@ -267,7 +264,7 @@ TEST_F(FrmicePictureSaveTest, ARightClickOffersTheActionsAndDrawsNothing)
 
     // Choosing an entry runs its action.
     dialogs->files = {file("from-menu.png")};
-    WhenOpen([] { return QApplication::activePopupWidget(); },
+    whenOpen([] { return QApplication::activePopupWidget(); },
              [](QWidget* popup) {
                  auto* menu = qobject_cast<QMenu*>(popup);
                  menu->setActiveAction(menu->actions().constFirst());
@@ -296,14 +293,14 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogsSaveAFullPathTypedAndTellAFailure)
         QString title;
         QString suggested;
         QString message;
-        WhenModal([&](QWidget* dialog) {
+        whenModal([&](QWidget* dialog) {
             title = dialog->windowTitle();
             auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             ASSERT_NE(field, nullptr);
             suggested = field->text();
             EXPECT_EQ(field->selectedText(), field->text());
             if (!c.saves) {
-                WhenModal([&message](QWidget* box) {
+                whenModal([&message](QWidget* box) {
                     message = static_cast<QMessageBox*>(box)->text();
                     QTest::keyClick(box, Qt::Key_Return);
                 });
@@ -320,12 +317,12 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogsSaveAFullPathTypedAndTellAFailure)
             EXPECT_TRUE(message.isEmpty());
         } else {
             EXPECT_TRUE(message.contains(QStringLiteral("non esiste"))) << message.toStdString();
-            EXPECT_EQ(Entries(folder.path()), QStringList{QStringLiteral("typed.png")});
+            EXPECT_EQ(FolderEntries(folder.path()), QStringList{QStringLiteral("typed.png")});
         }
     }
 
     QStringList choices;
-    WhenModal([&choices](QWidget* dialog) {
+    whenModal([&choices](QWidget* dialog) {
         for (QRadioButton* choice : dialog->findChildren<QRadioButton*>()) {
             choices.append(choice->text());
         }
@@ -338,6 +335,6 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogsSaveAFullPathTypedAndTellAFailure)
     EXPECT_EQ(choices, QStringList({QStringLiteral("2× — 1226 × 890 pixel"), QStringLiteral("4× — 2452 × 1780 pixel"),
                                     QStringLiteral("8× — 4904 × 3560 pixel"),
                                     QStringLiteral("16× — 9808 × 7120 pixel")}));
-    WhenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    whenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     EXPECT_EQ(ChoosePosterScale(&frmice), std::nullopt);
 }

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/FolderEntries.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,13 +32,9 @@
 namespace {
 constexpr int PosterWait = 120000;
 
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
 
 // What iceberg-render writes for the parameters at the scale, with c given to its last digit.
-QImage RendererScene(const FractalParameters& parameters, int scale, const QString& path)
+QImage rendererScene(const FractalParameters& parameters, int scale, const QString& path)
 {
     QProcess render;
     render.start(RenderProgram(),
@@ -131,7 +129,7 @@ TEST_F(FrmicePosterTest, APosterIsWhatTheRendererDrawsAndTheWindowGoesOnMeanwhil
         ASSERT_TRUE(ended.count() > 0 || ended.wait(PosterWait));
         EXPECT_FALSE(frmice.pictureActions().posterRunning());
         EXPECT_TRUE(record.messages.isEmpty()) << record.messages.join(QLatin1Char('\n')).toStdString();
-        const QImage rendered = RendererScene(parameters, 2, file("rendered.png"));
+        const QImage rendered = rendererScene(parameters, 2, file("rendered.png"));
         EXPECT_EQ(rendered.size(), QSize(1226, 890));
         EXPECT_TRUE(SamePicture(QImage(poster).convertToFormat(rendered.format()), rendered));
     }
@@ -160,7 +158,7 @@ TEST_F(FrmicePosterTest, AnnullaStopsThePosterAndLeavesNoFile)
     ASSERT_TRUE(ended.wait(PosterWait));
     EXPECT_FALSE(frmice.pictureActions().posterRunning());
     EXPECT_TRUE(record.messages.isEmpty());
-    EXPECT_TRUE(Entries(folder.path()).isEmpty());
+    EXPECT_TRUE(FolderEntries(folder.path()).isEmpty());
 }
 
 // The folder goes away while the poster is drawn: its write fails at the end, and that is told.
@@ -176,7 +174,7 @@ TEST_F(FrmicePosterTest, AFailedWriteIsToldOnceAndLeavesNoFile)
     ASSERT_TRUE(ended.wait(PosterWait));
     ASSERT_EQ(record.messages.size(), 1);
     EXPECT_TRUE(record.messages.constFirst().contains(QDir::toNativeSeparators(file("gone/poster.png"))));
-    EXPECT_TRUE(Entries(folder.path()).isEmpty());
+    EXPECT_TRUE(FolderEntries(folder.path()).isEmpty());
 }
 
 TEST(FrmicePosterEndTest, EndAndClosingEndTheProcessAtOnceDuringAPosterAndLeaveNoFile)
@@ -186,6 +184,6 @@ TEST(FrmicePosterEndTest, EndAndClosingEndTheProcessAtOnceDuringAPosterAndLeaveN
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         ExpectQuietEnd(RunWindowSession({QLatin1String(mode), folder.path()}, 120000));
-        EXPECT_TRUE(Entries(folder.path()).isEmpty());
+        EXPECT_TRUE(FolderEntries(folder.path()).isEmpty());
     }
 }

@@ -3,6 +3,7 @@
 #include "Frmice.h"
 #include "IcebergScene.h"
 #include "JuliaPreview.h"
+#include "ParameterText.h"
 #include "SurfaceView.h"
 #include "UniformRandom.h"
 
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/LibraryPictures.h"
 #include "support/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,43 +34,33 @@ const PresetCase Cases[] = {
     {5, "-0.72483", "-0.17617"},
 };
 
-QPushButton* PresetButton(Frmice& frmice, int number)
+QPushButton* presetButton(Frmice& frmice, int number)
 {
     QPushButton* const buttons[] = {frmice.Command1, frmice.Command2, frmice.Command3, frmice.Command4,
                                     frmice.Command5};
     return buttons[number - 1];
 }
 
-// The pictures a fresh process draws for the preset through the library alone, with no window.
-RenderedPictures LibraryPictures(int number)
+// The pictures a fresh process draws for the preset's c, as its fields show it, through the library alone.
+RenderedPictures presetPictures(int number)
 {
-    const ParameterPoint preset = Presets[std::size_t(number - 1)];
-    const FractalParameters parameters{preset.Cx, preset.Cy, HighQualityStep};
-    RestartUniformRandom();
-    DrawingSurface preview = MakePreviewSurface();
-    DrawingSurface scene = MakeSceneSurface();
-    DrawJuliaPreview(preview, parameters);
-    DrawIcebergScene(scene, parameters, WindowContext());
-    return {scene.snapshot(), preview.snapshot()};
+    const ParameterPoint shown = PresetAsShown(number, QLocale::c());
+    return LibraryPictures(WithC(shown.Cx, shown.Cy));
 }
 
-struct WindowRun {
-    QImage scene;
-    QImage preview;
-};
-
-WindowRun ClickPreset(const PresetCase& c)
+RenderedPictures clickPreset(const PresetCase& c)
 {
+    const DefaultLocale locale(QLocale::c());
     Frmice frmice;
     frmice.show();
     RestartUniformRandom();
-    QTest::mouseClick(PresetButton(frmice, c.number), Qt::LeftButton);
+    QTest::mouseClick(presetButton(frmice, c.number), Qt::LeftButton);
 
-    const ParameterPoint preset = Presets[std::size_t(c.number - 1)];
+    const ParameterPoint shown = PresetAsShown(c.number, QLocale::c());
     EXPECT_EQ(frmice.Text1->text(), QString::fromUtf8(c.cxText));
     EXPECT_EQ(frmice.Text2->text(), QString::fromUtf8(c.cyText));
-    EXPECT_EQ(frmice.parameters().Cx, preset.Cx);
-    EXPECT_EQ(frmice.parameters().Cy, preset.Cy);
+    EXPECT_EQ(frmice.parameters().Cx, shown.Cx);
+    EXPECT_EQ(frmice.parameters().Cy, shown.Cy);
     EXPECT_EQ(frmice.parameters().GridStep, HighQualityStep);
     // The last points were handed to the views when the drawing ended.
     EXPECT_FALSE(frmice.Picture1->surface().hasChanges());
@@ -81,8 +73,8 @@ TEST(FrmicePresetTest, PresetDrawsWhatTheLibraryDrawsFromAFreshStart)
 {
     for (const PresetCase& c : Cases) {
         SCOPED_TRACE(testing::Message() << "preset " << c.number);
-        const RenderedPictures expected = LibraryPictures(c.number);
-        const WindowRun run = ClickPreset(c);
+        const RenderedPictures expected = presetPictures(c.number);
+        const RenderedPictures run = clickPreset(c);
         EXPECT_TRUE(SamePicture(run.scene, expected.scene));
         EXPECT_TRUE(SamePicture(run.preview, expected.preview));
     }
@@ -95,7 +87,7 @@ TEST(FrmicePresetTest, PresetDrawsWhatIcebergRenderWrites)
         SCOPED_TRACE(testing::Message() << "preset " << c.number);
         RenderedPictures expected;
         ASSERT_TRUE(RenderPreset(c.number, expected));
-        const WindowRun run = ClickPreset(c);
+        const RenderedPictures run = clickPreset(c);
         EXPECT_TRUE(SamePicture(run.scene, expected.scene));
         EXPECT_TRUE(SamePicture(run.preview, expected.preview));
     }

@@ -19,7 +19,7 @@
 // opens the program's page once per click.
 namespace {
 
-void ExpectLook(const LinkLabel* label, bool highlighted)
+void expectLook(const LinkLabel* label, bool highlighted)
 {
     EXPECT_EQ(label->isHighlighted(), highlighted);
     EXPECT_EQ(label->palette().color(QPalette::WindowText), highlighted ? QColor(255, 0, 0) : QColor(0, 0, 255));
@@ -49,7 +49,7 @@ TEST(FrmiceSiteLinkTest, LabelLookFollowsThePointer)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.over);
         step.move();
-        ExpectLook(frmice.lblsito, step.highlighted);
+        expectLook(frmice.lblsito, step.highlighted);
     }
 }
 

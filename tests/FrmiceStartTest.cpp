@@ -10,8 +10,9 @@
 
 #include "WindowTestSupport.h"
 
-// The window as the user first sees it: nothing drawn, the initial parameters, the fields at "0".
-TEST(FrmiceStartTest, ParametersAndControlsStartAtTheirInitialValues)
+// The window as the user first sees it: the initial parameters, the fields at "0", and nothing drawn: each
+// surface shows only its base picture (whose pixels BasePicturesTest holds to the sky band, the moon and the map).
+TEST(FrmiceStartTest, StartsAtTheInitialValuesWithNothingDrawn)
 {
     Frmice frmice;
     frmice.show();
@@ -25,22 +26,8 @@ TEST(FrmiceStartTest, ParametersAndControlsStartAtTheirInitialValues)
     EXPECT_FALSE(frmice.lblsito->isHighlighted());
     EXPECT_EQ(frmice.lblsito->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     EXPECT_FALSE(frmice.lblsito->font().bold());
-}
 
-TEST(FrmiceStartTest, SurfacesShowOnlyTheirBasePictures)
-{
-    Frmice frmice;
-    frmice.show();
-
-    const DrawingSurface& scene = frmice.Picture1->surface();
-    EXPECT_TRUE(SamePicture(scene.snapshot(), MakeSceneSurface().basePicture()));
-    // The base picture itself: the black sky band over rows 0 to 225, dark blue below, the moon in the sky.
-    EXPECT_EQ(scene.pixel(0, 0), Rgb(0, 0, 0));
-    EXPECT_EQ(scene.pixel(612, SkyBandRows - 1), Rgb(0, 0, 0));
-    EXPECT_EQ(scene.pixel(0, SkyBandRows), SceneBackground);
-    EXPECT_EQ(scene.pixel(612, 444), SceneBackground);
-    EXPECT_NE(scene.pixel(MoonPosition.x() + 24, MoonPosition.y() + 23), Rgb(0, 0, 0));
-
+    EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), MakeSceneSurface().basePicture()));
     QImage black(PreviewSize, PreviewSize, QImage::Format_RGB32);
     black.fill(Qt::black);
     EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), black));

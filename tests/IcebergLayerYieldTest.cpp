@@ -6,7 +6,6 @@
 #include "SeaLayer.h"
 #include "StarLayer.h"
 #include "UniformRandom.h"
-#include "YieldToEvents.h"
 #include "support/Pixels.h"
 #include "support/SceneSupport.h"
 
@@ -16,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -29,7 +29,6 @@ bool inUnitDisc(double X, double Y)
 class IcebergLayerYieldTest : public testing::Test {
 protected:
     void SetUp() override { RestartUniformRandom(); }
-    void TearDown() override { SetYieldHook({}); }
 };
 
 TEST_F(IcebergLayerYieldTest, LayerYieldsOncePerColumn)
@@ -49,9 +48,8 @@ TEST_F(IcebergLayerYieldTest, LayerYieldsOncePerColumn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int yields = 0;
-        SetYieldHook([&] { ++yields; });
         DrawingSurface surface = MakeBlackScene();
-        DrawIcebergLayer(surface, WithC(c.Cx, 0.0, c.gridStep), WindowContext());
+        DrawIcebergLayer(surface, WithC(c.Cx, 0.0, c.gridStep), WindowContext([&] { ++yields; }));
         EXPECT_EQ(yields, c.yields);
     }
 }
@@ -59,12 +57,12 @@ TEST_F(IcebergLayerYieldTest, LayerYieldsOncePerColumn)
 TEST_F(IcebergLayerYieldTest, OnlyTheIcebergLayerYields)
 {
     int yields = 0;
-    SetYieldHook([&] { ++yields; });
+    const auto countYield = [&] { ++yields; };
     DrawingSurface Picture1 = MakeSceneSurface();
     DrawStars(Picture1, ProcessUniformRandom(), 1);
-    DrawSea(Picture1, WindowContext());
+    DrawSea(Picture1, WindowContext(countYield));
     EXPECT_EQ(yields, 0);
-    DrawIcebergScene(Picture1, WithC(2.0, 0.0), WindowContext());
+    DrawIcebergScene(Picture1, WithC(2.0, 0.0), WindowContext(countYield));
     EXPECT_EQ(yields, 501);
 }
 
@@ -117,13 +115,13 @@ TEST_F(IcebergLayerYieldTest, QualityToggledDuringAYieldChangesTheRowsOfTheFollo
     DrawingSurface surface = MakeBlackScene();
     RowCounter counter(surface, HighQualityStep);
     int column = 0;
-    SetYieldHook([&] {
+    const auto countAndToggle = [&] {
         counter.countColumn();
         if (column++ == ToggleAfterColumn) {
             ToggleQuality(parameters);
         }
-    });
-    DrawIcebergLayer(surface, parameters, WindowContext());
+    };
+    DrawIcebergLayer(surface, parameters, WindowContext(countAndToggle));
 
     // The column step stays as it was read at the start.
     const std::vector<double> columns = GridValues(HighQualityStep, IcebergGridWidth);
@@ -151,8 +149,7 @@ TEST_F(IcebergLayerYieldTest, RowCountsFollowTheGridStepWithoutAToggle)
         SCOPED_TRACE(testing::Message() << "step " << step);
         DrawingSurface surface = MakeBlackScene();
         RowCounter counter(surface, step);
-        SetYieldHook([&] { counter.countColumn(); });
-        DrawIcebergLayer(surface, WithC(0.0, 0.0, step), WindowContext());
+        DrawIcebergLayer(surface, WithC(0.0, 0.0, step), WindowContext([&] { counter.countColumn(); }));
         const std::vector<double> columns = GridValues(step, IcebergGridWidth);
         ASSERT_EQ(counter.counts.size(), columns.size());
         for (std::size_t k = 0; k < columns.size(); ++k) {
@@ -166,9 +163,7 @@ std::vector<int> plainRowCounts(const FractalParameters& parameters)
 {
     DrawingSurface surface = MakeBlackScene();
     RowCounter counter(surface, parameters.GridStep);
-    SetYieldHook([&] { counter.countColumn(); });
-    DrawIcebergLayer(surface, parameters, WindowContext());
-    SetYieldHook({});
+    DrawIcebergLayer(surface, parameters, WindowContext([&] { counter.countColumn(); }));
     return counter.counts;
 }
 
@@ -195,14 +190,14 @@ TEST_F(IcebergLayerYieldTest, CChangedDuringAYieldReachesTheFollowingColumns)
         DrawingSurface surface = MakeBlackScene();
         RowCounter counter(surface, HighQualityStep);
         int column = 0;
-        SetYieldHook([&] {
+        const auto countAndChange = [&] {
             counter.countColumn();
             if (column++ == ChangeAfterColumn) {
                 parameters.Cx = c.after.Cx;
                 parameters.Cy = c.after.Cy;
             }
-        });
-        DrawIcebergLayer(surface, parameters, WindowContext());
+        };
+        DrawIcebergLayer(surface, parameters, WindowContext(countAndChange));
 
         ASSERT_EQ(counter.counts.size(), before.size());
         ASSERT_EQ(before.size(), after.size());
@@ -226,7 +221,9 @@ TEST_F(IcebergLayerYieldTest, DrawingNestedInAYieldRunsToItsEndThenTheOuterOneGo
     int nestedColumns = 0;
     bool nested = false;
     QImage nestedPicture;
-    SetYieldHook([&] {
+    // The nested drawing hands over through the same hook, as the window's drawings all do.
+    std::function<void()> yield;
+    yield = [&] {
         if (nested) {
             ++nestedColumns;
             return;
@@ -238,18 +235,17 @@ TEST_F(IcebergLayerYieldTest, DrawingNestedInAYieldRunsToItsEndThenTheOuterOneGo
             ResetSurface(surface);
             RestartUniformRandom(); // so that a plain drawing can be compared with it
             nested = true;
-            DrawIcebergLayer(surface, parameters, WindowContext());
+            DrawIcebergLayer(surface, parameters, WindowContext(yield));
             nested = false;
             nestedPicture = surface.snapshot();
         }
-    });
-    DrawIcebergLayer(surface, parameters, WindowContext());
+    };
+    DrawIcebergLayer(surface, parameters, WindowContext(yield));
     EXPECT_EQ(outerColumns, 501);
     EXPECT_EQ(nestedColumns, 501);
 
     // The same, one drawing after the other: the whole layer of preset 2, then the outer drawing's columns after
     // the change, over it. Up to the change c = 2 draws nothing and takes no random values.
-    SetYieldHook({});
     RestartUniformRandom();
     DrawingSurface reference = MakeBlackScene();
     DrawIcebergLayer(reference, presetTwo, WindowContext());
@@ -257,13 +253,13 @@ TEST_F(IcebergLayerYieldTest, DrawingNestedInAYieldRunsToItsEndThenTheOuterOneGo
 
     FractalParameters remainder = WithC(2.0, 0.0);
     int column = 0;
-    SetYieldHook([&] {
+    const auto change = [&] {
         if (column++ == NestedAfterColumn) {
             remainder.Cx = presetTwo.Cx;
             remainder.Cy = presetTwo.Cy;
         }
-    });
-    DrawIcebergLayer(reference, remainder, WindowContext());
+    };
+    DrawIcebergLayer(reference, remainder, WindowContext(change));
     EXPECT_EQ(surface.snapshot(), reference.snapshot());
     EXPECT_NE(surface.snapshot(), nestedPicture);
 }

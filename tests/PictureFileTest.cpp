@@ -6,6 +6,8 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include "support/FolderEntries.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -23,10 +25,6 @@ QImage Pattern()
     return picture;
 }
 
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
 }
 
 TEST(PictureFileTest, TheSuffixChoosesTheFormat)
@@ -95,7 +93,7 @@ TEST(PictureFileTest, AFailedWriteLeavesNothingAndKeepsWhatWasThere)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_NE(SavePictureFile(c.path, Pattern(), "png", c.stop).toStdString(), "");
-        EXPECT_EQ(Entries(folder.path()), QStringList({QStringLiteral("existing.png"), QStringLiteral("taken.png")}));
+        EXPECT_EQ(FolderEntries(folder.path()), QStringList({QStringLiteral("existing.png"), QStringLiteral("taken.png")}));
     }
     QFile old(existing);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -112,7 +110,7 @@ TEST(PictureFileTest, NothingAppearsBeforeTheCommit)
         EXPECT_EQ(file.write(Pattern(), "png").toStdString(), "");
         EXPECT_FALSE(QFile::exists(path));
     }
-    EXPECT_TRUE(Entries(folder.path()).isEmpty());
+    EXPECT_TRUE(FolderEntries(folder.path()).isEmpty());
     PendingPictureFile file(path);
     ASSERT_EQ(file.write(Pattern(), "png").toStdString(), "");
     EXPECT_EQ(file.commit().toStdString(), "");

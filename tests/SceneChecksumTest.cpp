@@ -5,7 +5,6 @@
 #include "JuliaPreview.h"
 #include "ParameterText.h"
 #include "UniformRandom.h"
-#include "YieldToEvents.h"
 
 #include <QByteArrayView>
 #include <QCryptographicHash>
@@ -63,11 +62,7 @@ protected:
         SetRenderWorkerCount(GetParam() ? DefaultRenderWorkerCount() : 0);
         RestartUniformRandom();
     }
-    void TearDown() override
-    {
-        SetYieldHook({});
-        SetRenderWorkerCount(DefaultRenderWorkerCount());
-    }
+    void TearDown() override { SetRenderWorkerCount(DefaultRenderWorkerCount()); }
 };
 
 TEST_P(SceneChecksumTest, SceneFromAFreshStart)
@@ -126,6 +121,7 @@ TEST_P(SceneChecksumTest, SceneInterruptedAtAYield)
         FractalParameters& parameters;
         DrawingSurface& Picture1;
         DrawingSurface& Pic2;
+        const std::function<void()>& yield; // the outer scene's, which nested scenes hand over through too
     };
     struct Case {
         const char* name;
@@ -150,7 +146,7 @@ TEST_P(SceneChecksumTest, SceneInterruptedAtAYield)
         {"Iceberg clicked again", 150,
          [](Context& at) {
              ResetSurface(at.Picture1);
-             DrawIcebergScene(at.Picture1, at.parameters, WindowContext());
+             DrawIcebergScene(at.Picture1, at.parameters, WindowContext(at.yield));
          },
          1002,
          "1d8552983e7af57112fe951592d4eceda88098704c5af97f1dabda05127463dd",
@@ -160,7 +156,7 @@ TEST_P(SceneChecksumTest, SceneInterruptedAtAYield)
              at.parameters = presetParameters(1, LowQualityStep);
              ResetSurface(at.Picture1);
              DrawJuliaPreview(at.Pic2, at.parameters);
-             DrawIcebergScene(at.Picture1, at.parameters, WindowContext());
+             DrawIcebergScene(at.Picture1, at.parameters, WindowContext(at.yield));
          },
          752,
          "ecfdbf55761e29c3fd3812329b6445b6692119acda5eb712e49273990406ed67",
@@ -172,15 +168,15 @@ TEST_P(SceneChecksumTest, SceneInterruptedAtAYield)
         FractalParameters parameters = presetParameters(0, HighQualityStep);
         DrawingSurface Picture1 = plainSceneSurface();
         DrawingSurface Pic2 = MakePreviewSurface();
-        Context context{parameters, Picture1, Pic2};
+        std::function<void()> yield;
+        Context context{parameters, Picture1, Pic2, yield};
         int yields = 0;
-        SetYieldHook([&] {
+        yield = [&] {
             if (++yields == c.atYield) {
                 c.handler(context);
             }
-        });
-        DrawIcebergScene(Picture1, parameters, WindowContext());
-        SetYieldHook({});
+        };
+        DrawIcebergScene(Picture1, parameters, WindowContext(yield));
         EXPECT_EQ(yields, c.yields);
         EXPECT_EQ(pixelChecksum(Picture1), c.sceneChecksum);
         EXPECT_EQ(pixelChecksum(Pic2), c.previewChecksum);

@@ -3,8 +3,6 @@
 #include "DrawingSurface.h"
 
 // The three surfaces of the window with their base pictures, shared by the window and the headless renderer.
-// Each drawable area sits inside a sunken border of SurfaceBorder pixels.
-constexpr int SurfaceBorder = 2;
 constexpr int MapSize = 149;
 constexpr int PreviewSize = 149;
 constexpr int SceneWidth = 613;

@@ -34,25 +34,25 @@ public:
     // Saving, copying and posters of the pictures.
     PictureActions& pictureActions() const { return *pictureActions_; }
 
-    SurfaceView* const PicM;
-    SurfaceView* const Pic2;
-    SurfaceView* const Picture1;
-    QLabel* const Label1;
-    QLineEdit* const Text1;
-    QLabel* const Label2;
-    QLineEdit* const Text2;
-    QLabel* const Label5;
-    QCheckBox* const Check1;
-    QLabel* const Label3;
-    LinkLabel* const lblsito;
-    QPushButton* const Jul;
-    QPushButton* const Iceberg;
-    QPushButton* const Command1;
-    QPushButton* const Command2;
-    QPushButton* const Command3;
-    QPushButton* const Command4;
-    QPushButton* const Command5;
-    QPushButton* const Command6;
+    SurfaceView* const PicM; // the map
+    SurfaceView* const Pic2; // the Julia preview
+    SurfaceView* const Picture1; // the scene
+    QLabel* const Label1; // "Cx="
+    QLineEdit* const Text1; // the Cx field
+    QLabel* const Label2; // "Cy="
+    QLineEdit* const Text2; // the Cy field
+    QLabel* const Label5; // "Qualità alta"
+    QCheckBox* const Check1; // the quality box
+    QLabel* const Label3; // "Tutte le informazioni sul sito"
+    LinkLabel* const lblsito; // the site link
+    QPushButton* const Jul; // "Julia"
+    QPushButton* const Iceberg; // "Iceberg"
+    QPushButton* const Command1; // preset "1"
+    QPushButton* const Command2; // preset "2"
+    QPushButton* const Command3; // preset "3"
+    QPushButton* const Command4; // preset "4"
+    QPushButton* const Command5; // preset "5"
+    QPushButton* const Command6; // "END"
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -19,7 +19,7 @@ const QString SavePosterTitle = QStringLiteral("Salva in grande");
 const QString SavePreviewTitle = QStringLiteral("Salva anteprima");
 
 // In the C locale, so that the name is the same for every user; a value that rounds to zero has no sign.
-QString NamePart(double value)
+QString namePart(double value)
 {
     const QString text = QString::number(value, 'f', 5);
     return text == QLatin1String("-0.00000") ? text.mid(1) : text;
@@ -27,7 +27,7 @@ QString NamePart(double value)
 
 QString PictureName(const FractalParameters& parameters, const QString& ending = QString())
 {
-    return QStringLiteral("iceberg-%1_%2%3.png").arg(NamePart(parameters.Cx), NamePart(parameters.Cy), ending);
+    return QStringLiteral("iceberg-%1_%2%3.png").arg(namePart(parameters.Cx), namePart(parameters.Cy), ending);
 }
 
 QString StartFolder()

@@ -12,7 +12,7 @@
 
 namespace {
 // The common formats that this Qt writes, for the dialog's filter; any other suffix may still be typed.
-QString ImageFilter()
+QString imageFilter()
 {
     const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
     QStringList patterns;
@@ -47,7 +47,7 @@ QString ChoosePictureFile(QWidget* window, const QString& title, const QString& 
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({ImageFilter(), QStringLiteral("Tutti i file (*)")});
+    dialog.setNameFilters({imageFilter(), QStringLiteral("Tutti i file (*)")});
     dialog.setDefaultSuffix(QStringLiteral("png"));
     const QFileInfo suggested(suggestedPath);
     dialog.setDirectory(suggested.absolutePath());

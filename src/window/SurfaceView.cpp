@@ -1,6 +1,5 @@
 #include "SurfaceView.h"
 
-#include "BasePictures.h"
 #include "ClassicLook.h"
 
 #include <QMouseEvent>

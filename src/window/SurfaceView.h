@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+// The sunken border around each drawable area, in pixels.
+constexpr int SurfaceBorder = 2;
+
 // Shows one drawing surface pixel for pixel inside a sunken border, and reports presses on its drawable area.
 // The surface keeps the image, so the view can repaint any part of itself at any time.
 class SurfaceView : public QWidget {

@@ -5,8 +5,9 @@
 #include "DrawingSurface.h"
 #include "FractalParameters.h"
 #include "UniformRandom.h"
-#include "YieldToEvents.h"
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 inline FractalParameters WithC(double Cx, double Cy, double gridStep = HighQualityStep)
@@ -34,8 +35,9 @@ inline std::vector<double> GridValues(double step, double limit)
     return values;
 }
 
-// As the window draws: the process-wide sequence and the hand-over to the event loop that it installs.
-inline DrawingContext WindowContext(int scale = 1)
+// As the window draws its scenes: the process-wide sequence, and the test's own hand-over in place of the
+// window's to the event loop (none when empty).
+inline DrawingContext WindowContext(std::function<void()> yieldToEvents = {}, int scale = 1)
 {
-    return DrawingContext{ProcessUniformRandom(), scale, YieldToEvents};
+    return DrawingContext{ProcessUniformRandom(), scale, std::move(yieldToEvents)};
 }

@@ -42,13 +42,13 @@
 
 namespace {
 // As the title bar's close button does: a close request to the platform window, not a call on the widget.
-void PostCloseRequest(Frmice& frmice)
+void postCloseRequest(Frmice& frmice)
 {
     QCoreApplication::postEvent(frmice.windowHandle(), new QCloseEvent);
 }
 
 // As the keyboard does: the key press goes through the window's shortcuts, which need an active window.
-void PostCtrlQ(Frmice& frmice)
+void postCtrlQ(Frmice& frmice)
 {
     frmice.activateWindow();
     QDeadlineTimer deadline(10000);
@@ -59,7 +59,7 @@ void PostCtrlQ(Frmice& frmice)
     QCoreApplication::postEvent(&frmice, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Q, Qt::ControlModifier));
 }
 
-[[noreturn]] void Quit(const char* message, int status)
+[[noreturn]] void quit(const char* message, int status)
 {
     std::puts(message);
     std::fflush(stdout);
@@ -68,7 +68,7 @@ void PostCtrlQ(Frmice& frmice)
 
 // Counts the hand-overs and does what the window's own hook does with them: shows what was drawn, then lets the
 // waiting events be handled; at the chosen one, END or the close request is made to wait first.
-void EndAtYield(Frmice& frmice, bool close, long yield)
+void endAtYield(Frmice& frmice, bool close, long yield)
 {
     SetYieldHook([&frmice, close, yield, yields = 0L]() mutable {
         for (SurfaceView* view : {frmice.PicM, frmice.Pic2, frmice.Picture1}) {
@@ -76,7 +76,7 @@ void EndAtYield(Frmice& frmice, bool close, long yield)
         }
         if (++yields == yield) {
             if (close) {
-                PostCloseRequest(frmice);
+                postCloseRequest(frmice);
             } else {
                 PostClick(frmice.Command6);
             }
@@ -86,30 +86,30 @@ void EndAtYield(Frmice& frmice, bool close, long yield)
     QTimer::singleShot(0, &frmice, [&frmice] {
         PostClick(frmice.Iceberg);
         frmice.Command1->click();
-        Quit("the drawing was finished", 3);
+        quit("the drawing was finished", 3);
     });
 }
 
 // Once the poster has drawn its first columns, END or the close request; the poster must not come to its end.
-void EndDuringPoster(Frmice& frmice, bool close, const QString& folder, ScriptedDialogs::Record& record)
+void endDuringPoster(Frmice& frmice, bool close, const QString& folder, ScriptedDialogs::Record& record)
 {
     auto dialogs = std::make_unique<ScriptedDialogs>(record);
     dialogs->scales = {8};
     dialogs->files = {QDir(folder).filePath(QStringLiteral("poster.png"))};
     frmice.pictureActions().setDialogs(std::move(dialogs));
     QObject::connect(&frmice.pictureActions(), &PictureActions::posterEnded,
-                     [] { Quit("the poster came to its end", 3); });
+                     [] { quit("the poster came to its end", 3); });
     QTimer::singleShot(0, &frmice, [&frmice, close] {
         frmice.pictureActions().SavePoster->trigger();
         if (!frmice.pictureActions().posterRunning()) {
-            Quit("no poster was started", 5);
+            quit("no poster was started", 5);
         }
         auto* poll = new QTimer(&frmice);
         QObject::connect(poll, &QTimer::timeout, [&frmice, close, poll] {
             if (frmice.pictureActions().poster()->progressDialog()->value() > 0) {
                 poll->stop();
                 if (close) {
-                    PostCloseRequest(frmice);
+                    postCloseRequest(frmice);
                 } else {
                     PostClick(frmice.Command6);
                 }
@@ -120,19 +120,19 @@ void EndDuringPoster(Frmice& frmice, bool close, const QString& folder, Scripted
 }
 
 // Preset 1 must have drawn its preview and its scene, and the fields must have read their own texts back.
-void DrawAndEnd(Frmice& frmice)
+void drawAndEnd(Frmice& frmice)
 {
     QTimer::singleShot(0, &frmice, [&frmice] {
         frmice.Command1->click();
         frmice.grab();
-        const ParameterPoint preset = Presets[0];
-        if (frmice.parameters().Cx != preset.Cx || frmice.parameters().Cy != preset.Cy
-            || frmice.Text1->text() != WriteParameterText(preset.Cx, QLocale())) {
-            Quit("the fields did not read back preset 1", 5);
+        const ParameterPoint shown = PresetAsShown(1, QLocale());
+        if (frmice.parameters().Cx != shown.Cx || frmice.parameters().Cy != shown.Cy
+            || frmice.Text1->text() != WriteParameterText(shown.Cx, QLocale())) {
+            quit("the fields did not read back preset 1", 5);
         }
         if (frmice.Pic2->surface().snapshot() == MakePreviewSurface().snapshot()
             || frmice.Picture1->surface().snapshot() == MakeSceneSurface().snapshot()) {
-            Quit("preset 1 drew nothing", 5);
+            quit("preset 1 drew nothing", 5);
         }
         PostClick(frmice.Command6);
     });
@@ -162,35 +162,35 @@ int main(int argc, char** argv)
     frmice.show();
 
     if (mode == QLatin1String("close-idle")) {
-        QTimer::singleShot(0, &frmice, [&frmice] { PostCloseRequest(frmice); });
+        QTimer::singleShot(0, &frmice, [&frmice] { postCloseRequest(frmice); });
         return application.exec();
     }
     if (mode == QLatin1String("end-idle")) {
         QTimer::singleShot(0, &frmice, [&frmice] { PostClick(frmice.Command6); });
     } else if (mode == QLatin1String("quit-idle")) {
-        QTimer::singleShot(0, &frmice, [&frmice] { PostCtrlQ(frmice); });
+        QTimer::singleShot(0, &frmice, [&frmice] { postCtrlQ(frmice); });
     } else if (mode == QLatin1String("quit-during-scene")) {
         QTimer::singleShot(0, &frmice, [&frmice] {
-            PostCtrlQ(frmice);
+            postCtrlQ(frmice);
             frmice.Iceberg->click();
-            Quit("the scene was drawn to its end", 3);
+            quit("the scene was drawn to its end", 3);
         });
     } else if (duringPoster) {
-        EndDuringPoster(frmice, mode == QLatin1String("close-during-poster"), arguments.value(1), record);
+        endDuringPoster(frmice, mode == QLatin1String("close-during-poster"), arguments.value(1), record);
     } else if (atYield) {
-        EndAtYield(frmice, mode == QLatin1String("close-at-yield"), yield);
+        endAtYield(frmice, mode == QLatin1String("close-at-yield"), yield);
     } else if (mode == QLatin1String("draw-and-end")) {
-        DrawAndEnd(frmice);
+        drawAndEnd(frmice);
     } else if (mode == QLatin1String("end-during-scene") || mode == QLatin1String("close-during-scene")) {
         QTimer::singleShot(0, &frmice, [&frmice, &mode] {
             if (mode == QLatin1String("end-during-scene")) {
                 PostClick(frmice.Command6);
             } else {
-                PostCloseRequest(frmice);
+                postCloseRequest(frmice);
             }
             // The scene's first yield handles what was just posted.
             frmice.Iceberg->click();
-            Quit("the scene was drawn to its end", 3);
+            quit("the scene was drawn to its end", 3);
         });
     } else {
         std::fputs("unknown mode\n", stderr);

@@ -37,16 +37,6 @@ testing::AssertionResult SamePicture(const QImage& actual, const QImage& expecte
                                        << ")";
 }
 
-DefaultLocale::DefaultLocale(const QLocale& locale)
-{
-    QLocale::setDefault(locale);
-}
-
-DefaultLocale::~DefaultLocale()
-{
-    QLocale::setDefault(previous_);
-}
-
 QString RenderProgram()
 {
     return QStringLiteral(ICEBERG_BINARY_DIR "/iceberg-render");
@@ -82,7 +72,7 @@ SessionOutcome RunWindowSession(const QString& mode, int timeoutMilliseconds)
 
 namespace {
 // A runtime folder of its own, so that Qt has nothing to say about a missing one.
-QProcessEnvironment SessionEnvironment(const QTemporaryDir& runtime)
+QProcessEnvironment sessionEnvironment(const QTemporaryDir& runtime)
 {
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -91,7 +81,7 @@ QProcessEnvironment SessionEnvironment(const QTemporaryDir& runtime)
     return environment;
 }
 
-SessionOutcome AwaitSession(QProcess& session, int timeoutMilliseconds)
+SessionOutcome awaitSession(QProcess& session, int timeoutMilliseconds)
 {
     SessionOutcome outcome;
     outcome.finished = session.waitForFinished(timeoutMilliseconds);
@@ -111,20 +101,20 @@ SessionOutcome RunWindowSession(const QStringList& arguments, int timeoutMillise
                                 const std::function<void(QProcessEnvironment&)>& adjust)
 {
     QTemporaryDir runtime;
-    QProcessEnvironment environment = SessionEnvironment(runtime);
+    QProcessEnvironment environment = sessionEnvironment(runtime);
     if (adjust) {
         adjust(environment);
     }
     QProcess session;
     session.setProcessEnvironment(environment);
     session.start(QStringLiteral(WINDOW_SESSION_PATH), arguments);
-    return AwaitSession(session, timeoutMilliseconds);
+    return awaitSession(session, timeoutMilliseconds);
 }
 
 std::vector<SessionOutcome> RunWindowSessions(const std::vector<QStringList>& runs, int timeoutMilliseconds)
 {
     QTemporaryDir runtime;
-    const QProcessEnvironment environment = SessionEnvironment(runtime);
+    const QProcessEnvironment environment = sessionEnvironment(runtime);
     std::vector<std::unique_ptr<QProcess>> sessions;
     for (const QStringList& arguments : runs) {
         sessions.push_back(std::make_unique<QProcess>());
@@ -135,7 +125,7 @@ std::vector<SessionOutcome> RunWindowSessions(const std::vector<QStringList>& ru
     std::vector<SessionOutcome> outcomes;
     for (const auto& session : sessions) {
         // Past the deadline a moment still, for a session that ended but was not yet seen to.
-        outcomes.push_back(AwaitSession(*session, int(std::max<qint64>(deadline.remainingTime(), 100))));
+        outcomes.push_back(awaitSession(*session, int(std::max<qint64>(deadline.remainingTime(), 100))));
     }
     return outcomes;
 }

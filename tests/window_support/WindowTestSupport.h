@@ -1,9 +1,12 @@
 #pragma once
 
+#include "RenderCommand.h"
+#include "support/DefaultLocale.h"
+#include "support/TextPrinting.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
-#include <QLocale>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -15,12 +18,7 @@
 #include <ostream>
 #include <vector>
 
-// Failure messages show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
+// Failure messages show colours as (R, G, B).
 inline void PrintTo(const QColor& colour, std::ostream* out)
 {
     *out << "(" << colour.red() << ", " << colour.green() << ", " << colour.blue() << ")";
@@ -29,23 +27,7 @@ inline void PrintTo(const QColor& colour, std::ostream* out)
 // The same pixels in pictures of the same size; on failure, how many differ and the first of them.
 testing::AssertionResult SamePicture(const QImage& actual, const QImage& expected);
 
-// Makes a locale the user's for as long as it lives.
-class DefaultLocale {
-public:
-    explicit DefaultLocale(const QLocale& locale);
-    ~DefaultLocale();
-    DefaultLocale(const DefaultLocale&) = delete;
-    DefaultLocale& operator=(const DefaultLocale&) = delete;
-
-private:
-    QLocale previous_;
-};
-
 // What iceberg-render writes for a preset from a fresh start.
-struct RenderedPictures {
-    QImage scene;
-    QImage preview;
-};
 QString RenderProgram();
 testing::AssertionResult RenderPreset(int preset, RenderedPictures& pictures);
 
