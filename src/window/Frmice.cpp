@@ -102,7 +102,7 @@ Frmice::Frmice(QWidget* parent)
     SetWindowTooltips(*this);
     Check1->setChecked(true);
     connectHandlers();
-    pictureActions_ = new PictureActions(*this);
+    pictureActions_ = new PictureActions(*this, *Picture1, *Pic2, parameters_);
     SetYieldHook([this] { pacer_.yieldToEvents(); });
     frmice_Load();
 }

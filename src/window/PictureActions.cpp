@@ -1,6 +1,6 @@
 #include "PictureActions.h"
 
-#include "Frmice.h"
+#include "FractalParameters.h"
 #include "PictureDialogs.h"
 #include "PictureFile.h"
 #include "PosterJob.h"
@@ -25,19 +25,19 @@ QString namePart(double value)
     return text == QLatin1String("-0.00000") ? text.mid(1) : text;
 }
 
-QString PictureName(const FractalParameters& parameters, const QString& ending = QString())
+QString pictureName(const FractalParameters& parameters, const QString& ending = QString())
 {
     return QStringLiteral("iceberg-%1_%2%3.png").arg(namePart(parameters.Cx), namePart(parameters.Cy), ending);
 }
 
-QString StartFolder()
+QString startFolder()
 {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
 // Why path cannot be written, in Italian, where that is known before trying; empty otherwise.
-QString ForeseenProblem(const QString& path)
+QString foreseenProblem(const QString& path)
 {
     const QFileInfo file(path);
     if (file.isDir()) {
@@ -55,7 +55,7 @@ QString ForeseenProblem(const QString& path)
     return QString();
 }
 
-QAction* MakeAction(const QString& text, const QKeySequence& keys, QWidget* window)
+QAction* makeAction(const QString& text, const QKeySequence& keys, QWidget* window)
 {
     auto* action = new QAction(text, window);
     if (!keys.isEmpty()) {
@@ -68,17 +68,21 @@ QAction* MakeAction(const QString& text, const QKeySequence& keys, QWidget* wind
 }
 }
 
-PictureActions::PictureActions(Frmice& window)
+PictureActions::PictureActions(QWidget& window, SurfaceView& scene, SurfaceView& preview,
+                               const FractalParameters& parameters)
     : QObject(&window)
-    , SaveScene(MakeAction(QStringLiteral("Salva immagine…"), QKeySequence(Qt::CTRL | Qt::Key_S), &window))
-    , SavePoster(MakeAction(QStringLiteral("Salva in grande…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+    , SaveScene(makeAction(QStringLiteral("Salva immagine…"), QKeySequence(Qt::CTRL | Qt::Key_S), &window))
+    , SavePoster(makeAction(QStringLiteral("Salva in grande…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                             &window))
-    , CopyScene(MakeAction(QStringLiteral("Copia immagine"), QKeySequence(Qt::CTRL | Qt::Key_C), &window))
-    , SavePreview(MakeAction(QStringLiteral("Salva anteprima…"), QKeySequence(), &window))
-    , CopyPreview(MakeAction(QStringLiteral("Copia anteprima"), QKeySequence(), &window))
+    , CopyScene(makeAction(QStringLiteral("Copia immagine"), QKeySequence(Qt::CTRL | Qt::Key_C), &window))
+    , SavePreview(makeAction(QStringLiteral("Salva anteprima…"), QKeySequence(), &window))
+    , CopyPreview(makeAction(QStringLiteral("Copia anteprima"), QKeySequence(), &window))
     , window_(window)
+    , scene_(scene)
+    , preview_(preview)
+    , parameters_(parameters)
     , dialogs_(std::make_unique<PictureDialogs>())
-    , folder_(StartFolder())
+    , folder_(startFolder())
 {
     connect(SaveScene, &QAction::triggered, this, &PictureActions::saveScene_Triggered);
     connect(SavePoster, &QAction::triggered, this, &PictureActions::savePoster_Triggered);
@@ -86,10 +90,10 @@ PictureActions::PictureActions(Frmice& window)
     connect(SavePreview, &QAction::triggered, this, &PictureActions::savePreview_Triggered);
     connect(CopyPreview, &QAction::triggered, this, &PictureActions::copyPreview_Triggered);
     // A context menu of its own: the surfaces report no presses but to the map, so a right-click draws nothing.
-    window_.Picture1->setContextMenuPolicy(Qt::CustomContextMenu);
-    window_.Pic2->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(window_.Picture1, &QWidget::customContextMenuRequested, this, &PictureActions::picture1_ContextMenu);
-    connect(window_.Pic2, &QWidget::customContextMenuRequested, this, &PictureActions::pic2_ContextMenu);
+    scene_.setContextMenuPolicy(Qt::CustomContextMenu);
+    preview_.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&scene_, &QWidget::customContextMenuRequested, this, &PictureActions::picture1_ContextMenu);
+    connect(&preview_, &QWidget::customContextMenuRequested, this, &PictureActions::pic2_ContextMenu);
 }
 
 PictureActions::~PictureActions() = default;
@@ -104,7 +108,7 @@ void PictureActions::picture1_ContextMenu(const QPoint& position)
     QMenu menu(&window_);
     menu.setObjectName(QStringLiteral("SceneMenu"));
     menu.addActions({SaveScene, SavePoster, CopyScene});
-    menu.exec(window_.Picture1->mapToGlobal(position));
+    menu.exec(scene_.mapToGlobal(position));
 }
 
 void PictureActions::pic2_ContextMenu(const QPoint& position)
@@ -112,12 +116,12 @@ void PictureActions::pic2_ContextMenu(const QPoint& position)
     QMenu menu(&window_);
     menu.setObjectName(QStringLiteral("PreviewMenu"));
     menu.addActions({SavePreview, CopyPreview});
-    menu.exec(window_.Pic2->mapToGlobal(position));
+    menu.exec(preview_.mapToGlobal(position));
 }
 
 void PictureActions::saveScene_Triggered()
 {
-    savePicture(window_.Picture1->surface().snapshot(), SaveSceneTitle, PictureName(window_.parameters()));
+    savePicture(scene_.surface().snapshot(), SaveSceneTitle, pictureName(parameters_));
 }
 
 void PictureActions::savePoster_Triggered()
@@ -126,12 +130,12 @@ void PictureActions::savePoster_Triggered()
         dialogs_->tell(&window_, SavePosterTitle, QStringLiteral("Un'immagine in grande è già in preparazione."));
         return;
     }
-    const FractalParameters parameters = window_.parameters();
+    const FractalParameters parameters = parameters_;
     const std::optional<int> scale = dialogs_->chooseScale(&window_);
     if (!scale) {
         return;
     }
-    const QString path = chooseWritableFile(SavePosterTitle, PictureName(parameters));
+    const QString path = chooseWritableFile(SavePosterTitle, pictureName(parameters));
     if (path.isEmpty()) {
         return;
     }
@@ -142,18 +146,18 @@ void PictureActions::savePoster_Triggered()
 
 void PictureActions::copyScene_Triggered()
 {
-    QGuiApplication::clipboard()->setImage(window_.Picture1->surface().snapshot());
+    QGuiApplication::clipboard()->setImage(scene_.surface().snapshot());
 }
 
 void PictureActions::savePreview_Triggered()
 {
-    savePicture(window_.Pic2->surface().snapshot(), SavePreviewTitle,
-                PictureName(window_.parameters(), QStringLiteral("-anteprima")));
+    savePicture(preview_.surface().snapshot(), SavePreviewTitle,
+                pictureName(parameters_, QStringLiteral("-anteprima")));
 }
 
 void PictureActions::copyPreview_Triggered()
 {
-    QGuiApplication::clipboard()->setImage(window_.Pic2->surface().snapshot());
+    QGuiApplication::clipboard()->setImage(preview_.surface().snapshot());
 }
 
 void PictureActions::poster_Ended(bool, const QString& reason)
@@ -176,7 +180,7 @@ QString PictureActions::chooseWritableFile(const QString& title, const QString& 
         return QString();
     }
     folder_ = QFileInfo(path).absoluteDir();
-    const QString problem = ForeseenProblem(path);
+    const QString problem = foreseenProblem(path);
     if (!problem.isEmpty()) {
         tellFailure(title, path, problem);
         return QString();

@@ -6,7 +6,9 @@
 
 #include <memory>
 
-class Frmice;
+class QWidget;
+class SurfaceView;
+struct FractalParameters;
 class PictureDialogs;
 class PosterJob;
 class QAction;
@@ -19,7 +21,9 @@ class QPoint;
 class PictureActions : public QObject {
     Q_OBJECT
 public:
-    explicit PictureActions(Frmice& window);
+    // Keys and menus for the window; the pictures of scene and preview, the poster of the window's parameters as
+    // they stand when it is asked for.
+    PictureActions(QWidget& window, SurfaceView& scene, SurfaceView& preview, const FractalParameters& parameters);
     ~PictureActions() override;
 
     // Tests answer the questions themselves.
@@ -53,7 +57,10 @@ private:
     void savePicture(const QImage& picture, const QString& title, const QString& suggestedName);
     void tellFailure(const QString& title, const QString& path, const QString& reason);
 
-    Frmice& window_;
+    QWidget& window_;
+    SurfaceView& scene_;
+    SurfaceView& preview_;
+    const FractalParameters& parameters_;
     std::unique_ptr<PictureDialogs> dialogs_;
     std::unique_ptr<PosterJob> poster_;
     QDir folder_; // where the last file went, for the next dialog
