@@ -1,4 +1,5 @@
 #include "BasePictures.h"
+#include "IcebergScene.h"
 #include "Poster.h"
 #include "RenderCommand.h"
 #include "RenderOptions.h"
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <thread>
 
 #include <signal.h>
 
@@ -75,6 +77,32 @@ TEST(RenderScaleTest, AStopEndsTheSceneAndGivesNoPicture)
     EXPECT_EQ(whole->size(), QSize(SceneWidth, SceneHeight));
     EXPECT_DOUBLE_EQ(last, 1.0);
     EXPECT_GT(reports, 251); // the sea's bands and the iceberg's columns
+}
+
+// A poster drawn off the main thread must not hold the workers that the window's own drawing needs: the window's
+// scene ends while the poster, many times its work, is still being drawn.
+TEST(RenderScaleTest, TheWindowsDrawingGoesOnWhileAPosterIsDrawnInTheBackground)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<bool> posterStarted{false};
+    std::atomic<bool> posterEnded{false};
+    std::thread poster([&] {
+        // Past the sea, into the iceberg, whose large columns keep every worker busy.
+        DrawScenePicture({Presets[0].Cx, Presets[0].Cy, HighQualityStep}, 8, &stop,
+                         [&](double done) { posterStarted = posterStarted || done > 0.2; });
+        posterEnded = true;
+    });
+    while (!posterStarted) {
+        std::this_thread::yield();
+    }
+    UniformRandomSequence random;
+    DrawingSurface Picture1 = MakeSceneSurface();
+    int yields = 0;
+    DrawIcebergScene(Picture1, {Presets[0].Cx, Presets[0].Cy, HighQualityStep}, {random, 1, [&] { ++yields; }});
+    EXPECT_FALSE(posterEnded.load());
+    EXPECT_EQ(yields, 501);
+    stop = true;
+    poster.join();
 }
 
 TEST(RenderScaleTest, WritingStopsOnceAStopIsAskedForAndLeavesNoFile)

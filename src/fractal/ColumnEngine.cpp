@@ -41,6 +41,8 @@ QThreadPool& workerPool()
     return pool;
 }
 
+constexpr int BackgroundPriority = -1000;
+
 // Drawings alive on the calling threads. One started inside a yield of another is the one the user waits for, so
 // its work goes first; a drawing away from the application's main thread (a poster) comes after every drawing the
 // window shows.
@@ -55,7 +57,7 @@ int priorityOfNewDrawing()
     const int depth = drawingDepth().fetch_add(1);
     const QCoreApplication* application = QCoreApplication::instance();
     const bool background = application != nullptr && QThread::currentThread() != application->thread();
-    return background ? -1000 : 2 * depth;
+    return background ? BackgroundPriority : 2 * depth;
 }
 
 // The single-core path: every column scanned, placed and drawn in turn by the calling thread.
@@ -411,8 +413,8 @@ private:
         drawingWaits_ = false;
     }
 
-    // On a worker: scans first, since the random starts of the columns after them wait for them, then pieces in
-    // drawing order, until there is nothing left. The runner counts as at work until its lock is released for the
+    // On a worker: scans first, since the random starts of the columns after them wait for them, then writes,
+    // which free memory, then pieces in drawing order, until there is nothing left. The runner counts as at work until its lock is released for the
     // last time, since the calling thread may then end the drawing and the engine with it.
     void run()
     {
@@ -463,6 +465,15 @@ private:
             }
             if (drawingWaits_) {
                 finished_.notify_all();
+            }
+            if (priority_ == BackgroundPriority) {
+                // A pool thread is not given up while a runner has work: a poster's runner takes one piece of work
+                // and goes back to the pool's queue, behind the work of the drawings that the window shows.
+                if (!scans_.empty() || !writes_.empty() || !pieces_.empty()) {
+                    ++runnersToStart_;
+                }
+                startRunners(lock);
+                break;
             }
             startRunners(lock);
         }
