@@ -429,42 +429,8 @@ private:
             queue.pop_front();
             if (!work.record) {
                 writeBand(work.band, lock);
-                startRunners(lock);
-                continue;
-            }
-            lock.unlock();
-            Record& record = *work.record;
-            if (!record.dropped) {
-                if (work.piece < 0) {
-                    job_.scan(*record.column);
-                } else {
-                    PlacedPixels& placed = record.outputs[std::size_t(work.piece)];
-                    job_.place(*record.column, work.piece, placed);
-                    if (!bands_.empty()) {
-                        sortIntoBands(placed, record.bandStarts[std::size_t(work.piece)]);
-                    }
-                }
-            }
-            lock.lock();
-            if (work.piece < 0) {
-                const std::size_t pieces = std::size_t(record.column->pieces);
-                record.outputs.resize(pieces);
-                record.bandStarts.resize(bands_.empty() ? 0 : pieces);
-                record.done.assign(pieces, 0);
-                record.scanned = true;
-                if (!record.dropped) {
-                    schedule();
-                }
             } else {
-                record.done[std::size_t(work.piece)] = 1;
-                ++record.piecesDone;
-                written_.include(record.outputs[std::size_t(work.piece)].bounds);
-            }
-            if (!bands_.empty() && !record.dropped) {
-                handOver();
-            }
-            if (drawingWaits_) {
-                finished_.notify_all();
+                complete(work, lock);
             }
             if (priority_ == BackgroundPriority) {
                 // A pool thread is not given up while a runner has work: a poster's runner takes one piece of work
@@ -478,6 +444,46 @@ private:
             startRunners(lock);
         }
         --runners_;
+        if (drawingWaits_) {
+            finished_.notify_all();
+        }
+    }
+
+    // Scans a column or places a piece with the lock released, then reports it. Called and left with the lock
+    // held.
+    void complete(const Work& work, std::unique_lock<std::mutex>& lock)
+    {
+        Record& record = *work.record;
+        lock.unlock();
+        if (!record.dropped) {
+            if (work.piece < 0) {
+                job_.scan(*record.column);
+            } else {
+                PlacedPixels& placed = record.outputs[std::size_t(work.piece)];
+                job_.place(*record.column, work.piece, placed);
+                if (!bands_.empty()) {
+                    sortIntoBands(placed, record.bandStarts[std::size_t(work.piece)]);
+                }
+            }
+        }
+        lock.lock();
+        if (work.piece < 0) {
+            const std::size_t pieces = std::size_t(record.column->pieces);
+            record.outputs.resize(pieces);
+            record.bandStarts.resize(bands_.empty() ? 0 : pieces);
+            record.done.assign(pieces, 0);
+            record.scanned = true;
+            if (!record.dropped) {
+                schedule();
+            }
+        } else {
+            record.done[std::size_t(work.piece)] = 1;
+            ++record.piecesDone;
+            written_.include(record.outputs[std::size_t(work.piece)].bounds);
+        }
+        if (!bands_.empty() && !record.dropped) {
+            handOver();
+        }
         if (drawingWaits_) {
             finished_.notify_all();
         }
