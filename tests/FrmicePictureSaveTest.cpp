@@ -33,7 +33,7 @@
 #include <functional>
 #include <memory>
 
-#include "ScriptedDialogs.h"
+#include "ScriptedWindow.h"
 #include "WindowTestSupport.h"
 #include "support/SceneSupport.h"
 
@@ -72,32 +72,14 @@ void whenModal(const std::function<void(QWidget*)>& act)
 }
 }
 
-class FrmicePictureSaveTest : public testing::Test {
+class FrmicePictureSaveTest : public ScriptedWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        auto scripted = std::make_unique<ScriptedDialogs>(record);
-        dialogs = scripted.get();
-        frmice.pictureActions().setDialogs(std::move(scripted));
-        frmice.show();
-        frmice.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frmice));
-    }
-
     // Preset 1 at low quality, which keeps it short.
     void drawPreset1()
     {
         QTest::mouseClick(frmice.Check1, Qt::LeftButton);
         frmice.Command1->click();
     }
-
-    QString file(const char* name) const { return folder.filePath(QLatin1String(name)); }
-
-    QTemporaryDir folder;
-    ScriptedDialogs::Record record;
-    ScriptedDialogs* dialogs = nullptr;
-    Frmice frmice;
 };
 
 TEST_F(FrmicePictureSaveTest, CtrlSSavesTheScenePixelForPixelUnderACLocaleName)

@@ -23,7 +23,7 @@
 
 #include <memory>
 
-#include "ScriptedDialogs.h"
+#include "ScriptedWindow.h"
 #include "WindowTestSupport.h"
 #include "support/SceneSupport.h"
 
@@ -49,21 +49,8 @@ QImage rendererScene(const FractalParameters& parameters, int scale, const QStri
 }
 }
 
-class FrmicePosterTest : public testing::Test {
+class FrmicePosterTest : public ScriptedWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        auto scripted = std::make_unique<ScriptedDialogs>(record);
-        dialogs = scripted.get();
-        frmice.pictureActions().setDialogs(std::move(scripted));
-        frmice.show();
-        frmice.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frmice));
-    }
-
-    QString file(const char* name) const { return folder.filePath(QLatin1String(name)); }
-
     // A poster that runs for seconds, once it has drawn its first columns.
     void startLongPoster()
     {
@@ -73,11 +60,6 @@ protected:
         ASSERT_TRUE(frmice.pictureActions().posterRunning());
         QTRY_VERIFY_WITH_TIMEOUT(frmice.pictureActions().poster()->progressDialog()->value() > 0, PosterWait);
     }
-
-    QTemporaryDir folder;
-    ScriptedDialogs::Record record;
-    ScriptedDialogs* dialogs = nullptr;
-    Frmice frmice;
 };
 
 TEST_F(FrmicePosterTest, APosterIsWhatTheRendererDrawsAndTheWindowGoesOnMeanwhile)
