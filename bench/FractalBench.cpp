@@ -1,13 +1,13 @@
-#include "BasePictures.h"
-#include "ColumnEngine.h"
-#include "EscapeTest.h"
-#include "FractalParameters.h"
-#include "IcebergLayer.h"
-#include "IcebergScene.h"
-#include "JuliaPreview.h"
-#include "ParameterText.h"
-#include "SceneFormulas.h"
-#include "SeaLayer.h"
+#include "surface/BasePictures.h"
+#include "fractal/ColumnEngine.h"
+#include "fractal/EscapeTest.h"
+#include "fractal/FractalParameters.h"
+#include "fractal/IcebergLayer.h"
+#include "fractal/IcebergScene.h"
+#include "fractal/JuliaPreview.h"
+#include "fractal/ParameterText.h"
+#include "fractal/SceneFormulas.h"
+#include "fractal/SeaLayer.h"
 
 #include <benchmark/benchmark.h>
 

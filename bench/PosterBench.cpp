@@ -1,9 +1,9 @@
-#include "BasePictures.h"
-#include "ColumnEngine.h"
-#include "FractalParameters.h"
-#include "IcebergScene.h"
-#include "ParameterText.h"
-#include "PlainDrawing.h"
+#include "surface/BasePictures.h"
+#include "fractal/ColumnEngine.h"
+#include "fractal/FractalParameters.h"
+#include "fractal/IcebergScene.h"
+#include "fractal/ParameterText.h"
+#include "fractal/PlainDrawing.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "Frmice.h"
+#include "window/Frmice.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 // Measures what the window costs under load, for a person to read: resident memory at rest, after ten scenes,
 // around a burst of 200 clicks queued during a scene, and around a storm of 1,000 map presses during a scene;
 // and the main-thread stack that each nested drawing of the burst takes. Not a test: it asserts nothing.
-#include "BasePictures.h"
-#include "Frmice.h"
-#include "PostedClick.h"
-#include "SurfaceView.h"
+#include "surface/BasePictures.h"
+#include "window/Frmice.h"
+#include "window_support/PostedClick.h"
+#include "window/SurfaceView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -13,6 +13,8 @@ function(iceberg_add_test)
   endif()
   add_executable(${test_NAME} ${test_SOURCES})
   target_link_libraries(${test_NAME} PRIVATE iceberg_test_main ${test_LIBRARIES})
+  # The tests' shared headers are reached as "support/..." and "window_support/...".
+  target_include_directories(${test_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${test_NAME} PRIVATE
     ICEBERG_BINARY_DIR="${CMAKE_BINARY_DIR}"
     ICEBERG_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

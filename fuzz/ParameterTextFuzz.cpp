@@ -1,7 +1,7 @@
 // Feeds arbitrary field texts to ReadParameterText in the C and the Italian locale and aborts on the first
 // text that breaks the round trip of its written form.
 
-#include "ParameterTextRoundTrip.h"
+#include "support/ParameterTextRoundTrip.h"
 
 #include <QLocale>
 #include <QString>

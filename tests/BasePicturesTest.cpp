@@ -1,5 +1,5 @@
-#include "BasePictures.h"
-#include "FractalParameters.h"
+#include "surface/BasePictures.h"
+#include "fractal/FractalParameters.h"
 #include "support/Pixels.h"
 
 #include <gtest/gtest.h>

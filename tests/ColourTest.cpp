@@ -1,5 +1,5 @@
-#include "Colour.h"
-#include "RoundHalfEven.h"
+#include "surface/Colour.h"
+#include "surface/RoundHalfEven.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "BasePictures.h"
-#include "DrawingSurface.h"
+#include "surface/BasePictures.h"
+#include "surface/DrawingSurface.h"
 #include "support/Pixels.h"
 
 #include <gtest/gtest.h>

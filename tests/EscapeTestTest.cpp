@@ -1,4 +1,4 @@
-#include "EscapeTest.h"
+#include "fractal/EscapeTest.h"
 #include "support/SceneSupport.h"
 
 #include <gtest/gtest.h>

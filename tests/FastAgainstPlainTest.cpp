@@ -1,10 +1,10 @@
-#include "BasePictures.h"
-#include "ColumnEngine.h"
-#include "DrawingContext.h"
-#include "FractalParameters.h"
-#include "IcebergScene.h"
-#include "JuliaPreview.h"
-#include "PlainDrawing.h"
+#include "surface/BasePictures.h"
+#include "fractal/ColumnEngine.h"
+#include "fractal/DrawingContext.h"
+#include "fractal/FractalParameters.h"
+#include "fractal/IcebergScene.h"
+#include "fractal/JuliaPreview.h"
+#include "fractal/PlainDrawing.h"
 #include "support/Pixels.h"
 
 #include <gtest/gtest.h>

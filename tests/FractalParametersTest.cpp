@@ -1,7 +1,7 @@
-#include "BasePictures.h"
-#include "EscapeTest.h"
-#include "FractalParameters.h"
-#include "ParameterText.h"
+#include "surface/BasePictures.h"
+#include "fractal/EscapeTest.h"
+#include "fractal/FractalParameters.h"
+#include "fractal/ParameterText.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "Frmice.h"
-#include "LinkLabel.h"
-#include "YieldToEvents.h"
+#include "window/Frmice.h"
+#include "window/LinkLabel.h"
+#include "window/YieldToEvents.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "PostedClick.h"
+#include "window_support/PostedClick.h"
 
 // The cursor is busy from the start of the first drawing to the end of the last nested one, and normal again
 // after it.

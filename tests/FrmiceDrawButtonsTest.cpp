@@ -1,10 +1,10 @@
-#include "BasePictures.h"
-#include "FractalParameters.h"
-#include "Frmice.h"
-#include "IcebergScene.h"
-#include "JuliaPreview.h"
-#include "SurfaceView.h"
-#include "UniformRandom.h"
+#include "surface/BasePictures.h"
+#include "fractal/FractalParameters.h"
+#include "window/Frmice.h"
+#include "fractal/IcebergScene.h"
+#include "fractal/JuliaPreview.h"
+#include "window/SurfaceView.h"
+#include "surface/UniformRandom.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include "FieldTyping.h"
-#include "WindowTestSupport.h"
+#include "window_support/FieldTyping.h"
+#include "window_support/WindowTestSupport.h"
 
 // Julia draws only the preview, Iceberg only the scene, each for the c of the moment.
 

@@ -1,8 +1,8 @@
-#include "Frmice.h"
+#include "window/Frmice.h"
 
 #include <gtest/gtest.h>
 
-#include "WindowTestSupport.h"
+#include "window_support/WindowTestSupport.h"
 
 // END, and Ctrl+Q as END does, end the process at once with status 0, also in the middle of a scene; closing the
 // window does the same during a scene and closes it normally otherwise. Each is watched in a process of its

@@ -1,8 +1,8 @@
-#include "BasePictures.h"
-#include "Frmice.h"
-#include "LinkLabel.h"
-#include "SiteLink.h"
-#include "SurfaceView.h"
+#include "surface/BasePictures.h"
+#include "window/Frmice.h"
+#include "window/LinkLabel.h"
+#include "window/SiteLink.h"
+#include "window/SurfaceView.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -22,8 +22,8 @@
 #include <set>
 #include <vector>
 
-#include "BrokenBrowser.h"
-#include "WindowTestSupport.h"
+#include "window_support/BrokenBrowser.h"
+#include "window_support/WindowTestSupport.h"
 
 // The window survives what goes wrong around it: END or a close at any moment of a drawing ends the process at
 // once and quietly, a machine without the window's fonts or with a locale that nobody knows still gets a window

@@ -1,5 +1,5 @@
-#include "Frmice.h"
-#include "QtTranslations.h"
+#include "window/Frmice.h"
+#include "window/QtTranslations.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,8 +14,8 @@
 
 #include <memory>
 
-#include "FieldTyping.h"
-#include "WindowTestSupport.h"
+#include "window_support/FieldTyping.h"
+#include "window_support/WindowTestSupport.h"
 
 // The fields under an Italian desktop: a point reads as the decimal sign where Italian cannot read it, a text
 // that does not read is marked quietly until it does, and Qt's own menu of the field speaks Italian.

@@ -1,10 +1,10 @@
-#include "BasePictures.h"
-#include "FractalParameters.h"
-#include "Frmice.h"
-#include "IcebergScene.h"
-#include "JuliaPreview.h"
-#include "SurfaceView.h"
-#include "UniformRandom.h"
+#include "surface/BasePictures.h"
+#include "fractal/FractalParameters.h"
+#include "window/Frmice.h"
+#include "fractal/IcebergScene.h"
+#include "fractal/JuliaPreview.h"
+#include "window/SurfaceView.h"
+#include "surface/UniformRandom.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -24,8 +24,8 @@
 #include <ostream>
 #include <utility>
 
-#include "FieldTyping.h"
-#include "WindowTestSupport.h"
+#include "window_support/FieldTyping.h"
+#include "window_support/WindowTestSupport.h"
 
 // Whatever lands in the Cx and Cy fields, typed or pasted, in the C or the Italian locale: the field keeps it, the
 // parameter takes the finite number it reads as and otherwise stays as it was, and the preview and the scene are

@@ -1,6 +1,6 @@
-#include "BasePictures.h"
-#include "Frmice.h"
-#include "SurfaceView.h"
+#include "surface/BasePictures.h"
+#include "window/Frmice.h"
+#include "window/SurfaceView.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -9,8 +9,8 @@
 
 #include <cstring>
 
-#include "FieldTyping.h"
-#include "WindowTestSupport.h"
+#include "window_support/FieldTyping.h"
+#include "window_support/WindowTestSupport.h"
 
 // What the user types into the Cx and Cy fields is read under the user's locale on every change; a text that
 // reads as no number, the empty one included, leaves the parameter as it was and stays in the field.

@@ -1,10 +1,10 @@
-#include "BasePictures.h"
-#include "FractalParameters.h"
-#include "Frmice.h"
-#include "IcebergScene.h"
-#include "LinkLabel.h"
-#include "SurfaceView.h"
-#include "UniformRandom.h"
+#include "surface/BasePictures.h"
+#include "fractal/FractalParameters.h"
+#include "window/Frmice.h"
+#include "fractal/IcebergScene.h"
+#include "window/LinkLabel.h"
+#include "window/SurfaceView.h"
+#include "surface/UniformRandom.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,8 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include "FieldTyping.h"
-#include "WindowTestSupport.h"
+#include "window_support/FieldTyping.h"
+#include "window_support/WindowTestSupport.h"
 
 // What a desktop user expects of the keys and the caption: Enter in a field draws the scene as Iceberg does, a
 // click on "Qualità alta" is a click on its box, F1 opens one About box that leaves the window usable.

@@ -1,9 +1,9 @@
-#include "BasePictures.h"
-#include "ClassicLook.h"
-#include "Frmice.h"
-#include "LinkLabel.h"
-#include "SiteLink.h"
-#include "SurfaceView.h"
+#include "surface/BasePictures.h"
+#include "window/ClassicLook.h"
+#include "window/Frmice.h"
+#include "window/LinkLabel.h"
+#include "window/SiteLink.h"
+#include "window/SurfaceView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-#include "WindowTestSupport.h"
+#include "window_support/WindowTestSupport.h"
 
 namespace {
 enum class Face { Default, CourierBold, Verdana };

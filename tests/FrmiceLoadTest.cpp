@@ -1,11 +1,11 @@
-#include "BasePictures.h"
-#include "FractalParameters.h"
-#include "Frmice.h"
-#include "IcebergScene.h"
-#include "JuliaPreview.h"
-#include "ParameterText.h"
-#include "SurfaceView.h"
-#include "UniformRandom.h"
+#include "surface/BasePictures.h"
+#include "fractal/FractalParameters.h"
+#include "window/Frmice.h"
+#include "fractal/IcebergScene.h"
+#include "fractal/JuliaPreview.h"
+#include "fractal/ParameterText.h"
+#include "window/SurfaceView.h"
+#include "surface/UniformRandom.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -22,8 +22,8 @@
 #include <random>
 #include <vector>
 
-#include "PostedClick.h"
-#include "WindowTestSupport.h"
+#include "window_support/PostedClick.h"
+#include "window_support/WindowTestSupport.h"
 
 // Clicks that pile up while a scene draws are all handled, each inside the drawing of the one before as deep as
 // the window's bound (deeper ones are dropped), and the window ends where the last drawn of them leaves it,

@@ -1,13 +1,13 @@
-#include "BasePictures.h"
-#include "Frmice.h"
-#include "SurfaceView.h"
+#include "surface/BasePictures.h"
+#include "window/Frmice.h"
+#include "window/SurfaceView.h"
 
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "WindowTestSupport.h"
+#include "window_support/WindowTestSupport.h"
 
 // A press on the map moves the one yellow marker there and sets c from the press, rounded to five decimals by
 // the fields; it draws nothing else.

@@ -1,8 +1,8 @@
-#include "FractalParameters.h"
-#include "Frmice.h"
-#include "BasePictures.h"
-#include "IcebergScene.h"
-#include "YieldToEvents.h"
+#include "fractal/FractalParameters.h"
+#include "window/Frmice.h"
+#include "surface/BasePictures.h"
+#include "fractal/IcebergScene.h"
+#include "window/YieldToEvents.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PostedClick.h"
+#include "window_support/PostedClick.h"
 
 // The plain Unix dispatcher hands every waiting event to each yield, as the window system's input queue does
 // for a held key; under GLib's a queue of posted events nests only a few drawings deep. Set before main creates

@@ -1,10 +1,10 @@
-#include "BasePictures.h"
-#include "FractalParameters.h"
-#include "Frmice.h"
-#include "IcebergScene.h"
-#include "JuliaPreview.h"
-#include "SurfaceView.h"
-#include "UniformRandom.h"
+#include "surface/BasePictures.h"
+#include "fractal/FractalParameters.h"
+#include "window/Frmice.h"
+#include "fractal/IcebergScene.h"
+#include "fractal/JuliaPreview.h"
+#include "window/SurfaceView.h"
+#include "surface/UniformRandom.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -17,8 +17,8 @@
 
 #include <functional>
 
-#include "PostedClick.h"
-#include "WindowTestSupport.h"
+#include "window_support/PostedClick.h"
+#include "window_support/WindowTestSupport.h"
 
 // A click that waits while a scene draws is handled at the scene's next yield and runs to its end there; then the
 // interrupted scene draws its remaining columns on top, with the parameters as they are by then.

@@ -1,12 +1,12 @@
-#include "FractalParameters.h"
-#include "Frmice.h"
-#include "IcebergScene.h"
-#include "PictureActions.h"
-#include "PictureDialogs.h"
-#include "PosterScaleDialog.h"
-#include "SurfaceView.h"
-#include "UniformRandom.h"
-#include "YieldToEvents.h"
+#include "fractal/FractalParameters.h"
+#include "window/Frmice.h"
+#include "fractal/IcebergScene.h"
+#include "window/PictureActions.h"
+#include "window/PictureDialogs.h"
+#include "window/PosterScaleDialog.h"
+#include "window/SurfaceView.h"
+#include "surface/UniformRandom.h"
+#include "window/YieldToEvents.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,8 +33,8 @@
 #include <functional>
 #include <memory>
 
-#include "ScriptedWindow.h"
-#include "WindowTestSupport.h"
+#include "window_support/ScriptedWindow.h"
+#include "window_support/WindowTestSupport.h"
 #include "support/SceneSupport.h"
 
 // Saving and copying the scene and the preview: the files and the clipboard hold the surfaces' pixels as they

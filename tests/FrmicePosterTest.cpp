@@ -1,10 +1,10 @@
-#include "FractalParameters.h"
-#include "Frmice.h"
-#include "IcebergScene.h"
-#include "PictureActions.h"
-#include "PosterJob.h"
-#include "SurfaceView.h"
-#include "UniformRandom.h"
+#include "fractal/FractalParameters.h"
+#include "window/Frmice.h"
+#include "fractal/IcebergScene.h"
+#include "window/PictureActions.h"
+#include "window/PosterJob.h"
+#include "window/SurfaceView.h"
+#include "surface/UniformRandom.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,8 +23,8 @@
 
 #include <memory>
 
-#include "ScriptedWindow.h"
-#include "WindowTestSupport.h"
+#include "window_support/ScriptedWindow.h"
+#include "window_support/WindowTestSupport.h"
 #include "support/SceneSupport.h"
 
 // Posters of the scene: drawn away from the event thread as iceberg-render draws them, while the window goes on;

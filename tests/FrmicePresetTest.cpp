@@ -1,11 +1,11 @@
-#include "BasePictures.h"
-#include "FractalParameters.h"
-#include "Frmice.h"
-#include "IcebergScene.h"
-#include "JuliaPreview.h"
-#include "ParameterText.h"
-#include "SurfaceView.h"
-#include "UniformRandom.h"
+#include "surface/BasePictures.h"
+#include "fractal/FractalParameters.h"
+#include "window/Frmice.h"
+#include "fractal/IcebergScene.h"
+#include "fractal/JuliaPreview.h"
+#include "fractal/ParameterText.h"
+#include "window/SurfaceView.h"
+#include "surface/UniformRandom.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "WindowTestSupport.h"
+#include "window_support/WindowTestSupport.h"
 
 // A preset button shows its c in the fields and draws the preview and the scene exactly as a fresh run draws
 // them: the same pixels as the library gives, and as iceberg-render writes.

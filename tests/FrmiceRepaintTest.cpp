@@ -1,6 +1,6 @@
-#include "Frmice.h"
-#include "RepaintPacer.h"
-#include "SurfaceView.h"
+#include "window/Frmice.h"
+#include "window/RepaintPacer.h"
+#include "window/SurfaceView.h"
 
 #include <QElapsedTimer>
 #include <QEvent>

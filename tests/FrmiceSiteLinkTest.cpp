@@ -1,7 +1,7 @@
-#include "Frmice.h"
-#include "LinkLabel.h"
-#include "SiteLink.h"
-#include "SurfaceView.h"
+#include "window/Frmice.h"
+#include "window/LinkLabel.h"
+#include "window/SiteLink.h"
+#include "window/SurfaceView.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,8 +12,8 @@
 
 #include <functional>
 
-#include "UrlRecorder.h"
-#include "WindowTestSupport.h"
+#include "window_support/UrlRecorder.h"
+#include "window_support/WindowTestSupport.h"
 
 // The link label lights up under the pointer, goes back to normal only over the window's own background, and
 // opens the program's page once per click.

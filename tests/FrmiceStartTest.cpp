@@ -1,14 +1,14 @@
-#include "BasePictures.h"
-#include "Frmice.h"
-#include "LinkLabel.h"
-#include "SurfaceView.h"
+#include "surface/BasePictures.h"
+#include "window/Frmice.h"
+#include "window/LinkLabel.h"
+#include "window/SurfaceView.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
 
-#include "WindowTestSupport.h"
+#include "window_support/WindowTestSupport.h"
 
 // The window as the user first sees it: the initial parameters, the fields at "0", and nothing drawn: each
 // surface shows only its base picture (whose pixels BasePicturesTest holds to the sky band, the moon and the map).

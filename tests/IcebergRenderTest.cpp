@@ -1,6 +1,6 @@
-#include "RenderCommand.h"
-#include "RenderOptions.h"
-#include "UniformRandom.h"
+#include "render/RenderCommand.h"
+#include "render/RenderOptions.h"
+#include "surface/UniformRandom.h"
 #include "support/Arguments.h"
 #include "support/TextPrinting.h"
 

@@ -1,6 +1,6 @@
-#include "BasePictures.h"
-#include "FractalParameters.h"
-#include "JuliaPreview.h"
+#include "surface/BasePictures.h"
+#include "fractal/FractalParameters.h"
+#include "fractal/JuliaPreview.h"
 #include "support/Pixels.h"
 #include "support/SceneSupport.h"
 

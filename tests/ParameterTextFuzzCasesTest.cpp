@@ -1,4 +1,4 @@
-#include "../fuzz/ParameterTextRoundTrip.h"
+#include "support/ParameterTextRoundTrip.h"
 
 #include <QLocale>
 #include <QString>

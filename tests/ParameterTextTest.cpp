@@ -1,4 +1,4 @@
-#include "ParameterText.h"
+#include "fractal/ParameterText.h"
 #include "support/TextPrinting.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "PictureFile.h"
+#include "surface/PictureFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "RenderCommand.h"
-#include "RenderOptions.h"
+#include "render/RenderCommand.h"
+#include "render/RenderOptions.h"
 #include "support/Arguments.h"
 #include "support/DefaultLocale.h"
 #include "support/TextPrinting.h"

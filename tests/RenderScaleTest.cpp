@@ -1,9 +1,9 @@
-#include "BasePictures.h"
-#include "IcebergScene.h"
-#include "Poster.h"
-#include "RenderCommand.h"
-#include "RenderOptions.h"
-#include "Scale.h"
+#include "surface/BasePictures.h"
+#include "fractal/IcebergScene.h"
+#include "fractal/Poster.h"
+#include "render/RenderCommand.h"
+#include "render/RenderOptions.h"
+#include "surface/Scale.h"
 #include "support/Pixels.h"
 
 #include <gtest/gtest.h>

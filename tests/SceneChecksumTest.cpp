@@ -1,15 +1,15 @@
-#include "BasePictures.h"
-#include "FractalParameters.h"
-#include "IcebergLayer.h"
-#include "IcebergScene.h"
-#include "JuliaPreview.h"
-#include "ParameterText.h"
-#include "UniformRandom.h"
+#include "surface/BasePictures.h"
+#include "fractal/FractalParameters.h"
+#include "fractal/IcebergLayer.h"
+#include "fractal/IcebergScene.h"
+#include "fractal/JuliaPreview.h"
+#include "fractal/ParameterText.h"
+#include "surface/UniformRandom.h"
 
 #include <QByteArrayView>
 #include <QCryptographicHash>
 
-#include "ColumnEngine.h"
+#include "fractal/ColumnEngine.h"
 #include "support/SceneSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "UniformRandom.h"
+#include "surface/UniformRandom.h"
 
 #include <gtest/gtest.h>
 

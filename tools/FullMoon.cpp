@@ -1,4 +1,4 @@
-#include "FullMoon.h"
+#include "tools/FullMoon.h"
 
 #include <algorithm>
 #include <cmath>

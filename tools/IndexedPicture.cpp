@@ -1,4 +1,4 @@
-#include "IndexedPicture.h"
+#include "tools/IndexedPicture.h"
 
 #include <QtEndian>
 

@@ -1,13 +1,13 @@
 // make-assets FOLDER: writes the program's four pictures into FOLDER (the project's assets/), the same bytes
 // on every run, and reads each one back through Qt to prove that the program can load it.
 
-#include "FullMoon.h"
-#include "MandelbrotMap.h"
-#include "ReadBack.h"
-#include "SkyBand.h"
-#include "SnowflakeIcon.h"
+#include "tools/FullMoon.h"
+#include "tools/MandelbrotMap.h"
+#include "tools/ReadBack.h"
+#include "tools/SkyBand.h"
+#include "tools/SnowflakeIcon.h"
 
-#include "BasePictures.h"
+#include "surface/BasePictures.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "MandelbrotMap.h"
+#include "tools/MandelbrotMap.h"
 
-#include "FractalParameters.h"
+#include "fractal/FractalParameters.h"
 
 #include <QBuffer>
 #include <QImageWriter>

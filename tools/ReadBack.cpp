@@ -1,4 +1,4 @@
-#include "ReadBack.h"
+#include "tools/ReadBack.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IndexedPicture.h"
+#include "tools/IndexedPicture.h"
 
 #include <QImage>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "SkyBand.h"
+#include "tools/SkyBand.h"
 
 IndexedPicture RenderSkyBand(int width, int height)
 {

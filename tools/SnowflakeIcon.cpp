@@ -1,4 +1,4 @@
-#include "SnowflakeIcon.h"
+#include "tools/SnowflakeIcon.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ColumnEngine.h"
+#include "fractal/ColumnEngine.h"
 
 #include <QCoreApplication>
 #include <QThread>

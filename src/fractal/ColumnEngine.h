@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrawingSurface.h"
-#include "UniformRandom.h"
+#include "surface/DrawingSurface.h"
+#include "surface/UniformRandom.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UniformRandom.h"
+#include "surface/UniformRandom.h"
 
 #include <atomic>
 #include <functional>

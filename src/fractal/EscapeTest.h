@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FractalParameters.h"
+#include "fractal/FractalParameters.h"
 
 // Thirty grid units make one unit of the complex plane; grid point (X, Y) starts at z0 = (-2 + X/30, 2 - Y/30).
 constexpr double GridUnitsPerUnit = 30.0;

@@ -1,9 +1,9 @@
-#include "IcebergColumn.h"
+#include "fractal/IcebergColumn.h"
 
-#include "EscapeTest.h"
-#include "SceneFormulas.h"
-#include "Scale.h"
-#include "VectorTrig.h"
+#include "fractal/EscapeTest.h"
+#include "fractal/SceneFormulas.h"
+#include "surface/Scale.h"
+#include "fractal/VectorTrig.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DrawingSurface.h"
-#include "FractalParameters.h"
-#include "UniformRandom.h"
+#include "surface/DrawingSurface.h"
+#include "fractal/FractalParameters.h"
+#include "surface/UniformRandom.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "IcebergLayer.h"
+#include "fractal/IcebergLayer.h"
 
-#include "ColumnEngine.h"
-#include "IcebergColumn.h"
-#include "SceneFormulas.h"
+#include "fractal/ColumnEngine.h"
+#include "fractal/IcebergColumn.h"
+#include "fractal/SceneFormulas.h"
 
 #include <bit>
 #include <cstdint>

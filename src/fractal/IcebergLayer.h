@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DrawingContext.h"
-#include "DrawingSurface.h"
-#include "FractalParameters.h"
+#include "fractal/DrawingContext.h"
+#include "surface/DrawingSurface.h"
+#include "fractal/FractalParameters.h"
 
 // The iceberg over the scene: every grid point that stays bounded becomes a vertical column of ice, seen in an
 // oblique projection, mirrored downward as a noisy reflection. It does not reset the surface. After every column

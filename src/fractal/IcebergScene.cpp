@@ -1,8 +1,8 @@
-#include "IcebergScene.h"
+#include "fractal/IcebergScene.h"
 
-#include "IcebergLayer.h"
-#include "SeaLayer.h"
-#include "StarLayer.h"
+#include "fractal/IcebergLayer.h"
+#include "fractal/SeaLayer.h"
+#include "fractal/StarLayer.h"
 
 namespace {
 // The sea's part of a scene's progress: about its part of the time at high quality.

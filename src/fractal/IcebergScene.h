@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DrawingContext.h"
-#include "DrawingSurface.h"
-#include "FractalParameters.h"
+#include "fractal/DrawingContext.h"
+#include "surface/DrawingSurface.h"
+#include "fractal/FractalParameters.h"
 
 // The whole landscape over the scene's base picture, in this order: stars, sea, iceberg. It does not reset the
 // surface; only the iceberg layer yields. Returns false when the context's stop ended it early.

@@ -1,9 +1,9 @@
-#include "JuliaPreview.h"
+#include "fractal/JuliaPreview.h"
 
-#include "BasePictures.h"
-#include "ColumnEngine.h"
-#include "EscapeTest.h"
-#include "SceneFormulas.h"
+#include "surface/BasePictures.h"
+#include "fractal/ColumnEngine.h"
+#include "fractal/EscapeTest.h"
+#include "fractal/SceneFormulas.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrawingSurface.h"
-#include "FractalParameters.h"
+#include "surface/DrawingSurface.h"
+#include "fractal/FractalParameters.h"
 
 // Resets the preview surface and paints the filled Julia set for the current c, column by column from the left,
 // on (150 K)² grid points K to a unit of the grid. Only points that stay bounded are painted. It never yields.

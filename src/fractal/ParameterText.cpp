@@ -1,4 +1,4 @@
-#include "ParameterText.h"
+#include "fractal/ParameterText.h"
 
 #include <cmath>
 #include <cstddef>

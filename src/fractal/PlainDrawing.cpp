@@ -1,8 +1,8 @@
-#include "PlainDrawing.h"
+#include "fractal/PlainDrawing.h"
 
-#include "BasePictures.h"
-#include "EscapeTest.h"
-#include "SceneFormulas.h"
+#include "surface/BasePictures.h"
+#include "fractal/EscapeTest.h"
+#include "fractal/SceneFormulas.h"
 
 namespace {
 void SetPoint(DrawingSurface& surface, const ScenePoint& point)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DrawingContext.h"
-#include "DrawingSurface.h"
-#include "FractalParameters.h"
+#include "fractal/DrawingContext.h"
+#include "surface/DrawingSurface.h"
+#include "fractal/FractalParameters.h"
 
 // The landscape drawn point by point from the formulas alone, on the calling thread, as the rules read: the
 // reference that the fast renderers are held to, pixel for pixel. Slow by design.

@@ -1,9 +1,9 @@
-#include "Poster.h"
+#include "fractal/Poster.h"
 
-#include "BasePictures.h"
-#include "IcebergScene.h"
-#include "JuliaPreview.h"
-#include "UniformRandom.h"
+#include "surface/BasePictures.h"
+#include "fractal/IcebergScene.h"
+#include "fractal/JuliaPreview.h"
+#include "surface/UniformRandom.h"
 
 QImage DrawPreviewPicture(FractalParameters parameters, int scale)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FractalParameters.h"
+#include "fractal/FractalParameters.h"
 
 #include <QImage>
 

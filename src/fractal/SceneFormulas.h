@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BasePictures.h"
-#include "Colour.h"
-#include "RoundHalfEven.h"
+#include "surface/BasePictures.h"
+#include "surface/Colour.h"
+#include "surface/RoundHalfEven.h"
 
 #include <cmath>
 #include <optional>

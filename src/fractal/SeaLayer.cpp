@@ -1,8 +1,8 @@
-#include "SeaLayer.h"
+#include "fractal/SeaLayer.h"
 
-#include "ColumnEngine.h"
-#include "RoundHalfEven.h"
-#include "SceneFormulas.h"
+#include "fractal/ColumnEngine.h"
+#include "surface/RoundHalfEven.h"
+#include "fractal/SceneFormulas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrawingContext.h"
-#include "DrawingSurface.h"
+#include "fractal/DrawingContext.h"
+#include "surface/DrawingSurface.h"
 
 // Dark blue, green-banded waves below the sky band: (500 K + 1) x (445 K + 1) candidates, each with a random
 // jitter, of which those that fall below the band are drawn. It never yields; returns false when stopped.

@@ -1,6 +1,6 @@
-#include "StarLayer.h"
+#include "fractal/StarLayer.h"
 
-#include "SceneFormulas.h"
+#include "fractal/SceneFormulas.h"
 
 void DrawStars(DrawingSurface& Picture1, UniformRandomSequence& random, int scale)
 {

@@ -1,6 +1,6 @@
-#include "VectorTrig.h"
+#include "fractal/VectorTrig.h"
 
-#include "VectorTrigAvx2.h"
+#include "fractal/VectorTrigAvx2.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "VectorTrigAvx2.h"
+#include "fractal/VectorTrigAvx2.h"
 
 #include <immintrin.h>
 #include <sleef.h>

@@ -1,10 +1,10 @@
-#include "RenderCommand.h"
+#include "render/RenderCommand.h"
 
-#include "ParameterText.h"
-#include "PictureFile.h"
-#include "Poster.h"
-#include "ProgressBar.h"
-#include "StopSignals.h"
+#include "fractal/ParameterText.h"
+#include "surface/PictureFile.h"
+#include "fractal/Poster.h"
+#include "render/ProgressBar.h"
+#include "render/StopSignals.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FractalParameters.h"
-#include "RenderOptions.h"
+#include "fractal/FractalParameters.h"
+#include "render/RenderOptions.h"
 
 #include <QIODevice>
 #include <QImage>

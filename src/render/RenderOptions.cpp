@@ -1,6 +1,6 @@
-#include "RenderOptions.h"
+#include "render/RenderOptions.h"
 
-#include "PictureFile.h"
+#include "surface/PictureFile.h"
 #include "ProgramInfo.h"
 
 #include <QCommandLineParser>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FractalParameters.h"
-#include "Scale.h"
+#include "fractal/FractalParameters.h"
+#include "surface/Scale.h"
 
 #include <QByteArray>
 #include <QString>

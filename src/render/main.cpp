@@ -1,5 +1,5 @@
-#include "RenderCommand.h"
-#include "StopSignals.h"
+#include "render/RenderCommand.h"
+#include "render/StopSignals.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "BasePictures.h"
+#include "surface/BasePictures.h"
 
 namespace {
 QImage loadAsset(const char* path)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrawingSurface.h"
+#include "surface/DrawingSurface.h"
 
 // The three surfaces of the window with their base pictures, shared by the window and the headless renderer.
 constexpr int MapSize = 149;

@@ -1,4 +1,4 @@
-#include "PictureFile.h"
+#include "surface/PictureFile.h"
 
 #include <QFileInfo>
 #include <QImageWriter>

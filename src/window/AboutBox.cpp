@@ -1,7 +1,7 @@
-#include "AboutBox.h"
+#include "window/AboutBox.h"
 
 #include "ProgramInfo.h"
-#include "SiteLink.h"
+#include "window/SiteLink.h"
 
 #include <QLabel>
 #include <QMessageBox>

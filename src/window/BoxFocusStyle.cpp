@@ -1,4 +1,4 @@
-#include "BoxFocusStyle.h"
+#include "window/BoxFocusStyle.h"
 
 #include <QPainter>
 #include <QProxyStyle>

@@ -1,4 +1,4 @@
-#include "BusyCursor.h"
+#include "window/BusyCursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "CheckBoxCaption.h"
+#include "window/CheckBoxCaption.h"
 
 #include <QAbstractButton>
 #include <QEvent>

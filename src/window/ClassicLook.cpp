@@ -1,4 +1,4 @@
-#include "ClassicLook.h"
+#include "window/ClassicLook.h"
 
 #include <QStyle>
 #include <QStyleFactory>

@@ -1,4 +1,4 @@
-#include "EndProcess.h"
+#include "window/EndProcess.h"
 
 #include <cstdio>
 #include <cstdlib>

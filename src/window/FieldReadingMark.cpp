@@ -1,4 +1,4 @@
-#include "FieldReadingMark.h"
+#include "window/FieldReadingMark.h"
 
 #include <QColor>
 #include <QLineEdit>

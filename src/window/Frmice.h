@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DrawingContext.h"
-#include "FractalParameters.h"
-#include "RepaintPacer.h"
+#include "fractal/DrawingContext.h"
+#include "fractal/FractalParameters.h"
+#include "window/RepaintPacer.h"
 
 #include <QWidget>
 

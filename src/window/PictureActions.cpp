@@ -1,10 +1,10 @@
-#include "PictureActions.h"
+#include "window/PictureActions.h"
 
-#include "FractalParameters.h"
-#include "PictureDialogs.h"
-#include "PictureFile.h"
-#include "PosterJob.h"
-#include "SurfaceView.h"
+#include "fractal/FractalParameters.h"
+#include "window/PictureDialogs.h"
+#include "surface/PictureFile.h"
+#include "window/PosterJob.h"
+#include "window/SurfaceView.h"
 
 #include <QAction>
 #include <QClipboard>

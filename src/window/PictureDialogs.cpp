@@ -1,6 +1,6 @@
-#include "PictureDialogs.h"
+#include "window/PictureDialogs.h"
 
-#include "PosterScaleDialog.h"
+#include "window/PosterScaleDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "PosterJob.h"
+#include "window/PosterJob.h"
 
-#include "BasePictures.h"
-#include "PictureFile.h"
-#include "Poster.h"
+#include "surface/BasePictures.h"
+#include "surface/PictureFile.h"
+#include "fractal/Poster.h"
 
 #include <QFileInfo>
 #include <QProgressDialog>

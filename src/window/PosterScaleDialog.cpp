@@ -1,6 +1,6 @@
-#include "PosterScaleDialog.h"
+#include "window/PosterScaleDialog.h"
 
-#include "BasePictures.h"
+#include "surface/BasePictures.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

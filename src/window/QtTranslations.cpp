@@ -1,4 +1,4 @@
-#include "QtTranslations.h"
+#include "window/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,6 +1,6 @@
-#include "RepaintPacer.h"
+#include "window/RepaintPacer.h"
 
-#include "SurfaceView.h"
+#include "window/SurfaceView.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "SiteLink.h"
+#include "window/SiteLink.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,6 +1,6 @@
-#include "SurfaceView.h"
+#include "window/SurfaceView.h"
 
-#include "ClassicLook.h"
+#include "window/ClassicLook.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

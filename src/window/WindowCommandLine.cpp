@@ -1,4 +1,4 @@
-#include "WindowCommandLine.h"
+#include "window/WindowCommandLine.h"
 
 #include "ProgramInfo.h"
 

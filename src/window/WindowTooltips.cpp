@@ -1,11 +1,11 @@
-#include "WindowTooltips.h"
+#include "window/WindowTooltips.h"
 
-#include "FractalParameters.h"
-#include "Frmice.h"
-#include "LinkLabel.h"
-#include "ParameterText.h"
-#include "SiteLink.h"
-#include "SurfaceView.h"
+#include "fractal/FractalParameters.h"
+#include "window/Frmice.h"
+#include "window/LinkLabel.h"
+#include "fractal/ParameterText.h"
+#include "window/SiteLink.h"
+#include "window/SurfaceView.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "YieldToEvents.h"
+#include "window/YieldToEvents.h"
 
 #include <utility>
 

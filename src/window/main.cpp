@@ -1,6 +1,6 @@
-#include "Frmice.h"
-#include "QtTranslations.h"
-#include "WindowCommandLine.h"
+#include "window/Frmice.h"
+#include "window/QtTranslations.h"
+#include "window/WindowCommandLine.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "BasePictures.h"
-#include "FractalParameters.h"
-#include "IcebergScene.h"
-#include "JuliaPreview.h"
-#include "RenderCommand.h"
-#include "UniformRandom.h"
+#include "surface/BasePictures.h"
+#include "fractal/FractalParameters.h"
+#include "fractal/IcebergScene.h"
+#include "fractal/JuliaPreview.h"
+#include "render/RenderCommand.h"
+#include "surface/UniformRandom.h"
 #include "support/SceneSupport.h"
 
 // What the library alone draws for the parameters on fresh surfaces: the preview, and the scene with the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Colour.h"
+#include "surface/Colour.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "BasePictures.h"
-#include "DrawingContext.h"
-#include "DrawingSurface.h"
-#include "FractalParameters.h"
-#include "UniformRandom.h"
+#include "surface/BasePictures.h"
+#include "fractal/DrawingContext.h"
+#include "surface/DrawingSurface.h"
+#include "fractal/FractalParameters.h"
+#include "surface/UniformRandom.h"
 
 #include <functional>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "BrokenBrowser.h"
+#include "window_support/BrokenBrowser.h"
 
 #include <QDesktopServices>
 #include <QProcess>

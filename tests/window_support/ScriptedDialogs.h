@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PictureDialogs.h"
+#include "window/PictureDialogs.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Frmice.h"
-#include "PictureActions.h"
-#include "ScriptedDialogs.h"
+#include "window/Frmice.h"
+#include "window/PictureActions.h"
+#include "window_support/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
 #include <QTest>

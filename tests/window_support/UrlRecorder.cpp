@@ -1,4 +1,4 @@
-#include "UrlRecorder.h"
+#include "window_support/UrlRecorder.h"
 
 #include <QDesktopServices>
 

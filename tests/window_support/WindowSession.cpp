@@ -13,16 +13,16 @@
 //   close-during-poster FOLDER  FOLDER/poster.png
 // Where the process should end inside a drawing, reaching the end of the drawing is reported on standard output
 // and with status 3; a drawing that did not come out as it should, with status 5.
-#include "BasePictures.h"
-#include "FractalParameters.h"
-#include "Frmice.h"
-#include "ParameterText.h"
-#include "PictureActions.h"
-#include "PosterJob.h"
-#include "PostedClick.h"
-#include "ScriptedDialogs.h"
-#include "SurfaceView.h"
-#include "YieldToEvents.h"
+#include "surface/BasePictures.h"
+#include "fractal/FractalParameters.h"
+#include "window/Frmice.h"
+#include "fractal/ParameterText.h"
+#include "window/PictureActions.h"
+#include "window/PosterJob.h"
+#include "window_support/PostedClick.h"
+#include "window_support/ScriptedDialogs.h"
+#include "window/SurfaceView.h"
+#include "window/YieldToEvents.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "WindowTestSupport.h"
+#include "window_support/WindowTestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RenderCommand.h"
+#include "render/RenderCommand.h"
 #include "support/DefaultLocale.h"
 #include "support/TextPrinting.h"
 

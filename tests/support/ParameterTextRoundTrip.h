@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParameterText.h"
+#include "fractal/ParameterText.h"
 
 #include <QLocale>
 #include <QString>
