@@ -69,9 +69,13 @@ void BM_DrawJuliaPreview(benchmark::State& state, FractalParameters parameters)
     }
 }
 BENCHMARK_CAPTURE(BM_DrawJuliaPreview, c0, origin(HighQualityStep))
-    ->Unit(benchmark::kMicrosecond)->Repetitions(Repetitions)->ReportAggregatesOnly();
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly();
 BENCHMARK_CAPTURE(BM_DrawJuliaPreview, preset1, preset1(HighQualityStep))
-    ->Unit(benchmark::kMicrosecond)->Repetitions(Repetitions)->ReportAggregatesOnly();
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly();
 
 void BM_DrawSea(benchmark::State& state)
 {
@@ -103,11 +107,11 @@ void BM_DrawIcebergScene(benchmark::State& state, FractalParameters parameters, 
     SetRenderWorkerCount(DefaultRenderWorkerCount());
 }
 // Wall-clock time: the workers' time is not in the calling thread's CPU time.
-#define SCENE_BENCHMARK(name, parameters, workers)                                                                  \
-    BENCHMARK_CAPTURE(BM_DrawIcebergScene, name, parameters, workers)                                               \
-        ->Unit(benchmark::kMillisecond)                                                                             \
-        ->UseRealTime()                                                                                             \
-        ->Repetitions(Repetitions)                                                                                  \
+#define SCENE_BENCHMARK(name, parameters, workers)                                                                     \
+    BENCHMARK_CAPTURE(BM_DrawIcebergScene, name, parameters, workers)                                                  \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->UseRealTime()                                                                                                \
+        ->Repetitions(Repetitions)                                                                                     \
         ->ReportAggregatesOnly()
 SCENE_BENCHMARK(c0_high, origin(HighQualityStep), -1);
 SCENE_BENCHMARK(c0_low, origin(LowQualityStep), -1);

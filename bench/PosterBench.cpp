@@ -30,10 +30,23 @@ void BM_Scene(benchmark::State& state, int scale)
     SetRenderWorkerCount(DefaultRenderWorkerCount());
 }
 BENCHMARK_CAPTURE(BM_Scene, preset1_K1, 1)
-    ->Arg(1)->Arg(2)->Arg(4)->Arg(-1)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(-1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
     ->ReportAggregatesOnly();
 BENCHMARK_CAPTURE(BM_Scene, preset1_K4, 4)
-    ->Arg(1)->Arg(2)->Arg(4)->Arg(-1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(-1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3)
     ->ReportAggregatesOnly();
 
 // The plain drawing of the same poster, point by point on one thread: the reference of the speed-up.

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     for (const QLocale& locale : locales) {
         if (const std::optional<QString> broken = CheckParameterTextRoundTrip(text, locale)) {
-            std::fprintf(stderr, "\"%s\" in locale %s: %s\n", text.toUtf8().constData(),
-                qPrintable(locale.name()), broken->toUtf8().constData());
+            std::fprintf(stderr, "\"%s\" in locale %s: %s\n", text.toUtf8().constData(), qPrintable(locale.name()),
+                         broken->toUtf8().constData());
             std::abort();
         }
     }

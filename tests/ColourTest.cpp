@@ -73,7 +73,7 @@ constexpr RoundCase RoundCases[] = {
     {2.4999, 2},
     {2.5000001, 3},
     {0.49999999999999994, 0}, // the double just below one half
-    {1.0 / 12.0, 0},          // a black preview point: s = 1
+    {1.0 / 12.0, 0}, // a black preview point: s = 1
     {81.96, 82},
     {254.5, 254},
     {255.5, 256},
@@ -107,7 +107,8 @@ TEST(ColourTest, RoundHalfEvenAgreesWithNearbyintOverTheChannelRange)
         for (const double value : {std::nextafter(tie, -1e9), tie, std::nextafter(tie, 1e9)}) {
             const double expected = std::clamp(std::nearbyint(value), -32768.0, 32767.0);
             if (RoundHalfEven(value) != static_cast<std::int16_t>(expected) && ++mismatches <= 5) {
-                ADD_FAILURE() << "RoundHalfEven(" << value << ") = " << RoundHalfEven(value) << ", expected " << expected;
+                ADD_FAILURE() << "RoundHalfEven(" << value << ") = " << RoundHalfEven(value) << ", expected "
+                              << expected;
             }
         }
     }

@@ -25,7 +25,11 @@ struct Plan {
 
 class PatternJob final : public ColumnJob {
 public:
-    PatternJob(const Plan& plan, const PixelGrid& grid) : plan_(plan), grid_(grid) {}
+    PatternJob(const Plan& plan, const PixelGrid& grid)
+        : plan_(plan)
+        , grid_(grid)
+    {
+    }
 
     long columnCount() const override { return plan_.columns; }
     std::unique_ptr<Column> column(long index) const override
@@ -99,13 +103,23 @@ protected:
 TEST_P(ColumnEngineTest, EveryPixelEndsWithItsLastWriterAndTheSequenceGoesOnPastEveryColumn)
 {
     const Case cases[] = {
-        {"the window's size, written by the calling thread", 613, 445,
-         {200, 3, {5, 6, 199}, 3000, 911, 7, 4}, ColumnWrites::OnCaller},
-        {"a poster, written by the workers", 3000, 3000, {40, 4, {0, 17}, 400'000, 1'000'003, 13, 1}, ColumnWrites::OnWorkers},
+        {"the window's size, written by the calling thread",
+         613,
+         445,
+         {200, 3, {5, 6, 199}, 3000, 911, 7, 4},
+         ColumnWrites::OnCaller},
+        {"a poster, written by the workers",
+         3000,
+         3000,
+         {40, 4, {0, 17}, 400'000, 1'000'003, 13, 1},
+         ColumnWrites::OnWorkers},
         // The first column alone is larger than the memory the engine lets ahead, and the rest have nothing to
         // place: each must still be drawn, in its turn.
-        {"a poster whose first column fills the memory ahead", 3000, 3000,
-         {12, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 4'500'000, 1, 2, 3}, ColumnWrites::OnWorkers},
+        {"a poster whose first column fills the memory ahead",
+         3000,
+         3000,
+         {12, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 4'500'000, 1, 2, 3},
+         ColumnWrites::OnWorkers},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,11 +129,14 @@ TEST_P(ColumnEngineTest, EveryPixelEndsWithItsLastWriterAndTheSequenceGoesOnPast
         long lastReported = -1;
         // A drawing that never ends is a failure, not a test run that never ends.
         auto drawing = std::async(std::launch::async, [&] {
-            return DrawColumns(job, surface, random, [&](long column) {
-                EXPECT_GT(column, lastReported);
-                lastReported = column;
-                return true;
-            }, c.writes);
+            return DrawColumns(
+                job, surface, random,
+                [&](long column) {
+                    EXPECT_GT(column, lastReported);
+                    lastReported = column;
+                    return true;
+                },
+                c.writes);
         });
         if (drawing.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
             ADD_FAILURE() << "the drawing did not end";

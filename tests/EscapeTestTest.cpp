@@ -101,11 +101,12 @@ TEST(EscapeTestTest, GridCoordinatesMapToTheStartingPoint)
         double Y;
         bool inSet;
     };
-    const Case cases[] = {
-        {30.3, 60, true},  {29.7, 60, false}, {89.7, 60, true}, {90.3, 60, false},
-        {60, 30.3, true},  {60, 29.7, false}, {60, 89.7, true}, {60, 90.3, false},
-        {81, 81, true},    {81.3, 81.3, false}, // z0 = 0.7 - 0.7i inside, 0.71 - 0.71i outside
-    };
+    const Case cases[]
+        = {
+            {30.3, 60, true}, {29.7, 60, false},   {89.7, 60, true}, {90.3, 60, false},
+            {60, 30.3, true}, {60, 29.7, false},   {60, 89.7, true}, {60, 90.3, false},
+            {81, 81, true},   {81.3, 81.3, false}, // z0 = 0.7 - 0.7i inside, 0.71 - 0.71i outside
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.X << ", " << c.Y << ")");
         EXPECT_EQ(EscapeTest(origin, c.X, c.Y).inSet, c.inSet);

@@ -54,28 +54,28 @@ Drawn draw(const Case& c, const SceneFunction& drawScene, const PreviewFunction&
     bool nested = false;
     const DrawingContext nestedContext{random, c.scale, [&] { ++drawn.yields; }};
     DrawingContext context{random, c.scale, [&] {
-                                     if (++drawn.yields != InterruptAtYield || nested) {
-                                         return;
-                                     }
-                                     switch (c.interruption) {
-                                     case Interruption::None:
-                                         break;
-                                     case Interruption::CMoved:
-                                         parameters.Cx = Presets[1].Cx;
-                                         parameters.Cy = Presets[1].Cy;
-                                         break;
-                                     case Interruption::QualityToggled:
-                                         ToggleQuality(parameters);
-                                         break;
-                                     case Interruption::NestedScene:
-                                         nested = true;
-                                         parameters.Cx = Presets[3].Cx;
-                                         parameters.Cy = Presets[3].Cy;
-                                         ResetSurface(Picture1);
-                                         drawScene(Picture1, parameters, nestedContext);
-                                         break;
-                                     }
-                                 }};
+                               if (++drawn.yields != InterruptAtYield || nested) {
+                                   return;
+                               }
+                               switch (c.interruption) {
+                               case Interruption::None:
+                                   break;
+                               case Interruption::CMoved:
+                                   parameters.Cx = Presets[1].Cx;
+                                   parameters.Cy = Presets[1].Cy;
+                                   break;
+                               case Interruption::QualityToggled:
+                                   ToggleQuality(parameters);
+                                   break;
+                               case Interruption::NestedScene:
+                                   nested = true;
+                                   parameters.Cx = Presets[3].Cx;
+                                   parameters.Cy = Presets[3].Cy;
+                                   ResetSurface(Picture1);
+                                   drawScene(Picture1, parameters, nestedContext);
+                                   break;
+                               }
+                           }};
     if (!c.yields) {
         context.yieldToEvents = {};
     }
@@ -94,7 +94,8 @@ protected:
     {
         SCOPED_TRACE(c.name);
         const Drawn fast = draw(
-            c, [](DrawingSurface& s, const FractalParameters& p, const DrawingContext& x) { DrawIcebergScene(s, p, x); },
+            c,
+            [](DrawingSurface& s, const FractalParameters& p, const DrawingContext& x) { DrawIcebergScene(s, p, x); },
             [](DrawingSurface& s, const FractalParameters& p, int k) { DrawJuliaPreview(s, p, k); });
         const Drawn plain = draw(c, PlainIcebergScene, PlainJuliaPreview);
         EXPECT_TRUE(SameUpToRounding(fast.scene, plain.scene));
@@ -129,8 +130,7 @@ TEST_P(FastAgainstPlainTest, AYieldThatChangesWhatTheRestOfTheSceneReads)
         {"c moved", Presets[0].Cx, Presets[0].Cy, HighQualityStep, 1, Interruption::CMoved},
         {"quality toggled", 0.0, 0.0, HighQualityStep, 1, Interruption::QualityToggled},
         {"a nested scene", Presets[0].Cx, Presets[0].Cy, LowQualityStep, 1, Interruption::NestedScene},
-        {"quality toggled at scale 2", Presets[2].Cx, Presets[2].Cy, LowQualityStep, 2,
-         Interruption::QualityToggled},
+        {"quality toggled at scale 2", Presets[2].Cx, Presets[2].Cy, LowQualityStep, 2, Interruption::QualityToggled},
     };
     for (const Case& c : cases) {
         check(c);

@@ -34,13 +34,8 @@ TEST(FractalParametersTest, ToggleComparesWithTheHighStepExactly)
         double after;
     };
     const Case cases[] = {
-        {0.3, 0.6},
-        {0.6, 0.3},
-        {0.1 + 0.2, 0.3}, // 0.30000000000000004 is not 0.3
-        {0.0, 0.3},
-        {0.45, 0.3},
-        {-0.3, 0.3},
-        {1.2, 0.3},
+        {0.3, 0.6}, {0.6, 0.3},  {0.1 + 0.2, 0.3}, // 0.30000000000000004 is not 0.3
+        {0.0, 0.3}, {0.45, 0.3}, {-0.3, 0.3},      {1.2, 0.3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "GridStep " << c.before);

@@ -9,8 +9,8 @@
 // own, which must end quietly and before the scene it interrupts is finished.
 TEST(FrmiceEndTest, ProcessEndsAtOnceWithStatusZeroAndNoOutput)
 {
-    const char* const modes[] = {"end-idle", "end-during-scene", "close-idle", "close-during-scene", "quit-idle",
-                                 "quit-during-scene"};
+    const char* const modes[]
+        = {"end-idle", "end-during-scene", "close-idle", "close-during-scene", "quit-idle", "quit-during-scene"};
     for (const char* mode : modes) {
         SCOPED_TRACE(mode);
         ExpectQuietEnd(RunWindowSession(QString::fromLatin1(mode), 60000));

@@ -76,8 +76,8 @@ TEST(FrmiceFaultsTest, StartsAndDrawsWithoutFontsAndWithAnUnknownLocale)
         QFile file(fontConfig);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                   "<fontconfig>\n  <cachedir>" + folder.filePath(QStringLiteral("cache")).toUtf8()
-                   + "</cachedir>\n</fontconfig>\n");
+                   "<fontconfig>\n  <cachedir>"
+                   + folder.filePath(QStringLiteral("cache")).toUtf8() + "</cachedir>\n</fontconfig>\n");
     }
     const auto noFonts = [&fontConfig](QProcessEnvironment& environment) {
         environment.insert(QStringLiteral("FONTCONFIG_FILE"), fontConfig);
@@ -98,7 +98,8 @@ TEST(FrmiceFaultsTest, StartsAndDrawsWithoutFontsAndWithAnUnknownLocale)
     const Case cases[] = {
         {"no fonts", noFonts},
         {"unknown locale", unknownLocale},
-        {"both", [&](QProcessEnvironment& environment) {
+        {"both",
+         [&](QProcessEnvironment& environment) {
              noFonts(environment);
              unknownLocale(environment);
          }},
@@ -116,9 +117,8 @@ public:
     QtWarnings()
     {
         caught().clear();
-        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-            caught().append(message);
-        });
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) { caught().append(message); });
     }
     ~QtWarnings() { qInstallMessageHandler(previous_); }
     QtWarnings(const QtWarnings&) = delete;

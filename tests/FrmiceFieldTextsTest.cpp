@@ -181,7 +181,7 @@ const ShortText ShortTexts[] = {
     {"\u0661\u0662", Unchanged, Unchanged, Unchanged, Unchanged}, // Arabic-Indic 1 and 2: no digits in these locales
 };
 
-class FrmiceFieldTextsTest : public testing::TestWithParam<Entry> {};
+class FrmiceFieldTextsTest : public testing::TestWithParam<Entry> { };
 
 TEST_P(FrmiceFieldTextsTest, ShortTextsInBothLocales)
 {

@@ -113,8 +113,7 @@ TEST(FrmiceFieldsTest, MapPressWritesTheFieldsInTheUserLocale)
         const DefaultLocale locale(c.locale);
         Frmice frmice;
         frmice.show();
-        QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier,
-                          QPoint(74 + SurfaceBorder, 60 + SurfaceBorder));
+        QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, QPoint(74 + SurfaceBorder, 60 + SurfaceBorder));
         EXPECT_EQ(frmice.Text1->text(), QString::fromUtf8(c.cxText));
         EXPECT_EQ(frmice.Text2->text(), QString::fromUtf8(c.cyText));
         EXPECT_EQ(frmice.parameters().Cx, -0.75839);

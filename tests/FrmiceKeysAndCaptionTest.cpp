@@ -99,9 +99,9 @@ TEST(FrmiceKeysAndCaptionTest, EveryControlHasAnItalianTooltipAndEachPresetShows
 {
     const DefaultLocale locale(QLocale(QLocale::Italian, QLocale::Italy));
     Frmice frmice;
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             frmice.PicM, frmice.Pic2, frmice.Picture1, frmice.Text1, frmice.Text2, frmice.Check1, frmice.Label5,
-             frmice.Jul, frmice.Iceberg, frmice.Command6, frmice.lblsito}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{frmice.PicM, frmice.Pic2, frmice.Picture1, frmice.Text1,
+                                                            frmice.Text2, frmice.Check1, frmice.Label5, frmice.Jul,
+                                                            frmice.Iceberg, frmice.Command6, frmice.lblsito}) {
         EXPECT_FALSE(control->toolTip().isEmpty()) << control->objectName().toStdString();
     }
     const struct {

@@ -77,8 +77,8 @@ TEST(FrmiceLayoutTest, SurfacesHaveTheirDrawableAreasAndNoControlsOverlapInsideT
         SCOPED_TRACE(all[i].name);
         const QRect placed = all[i].widget->geometry();
         EXPECT_FALSE(placed.isEmpty());
-        EXPECT_TRUE(client.contains(placed)) << "at " << placed.x() << ", " << placed.y() << " size "
-                                             << placed.width() << " x " << placed.height();
+        EXPECT_TRUE(client.contains(placed))
+            << "at " << placed.x() << ", " << placed.y() << " size " << placed.width() << " x " << placed.height();
         for (std::size_t j = i + 1; j < all.size(); ++j) {
             const QRect other = all[j].widget->geometry();
             // The design lets the quality caption's last row and the static text's first share row 464.
@@ -215,7 +215,7 @@ TEST(FrmiceLayoutTest, TabWalksTheFocusOrderAndSkipsTheLabels)
     for (int step = 0; step < expected.size(); ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited.append(QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName()
-                                                               : QStringLiteral("(none)"));
+                                                              : QStringLiteral("(none)"));
     }
     EXPECT_EQ(visited.join(' ').toStdString(), expected.join(' ').toStdString());
 }
@@ -238,8 +238,8 @@ TEST(FrmiceLayoutTest, SurfacePixelsGrowWithoutSmoothingAtHigherPixelRatios)
             const QRgb expected = map.pixel(x, y).argb();
             const int left = 2 * (x + SurfaceBorder);
             const int top = 2 * (y + SurfaceBorder);
-            for (const QPoint& device : {QPoint(left, top), QPoint(left + 1, top), QPoint(left, top + 1),
-                                         QPoint(left + 1, top + 1)}) {
+            for (const QPoint& device :
+                 {QPoint(left, top), QPoint(left + 1, top), QPoint(left, top + 1), QPoint(left + 1, top + 1)}) {
                 unlike += shown.pixel(device) != expected ? 1 : 0;
             }
         }

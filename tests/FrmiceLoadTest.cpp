@@ -99,8 +99,8 @@ Burst drawBurst(const std::vector<Click>& burst)
 
 QPushButton* buttonOf(Frmice& frmice, Click click)
 {
-    QPushButton* const buttons[] = {frmice.Iceberg, frmice.Command1, frmice.Command2, frmice.Command3,
-                                    frmice.Command4, frmice.Command5};
+    QPushButton* const buttons[]
+        = {frmice.Iceberg, frmice.Command1, frmice.Command2, frmice.Command3, frmice.Command4, frmice.Command5};
     return buttons[click];
 }
 
@@ -141,8 +141,8 @@ TEST(FrmiceLoadTest, BurstOfClicksDuringASceneNestsUpToTheBoundAndDropsTheRest)
     frmice.show();
     QTest::mouseClick(frmice.Check1, Qt::LeftButton);
     ASSERT_EQ(frmice.parameters().GridStep, LowQualityStep);
-    NestingDepth depth({frmice.Iceberg, frmice.Command1, frmice.Command2, frmice.Command3, frmice.Command4,
-                        frmice.Command5});
+    NestingDepth depth(
+        {frmice.Iceberg, frmice.Command1, frmice.Command2, frmice.Command3, frmice.Command4, frmice.Command5});
     RestartUniformRandom();
     for (const Click click : burst) {
         PostClick(buttonOf(frmice, click));

@@ -217,8 +217,8 @@ TEST_F(FrmicePictureSaveTest, ARightClickOffersTheActionsAndDrawsNothing)
         QStringList entries;
     };
     const Case cases[] = {
-        {frmice.Picture1, {QStringLiteral("Salva immagine…"), QStringLiteral("Salva in grande…"),
-                           QStringLiteral("Copia immagine")}},
+        {frmice.Picture1,
+         {QStringLiteral("Salva immagine…"), QStringLiteral("Salva in grande…"), QStringLiteral("Copia immagine")}},
         {frmice.Pic2, {QStringLiteral("Salva anteprima…"), QStringLiteral("Copia anteprima")}},
     };
     for (const Case& c : cases) {
@@ -253,7 +253,8 @@ TEST_F(FrmicePictureSaveTest, ARightClickOffersTheActionsAndDrawsNothing)
                  QTest::keyClick(menu, Qt::Key_Return);
              },
              false);
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(10, 10), frmice.Picture1->mapToGlobal(QPoint(10, 10)));
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                              frmice.Picture1->mapToGlobal(QPoint(10, 10)));
     QCoreApplication::sendEvent(frmice.Picture1, &request);
     EXPECT_TRUE(SamePicture(QImage(file("from-menu.png")).convertToFormat(QImage::Format_RGB32),
                             frmice.Picture1->surface().snapshot()));
@@ -314,9 +315,9 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogsSaveAFullPathTypedAndTellAFailure)
         QTest::keyClick(focused, Qt::Key_Return);
     });
     EXPECT_EQ(ChoosePosterScale(&frmice), std::optional<int>(4));
-    EXPECT_EQ(choices, QStringList({QStringLiteral("2× — 1226 × 890 pixel"), QStringLiteral("4× — 2452 × 1780 pixel"),
-                                    QStringLiteral("8× — 4904 × 3560 pixel"),
-                                    QStringLiteral("16× — 9808 × 7120 pixel")}));
+    EXPECT_EQ(choices,
+              QStringList({QStringLiteral("2× — 1226 × 890 pixel"), QStringLiteral("4× — 2452 × 1780 pixel"),
+                           QStringLiteral("8× — 4904 × 3560 pixel"), QStringLiteral("16× — 9808 × 7120 pixel")}));
     whenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     EXPECT_EQ(ChoosePosterScale(&frmice), std::nullopt);
 }

@@ -32,7 +32,6 @@
 namespace {
 constexpr int PosterWait = 120000;
 
-
 // What iceberg-render writes for the parameters at the scale, with c given to its last digit.
 QImage rendererScene(const FractalParameters& parameters, int scale, const QString& path)
 {
@@ -96,7 +95,8 @@ TEST_F(FrmicePosterTest, APosterIsWhatTheRendererDrawsAndTheWindowGoesOnMeanwhil
         QProgressDialog* progress = frmice.pictureActions().poster()->progressDialog();
         EXPECT_TRUE(progress->isVisible());
         EXPECT_EQ(progress->windowModality(), Qt::NonModal);
-        EXPECT_TRUE(progress->labelText().contains(QStringLiteral("1226 × 890"))) << progress->labelText().toStdString();
+        EXPECT_TRUE(progress->labelText().contains(QStringLiteral("1226 × 890")))
+            << progress->labelText().toStdString();
         EXPECT_NE(progress->findChild<QPushButton*>(), nullptr);
         EXPECT_EQ(progress->findChild<QPushButton*>()->text(), QStringLiteral("Annulla"));
 

@@ -27,17 +27,14 @@ struct PresetCase {
     const char* cyText;
 };
 const PresetCase Cases[] = {
-    {1, "-0.64100", "0.34700"},
-    {2, "-0.20000", "0.70000"},
-    {3, "-0.01510", "-0.75598"},
-    {4, "-0.82710", "0.10300"},
-    {5, "-0.72483", "-0.17617"},
+    {1, "-0.64100", "0.34700"}, {2, "-0.20000", "0.70000"},  {3, "-0.01510", "-0.75598"},
+    {4, "-0.82710", "0.10300"}, {5, "-0.72483", "-0.17617"},
 };
 
 QPushButton* presetButton(Frmice& frmice, int number)
 {
-    QPushButton* const buttons[] = {frmice.Command1, frmice.Command2, frmice.Command3, frmice.Command4,
-                                    frmice.Command5};
+    QPushButton* const buttons[]
+        = {frmice.Command1, frmice.Command2, frmice.Command3, frmice.Command4, frmice.Command5};
     return buttons[number - 1];
 }
 

@@ -72,7 +72,11 @@ TEST_F(IcebergLayerYieldTest, OnlyTheIcebergLayerYields)
 // surface is cleared after each column, so that each count sees only its own column.
 class RowCounter {
 public:
-    RowCounter(DrawingSurface& surface, double columnStep) : surface_(surface), columnStep_(columnStep) {}
+    RowCounter(DrawingSurface& surface, double columnStep)
+        : surface_(surface)
+        , columnStep_(columnStep)
+    {
+    }
 
     void countColumn()
     {

@@ -141,7 +141,8 @@ TEST_F(IcebergRenderTest, FormatsFollowTheSuffixAndDashIsStandardOutput)
 
 TEST_F(IcebergRenderTest, TwoRunsGiveByteIdenticalFiles)
 {
-    for (const auto& arguments : {ArgumentsOf({"--preset", "2"}), ArgumentsOf({"--cx", "-0.75", "--cy", "0.1", "--quality", "low"})}) {
+    for (const auto& arguments :
+         {ArgumentsOf({"--preset", "2"}), ArgumentsOf({"--cx", "-0.75", "--cy", "0.1", "--quality", "low"})}) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         ASSERT_EQ(run(arguments + ArgumentsOf({"--scene", "a.png", "--preview", "b.png"})).exitCode, 0);
         ASSERT_EQ(run(arguments + ArgumentsOf({"--scene", "c.png", "--preview", "d.png"})).exitCode, 0);

@@ -119,9 +119,8 @@ TEST(JuliaPreviewTest, PresetOneIsAConnectedPinkishSetAroundTheCentre)
     EXPECT_NEAR(bounds.center().y(), Centre.y(), 3);
     EXPECT_GE(regionSize(image, Centre), int(points.size() * 95 / 100));
     // With white-pink edges and dark-red inner parts.
-    const auto whitePink = std::count_if(points.begin(), points.end(), [&](QPoint point) {
-        return PixelOf(image, point.x(), point.y()).green() > 200;
-    });
+    const auto whitePink = std::count_if(
+        points.begin(), points.end(), [&](QPoint point) { return PixelOf(image, point.x(), point.y()).green() > 200; });
     const auto darkRed = std::count_if(points.begin(), points.end(), [&](QPoint point) {
         const Colour colour = PixelOf(image, point.x(), point.y());
         return colour.red() < 128 && colour.green() < 64;

@@ -33,8 +33,8 @@ TEST(ParameterTextFuzzCasesTest, WrittenFormReadsBackAndStays)
     for (const Case& c : cases) {
         for (const QLocale& locale : locales) {
             const std::optional<QString> broken = CheckParameterTextRoundTrip(QString::fromUtf8(c.text), locale);
-            EXPECT_FALSE(broken) << '"' << c.text << "\" (" << c.why << ") in locale "
-                                 << locale.name().toStdString() << ": " << broken.value_or(QString()).toStdString();
+            EXPECT_FALSE(broken) << '"' << c.text << "\" (" << c.why << ") in locale " << locale.name().toStdString()
+                                 << ": " << broken.value_or(QString()).toStdString();
         }
     }
 }

@@ -14,8 +14,23 @@
 namespace {
 // The values the fields show: presets, map corners, and a few that test rounding, sign and grouping.
 const double Values[] = {
-    0.0, -0.641, 0.347, -0.0151, -0.75598, 1.25, -2.0, -2.0 + 370.0 / 149.0, 1.25 - 370.0 / 149.0,
-    1234.5, -0.000001, 0.000004, 0.000006, 1e6, -1234567.891, 0.123455, 2.5e-6,
+    0.0,
+    -0.641,
+    0.347,
+    -0.0151,
+    -0.75598,
+    1.25,
+    -2.0,
+    -2.0 + 370.0 / 149.0,
+    1.25 - 370.0 / 149.0,
+    1234.5,
+    -0.000001,
+    0.000004,
+    0.000006,
+    1e6,
+    -1234567.891,
+    0.123455,
+    2.5e-6,
 };
 
 // The text in the C locale's form: ASCII digits, '.' and '-'.
@@ -70,9 +85,8 @@ TEST_P(ParameterTextLocaleTest, WritesFiveDecimalsWithTheLocaleDecimalSignAndNoG
             EXPECT_FALSE(text.contains(groupSeparator));
         }
         const std::string plain = plainForm(text, locale);
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?[0-9]+\\.[0-9]{5}$"))
-                        .match(QString::fromStdString(plain))
-                        .hasMatch())
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^-?[0-9]+\\.[0-9]{5}$")).match(QString::fromStdString(plain)).hasMatch())
             << plain;
         // The value rounded to five decimals, with a minus sign for negative values. Whether a negative value
         // that rounds to zero keeps its sign is open: both "-0.00000" and "0.00000" show zero.
@@ -166,26 +180,16 @@ TEST(ParameterTextTest, APointIsTheDecimalSignWhereTheLocaleRejectsIt)
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"it_IT", "-0.8", -0.8},
-        {"it_IT", "0.48322", 0.48322},
-        {"it_IT", "-0.64100", -0.641},
-        {"it_IT", " 1.5 ", 1.5},
-        {"it_IT", "2.5e-3", 0.0025},
-        {"it_IT", "1.000", 1000.0},
-        {"it_IT", "1.000,5", 1000.5},
-        {"it_IT", "-0.641", -0.641},
-        {"it_IT", "0.123", 0.123},
-        {"it_IT", "0.123,5", std::nullopt},
-        {"it_IT", "-0,8", -0.8},
-        {"it_IT", "1,000.5", std::nullopt},
-        {"it_IT", "1.5.2", std::nullopt},
-        {"it_IT", "0.5,", std::nullopt},
-        {"it_IT", "inf", std::nullopt},
-        {"de_DE", "-0.641", -0.641},
-        {"de_DE", "12.345", 12345.0},
-        {"fr_FR", "-0.2", -0.2},
-        {"en_US", "1,000", 1000.0},
-        {"en_US", "0,5", std::nullopt},
+        {"it_IT", "-0.8", -0.8},          {"it_IT", "0.48322", 0.48322},
+        {"it_IT", "-0.64100", -0.641},    {"it_IT", " 1.5 ", 1.5},
+        {"it_IT", "2.5e-3", 0.0025},      {"it_IT", "1.000", 1000.0},
+        {"it_IT", "1.000,5", 1000.5},     {"it_IT", "-0.641", -0.641},
+        {"it_IT", "0.123", 0.123},        {"it_IT", "0.123,5", std::nullopt},
+        {"it_IT", "-0,8", -0.8},          {"it_IT", "1,000.5", std::nullopt},
+        {"it_IT", "1.5.2", std::nullopt}, {"it_IT", "0.5,", std::nullopt},
+        {"it_IT", "inf", std::nullopt},   {"de_DE", "-0.641", -0.641},
+        {"de_DE", "12.345", 12345.0},     {"fr_FR", "-0.2", -0.2},
+        {"en_US", "1,000", 1000.0},       {"en_US", "0,5", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " \"" + c.text + "\"");

@@ -34,9 +34,9 @@ TEST(PictureFileTest, TheSuffixChoosesTheFormat)
         const char* format; // nullptr: none
     };
     const Case cases[] = {
-        {"a.png", "png"}, {"dir.x/A.PNG", "png"}, {"a.jpg", "jpg"}, {"a.jpeg", "jpeg"}, {"a.bmp", "bmp"},
-        {"a.tif", "tif"}, {"a.tiff", "tiff"}, {"a.xyz", nullptr}, {"noSuffix", nullptr}, {"a.", nullptr},
-        {"a.png.txt", nullptr},
+        {"a.png", "png"},      {"dir.x/A.PNG", "png"}, {"a.jpg", "jpg"},       {"a.jpeg", "jpeg"},
+        {"a.bmp", "bmp"},      {"a.tif", "tif"},       {"a.tiff", "tiff"},     {"a.xyz", nullptr},
+        {"noSuffix", nullptr}, {"a.", nullptr},        {"a.png.txt", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -93,7 +93,8 @@ TEST(PictureFileTest, AFailedWriteLeavesNothingAndKeepsWhatWasThere)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_NE(SavePictureFile(c.path, Pattern(), "png", c.stop).toStdString(), "");
-        EXPECT_EQ(FolderEntries(folder.path()), QStringList({QStringLiteral("existing.png"), QStringLiteral("taken.png")}));
+        EXPECT_EQ(FolderEntries(folder.path()),
+                  QStringList({QStringLiteral("existing.png"), QStringLiteral("taken.png")}));
     }
     QFile old(existing);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));

@@ -109,9 +109,9 @@ TEST(RenderScaleTest, WritingStopsOnceAStopIsAskedForAndLeavesNoFile)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const ParsedRenderOptions parsed = ParseRenderOptions(
-        {QStringLiteral("--scene"), folder.filePath(QStringLiteral("scene.png")), QStringLiteral("--preview"),
-         folder.filePath(QStringLiteral("preview.bmp"))});
+    const ParsedRenderOptions parsed
+        = ParseRenderOptions({QStringLiteral("--scene"), folder.filePath(QStringLiteral("scene.png")),
+                              QStringLiteral("--preview"), folder.filePath(QStringLiteral("preview.bmp"))});
     ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
     const RenderedPictures pictures{MakeSceneSurface().basePicture(), MakePreviewSurface().basePicture()};
     QBuffer out;
@@ -136,13 +136,15 @@ TEST_F(RenderProcessTest, ScaleTwoWritesWhatTheLibraryDrawsAtTwo)
 {
     QProcess process;
     process.setWorkingDirectory(folder.path());
-    process.start(Program, {QStringLiteral("--preset=3"), QStringLiteral("--quality=low"), QStringLiteral("--scale=2")});
+    process.start(Program,
+                  {QStringLiteral("--preset=3"), QStringLiteral("--quality=low"), QStringLiteral("--scale=2")});
     ASSERT_TRUE(process.waitForFinished(120000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     // Standard error is no terminal here: no progress bar.
     EXPECT_TRUE(process.readAllStandardError().isEmpty());
 
-    const ParsedRenderOptions parsed = ParseRenderOptions({QStringLiteral("--preset=3"), QStringLiteral("--quality=low")});
+    const ParsedRenderOptions parsed
+        = ParseRenderOptions({QStringLiteral("--preset=3"), QStringLiteral("--quality=low")});
     const std::optional<RenderedPictures> expected = RenderPictures(RenderParameters(parsed.options), 2);
     ASSERT_TRUE(expected.has_value());
     const QImage scene(folder.filePath(QStringLiteral("scene.png")));
@@ -166,8 +168,9 @@ TEST_F(RenderProcessTest, SigintAndSigtermStopALongRenderAtOnceAndLeaveNoFile)
         QProcess process;
         process.setWorkingDirectory(folder.path());
         // About a minute of work on this machine's cores.
-        process.start(Program, {QStringLiteral("--scale=16"), QStringLiteral("--scene=big.png"),
-                                QStringLiteral("--preview=big-preview.png")});
+        process.start(Program,
+                      {QStringLiteral("--scale=16"), QStringLiteral("--scene=big.png"),
+                       QStringLiteral("--preview=big-preview.png")});
         ASSERT_TRUE(process.waitForStarted());
         QThread::msleep(1500);
         ASSERT_EQ(process.state(), QProcess::Running);
@@ -176,7 +179,8 @@ TEST_F(RenderProcessTest, SigintAndSigtermStopALongRenderAtOnceAndLeaveNoFile)
         ASSERT_TRUE(process.waitForFinished(10000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), c.status);
-        EXPECT_TRUE(QDir(folder.path()).isEmpty()) << QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(QDir(folder.path()).isEmpty())
+            << QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
     }
 }
 }

@@ -29,7 +29,6 @@ DrawingSurface plainSceneSurface()
     return DrawingSurface(SceneWidth, SceneHeight, {SceneBackground, QImage(), {}});
 }
 
-
 std::string pixelChecksum(const DrawingSurface& surface)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -140,16 +139,14 @@ TEST_P(SceneChecksumTest, SceneInterruptedAtAYield)
              at.parameters.Cx = Presets[1].Cx;
              at.parameters.Cy = Presets[1].Cy;
          },
-         501,
-         "69f7b5e646bdb9994ff4b9f5042d1de688919421a91ad2af56e767924524c0b5",
+         501, "69f7b5e646bdb9994ff4b9f5042d1de688919421a91ad2af56e767924524c0b5",
          "fa7d2ecc66c3f2590b5c9792547a910d2e821a66ce4bf20e8289f646a8b2025f"},
         {"Iceberg clicked again", 150,
          [](Context& at) {
              ResetSurface(at.Picture1);
              DrawIcebergScene(at.Picture1, at.parameters, WindowContext(at.yield));
          },
-         1002,
-         "1d8552983e7af57112fe951592d4eceda88098704c5af97f1dabda05127463dd",
+         1002, "1d8552983e7af57112fe951592d4eceda88098704c5af97f1dabda05127463dd",
          "fa7d2ecc66c3f2590b5c9792547a910d2e821a66ce4bf20e8289f646a8b2025f"},
         {"preset 2 pressed at low quality", 300,
          [](Context& at) {
@@ -158,8 +155,7 @@ TEST_P(SceneChecksumTest, SceneInterruptedAtAYield)
              DrawJuliaPreview(at.Pic2, at.parameters);
              DrawIcebergScene(at.Picture1, at.parameters, WindowContext(at.yield));
          },
-         752,
-         "ecfdbf55761e29c3fd3812329b6445b6692119acda5eb712e49273990406ed67",
+         752, "ecfdbf55761e29c3fd3812329b6445b6692119acda5eb712e49273990406ed67",
          "bd4101f60dcec9fc7727c367e139769eae43e894a6adf837a54a8cd50df5bb17"},
     };
     for (const Case& c : cases) {

@@ -12,7 +12,10 @@ namespace {
 // PCG32 stepped one value at a time in plain 64-bit arithmetic, the oracle of the fast forms.
 class ReferencePcg32 {
 public:
-    explicit ReferencePcg32(std::uint64_t state = 0x853c49e6748fea9bull) : state_(state) {}
+    explicit ReferencePcg32(std::uint64_t state = 0x853c49e6748fea9bull)
+        : state_(state)
+    {
+    }
 
     std::uint64_t state() const { return state_; }
 
@@ -58,9 +61,8 @@ TEST(UniformRandomTest, SkipLandsWhereDrawingOneByOneLands)
         std::uint32_t top24; // of the value drawn after skipping count
     };
     const Case cases[] = {
-        {0, 0x152ca7}, {1, 0x3eeae0}, {2, 0xc010fd}, {3, 0xad5f8e}, {4, 0x68d475}, {5, 0x9fe2bc},
-        {63, 0xd159d5}, {64, 0x23d486}, {1000, 0x987d38}, {12345, 0x5aec87}, {19999, 0x7a59d2},
-        {1u << 20, 0x3d1e5c},
+        {0, 0x152ca7},  {1, 0x3eeae0},  {2, 0xc010fd},    {3, 0xad5f8e},     {4, 0x68d475},     {5, 0x9fe2bc},
+        {63, 0xd159d5}, {64, 0x23d486}, {1000, 0x987d38}, {12345, 0x5aec87}, {19999, 0x7a59d2}, {1u << 20, 0x3d1e5c},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "after skipping " << c.count);

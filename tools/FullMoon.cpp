@@ -59,10 +59,8 @@ constexpr Crater Craters[] = {
     {-0.56, 0.12, 0.05, 0.22, 0.05}, // Kepler
     {-0.74, 0.36, 0.04, 0.30, 0.20}, // Aristarchus
     {-0.10, 0.80, 0.06, 0.08, -0.25}, // Plato
-    {0.30, -0.62, 0.06, 0.14, -0.10},
-    {0.05, -0.55, 0.05, 0.12, -0.12},
-    {0.55, -0.55, 0.05, 0.12, -0.10},
-    {-0.45, -0.68, 0.05, 0.12, -0.10},
+    {0.30, -0.62, 0.06, 0.14, -0.10}, {0.05, -0.55, 0.05, 0.12, -0.12},
+    {0.55, -0.55, 0.05, 0.12, -0.10}, {-0.45, -0.68, 0.05, 0.12, -0.10},
 };
 
 double smoothStep(double edge0, double edge1, double x)
@@ -87,8 +85,8 @@ double mareShade(const Mare& mare, double u, double v)
     const double a = (du * cosTilt + dv * sinTilt) / mare.radiusU;
     const double b = (dv * cosTilt - du * sinTilt) / mare.radiusV;
     const double angle = std::atan2(b, a);
-    const double shore = 1.0 + 0.16 * std::sin(3.0 * angle + mare.phase) + 0.10 * std::sin(5.0 * angle + 2.0 * mare.phase)
-        + 0.06 * std::sin(8.0 * angle - mare.phase);
+    const double shore = 1.0 + 0.16 * std::sin(3.0 * angle + mare.phase)
+        + 0.10 * std::sin(5.0 * angle + 2.0 * mare.phase) + 0.06 * std::sin(8.0 * angle - mare.phase);
     const double reach = std::hypot(a, b) / shore;
     return mare.darkness * (1.0 - smoothStep(0.65, 1.1, reach));
 }

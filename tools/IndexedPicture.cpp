@@ -103,8 +103,8 @@ QByteArray BmpFileBytes(const IndexedPicture& picture, int bitsPerPixel)
 {
     const QByteArray bits = indexBits(picture, bitsPerPixel);
     const std::uint32_t paletteEntries = std::uint32_t(1) << bitsPerPixel;
-    const QByteArray info = infoHeaderAndPalette(picture, bitsPerPixel, picture.height, std::uint32_t(bits.size()),
-                                                 paletteEntries);
+    const QByteArray info
+        = infoHeaderAndPalette(picture, bitsPerPixel, picture.height, std::uint32_t(bits.size()), paletteEntries);
     const std::uint32_t offset = FileHeaderSize + std::uint32_t(info.size());
 
     QByteArray bytes("BM");

@@ -18,7 +18,10 @@ struct IndexedPicture {
     IndexedPicture(int width, int height, std::vector<QRgb> palette);
 
     std::uint8_t index(int x, int y) const { return indices[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-    void setIndex(int x, int y, std::uint8_t value) { indices[std::size_t(y) * std::size_t(width) + std::size_t(x)] = value; }
+    void setIndex(int x, int y, std::uint8_t value)
+    {
+        indices[std::size_t(y) * std::size_t(width) + std::size_t(x)] = value;
+    }
     bool isTransparent(int x, int y) const
     {
         return !transparent.empty() && transparent[std::size_t(y) * std::size_t(width) + std::size_t(x)];

@@ -32,9 +32,10 @@ void checkInfoHeader(QStringList& problems, const QByteArray& bytes, qsizetype o
         problems << what + ": not a BITMAPINFOHEADER";
     }
     if (u16At(bytes, offset + 14) != std::uint32_t(bitsPerPixel)) {
-        problems << what + QStringLiteral(": stored with %1 bits per pixel, not %2")
-                               .arg(u16At(bytes, offset + 14))
-                               .arg(bitsPerPixel);
+        problems << what
+                + QStringLiteral(": stored with %1 bits per pixel, not %2")
+                      .arg(u16At(bytes, offset + 14))
+                      .arg(bitsPerPixel);
     }
     if (u32At(bytes, offset + 16) != 0) {
         problems << what + ": compressed";
@@ -64,10 +65,11 @@ void comparePixels(QStringList& problems, const QImage& read, const IndexedPictu
             }
             const QRgb meant = expected.palette[expected.index(x, y)] | 0xff000000u;
             if (pixel != meant) {
-                problems << what + QStringLiteral(": pixel %1 reads as #%2, not #%3")
-                                       .arg(at(x, y))
-                                       .arg(pixel, 8, 16, QLatin1Char('0'))
-                                       .arg(meant, 8, 16, QLatin1Char('0'));
+                problems << what
+                        + QStringLiteral(": pixel %1 reads as #%2, not #%3")
+                              .arg(at(x, y))
+                              .arg(pixel, 8, 16, QLatin1Char('0'))
+                              .arg(meant, 8, 16, QLatin1Char('0'));
                 return;
             }
         }

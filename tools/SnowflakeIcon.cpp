@@ -8,10 +8,10 @@
 namespace {
 // The sixteen colours of the classic 4-bit display, in their usual order.
 const std::vector<QRgb> StandardColours{
-    qRgb(0, 0, 0), qRgb(128, 0, 0), qRgb(0, 128, 0), qRgb(128, 128, 0),
-    qRgb(0, 0, 128), qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
-    qRgb(128, 128, 128), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 255, 0),
-    qRgb(0, 0, 255), qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
+    qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+    qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+    qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+    qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
 };
 constexpr std::uint8_t Navy = 4;
 constexpr std::uint8_t Aqua = 14;
@@ -50,7 +50,11 @@ int nearestPixel(double v)
 
 class Ice {
 public:
-    explicit Ice(int size) : size_(size), ice_(std::size_t(size) * std::size_t(size), false) {}
+    explicit Ice(int size)
+        : size_(size)
+        , ice_(std::size_t(size) * std::size_t(size), false)
+    {
+    }
 
     bool at(int x, int y) const
     {

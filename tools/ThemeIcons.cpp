@@ -87,8 +87,7 @@ int main(int argc, char** argv)
     bool written = writeThemeIcon(small, folder) && writeThemeIcon(large->second, folder);
     for (const int size : ScaledSizes) {
         // Nearest neighbour keeps the icon's few colours and its hard outline; smoothing would blur both.
-        const QImage scaled =
-            large->second.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage scaled = large->second.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         written = written && writeThemeIcon(scaled, folder);
     }
     return written ? 0 : 1;

@@ -96,11 +96,11 @@ public:
         , priority_(priorityOfNewDrawing())
         , workers_(workers)
         , bands_(std::size_t(bands))
-        , bandReciprocal_(bands == 0 ? 0
-                                     : UINT64_MAX
-                                           / (std::uint64_t((surface.height() + bands - 1) / bands)
-                                              * std::uint64_t(surface.width()))
-                                           + 1)
+        , bandReciprocal_(
+              bands == 0 ? 0
+                         : UINT64_MAX
+                          / (std::uint64_t((surface.height() + bands - 1) / bands) * std::uint64_t(surface.width()))
+                      + 1)
     {
         workerPool().setMaxThreadCount(workers);
     }
@@ -404,7 +404,7 @@ private:
         lock.lock();
     }
 
-    template <typename Predicate>
+    template<typename Predicate>
     void waitFor(std::unique_lock<std::mutex>& lock, Predicate ready)
     {
         startRunners(lock);
@@ -414,8 +414,8 @@ private:
     }
 
     // On a worker: scans first, since the random starts of the columns after them wait for them, then writes,
-    // which free memory, then pieces in drawing order, until there is nothing left. The runner counts as at work until its lock is released for the
-    // last time, since the calling thread may then end the drawing and the engine with it.
+    // which free memory, then pieces in drawing order, until there is nothing left. The runner counts as at work until
+    // its lock is released for the last time, since the calling thread may then end the drawing and the engine with it.
     void run()
     {
         std::unique_lock lock(mutex_);

@@ -177,9 +177,9 @@ void PlaceIcebergPoints(const IcebergColumnInput& input, const IcebergColumnScan
                 s.redBase[k] = std::fabs(red * 0.4);
                 s.greenBase[k] = std::fabs(green * 0.5);
                 s.blueBase[k] = 30.0 + blue * 0.48;
-                s.iceColour[k] = packedColour(roundedChannel(80.0 + std::fabs(red * 0.7)),
-                                              roundedChannel(110.0 + std::fabs(green * 0.7)),
-                                              roundedChannel(120.0 + blue * 0.9));
+                s.iceColour[k]
+                    = packedColour(roundedChannel(80.0 + std::fabs(red * 0.7)),
+                                   roundedChannel(110.0 + std::fabs(green * 0.7)), roundedChannel(120.0 + blue * 0.9));
             }
             CosinesOf(s.cosArgument.data(), s.cosine.data(), n);
             SinesOf(s.sinArgument.data(), s.sine.data(), n);

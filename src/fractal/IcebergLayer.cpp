@@ -93,13 +93,16 @@ bool DrawIcebergLayer(DrawingSurface& Picture1, const FractalParameters& paramet
 {
     const IcebergColumns columns(parameters, context.scale, Picture1.grid());
     const double count = double(columns.columnCount());
-    return DrawColumns(columns, Picture1, context.random, [&](long column) {
-        if (context.yieldToEvents) {
-            context.yieldToEvents();
-        }
-        if (context.progress) {
-            context.progress(double(column + 1) / count);
-        }
-        return !context.stopped();
-    }, context.yieldToEvents ? ColumnWrites::OnCaller : ColumnWrites::OnWorkers);
+    return DrawColumns(
+        columns, Picture1, context.random,
+        [&](long column) {
+            if (context.yieldToEvents) {
+                context.yieldToEvents();
+            }
+            if (context.progress) {
+                context.progress(double(column + 1) / count);
+            }
+            return !context.stopped();
+        },
+        context.yieldToEvents ? ColumnWrites::OnCaller : ColumnWrites::OnWorkers);
 }

@@ -80,5 +80,6 @@ void DrawJuliaPreview(DrawingSurface& Pic2, const FractalParameters& parameters,
     ResetSurface(Pic2);
     const PreviewColumns columns(parameters, scale, Pic2.grid());
     UniformRandomSequence unused;
-    DrawColumns(columns, Pic2, unused, [](long) { return true; }, ColumnWrites::OnWorkers);
+    DrawColumns(
+        columns, Pic2, unused, [](long) { return true; }, ColumnWrites::OnWorkers);
 }

@@ -15,6 +15,5 @@
 QImage DrawPreviewPicture(FractalParameters parameters, int scale);
 
 // Nothing when stop ends it early; progress, 0 to 1, is reported from the calling thread.
-std::optional<QImage> DrawScenePicture(FractalParameters parameters, int scale,
-                                       const std::atomic<bool>* stop = nullptr,
+std::optional<QImage> DrawScenePicture(FractalParameters parameters, int scale, const std::atomic<bool>* stop = nullptr,
                                        const std::function<void(double)>& progress = {});

@@ -95,11 +95,10 @@ inline IcebergStepPoints IcebergStep(double X, double Y, double h, double i, flo
     const double v = i + 0.7 * Y + 0.5 * X + 120.0;
     const double w1 = std::cos((v - 1.23 * u) / 3.0);
     const double w2 = std::sin((u + 0.75 * v) / 25.0 + 20.0);
-    const Colour reflection = Rgb(RoundHalfEven(std::fabs((2.8 * h + 2.5 * i) * 0.4) + double(15.0f * r2)),
-                                  RoundHalfEven(double(15.0f * r3) + std::fabs((3.3 * h + 2.5 * i) * 0.5)
-                                                + std::fabs(15.0 * w1)),
-                                  RoundHalfEven(30.0 + std::fabs(3.0 * h + 4.0 * i) * 0.48 + std::fabs(70.0 * w2)
-                                                + double(15.0f * r4)));
+    const Colour reflection
+        = Rgb(RoundHalfEven(std::fabs((2.8 * h + 2.5 * i) * 0.4) + double(15.0f * r2)),
+              RoundHalfEven(double(15.0f * r3) + std::fabs((3.3 * h + 2.5 * i) * 0.5) + std::fabs(15.0 * w1)),
+              RoundHalfEven(30.0 + std::fabs(3.0 * h + 4.0 * i) * 0.48 + std::fabs(70.0 * w2) + double(15.0f * r4)));
     const double iceV = -i + 0.7 * Y + 0.5 * X + 120.0;
     const Colour ice = Rgb(RoundHalfEven(80.0 + std::fabs((2.8 * h + 2.5 * i) * 0.7)),
                            RoundHalfEven(110.0 + std::fabs((3.3 * h + 2.5 * i) * 0.7)),

@@ -97,10 +97,13 @@ bool DrawSea(DrawingSurface& Picture1, const DrawingContext& context)
 {
     const SeaColumns bands(context.scale, Picture1.grid());
     const double count = double(bands.columnCount());
-    return DrawColumns(bands, Picture1, context.random, [&](long band) {
-        if (context.progress) {
-            context.progress(double(band + 1) / count);
-        }
-        return !context.stopped();
-    }, context.yieldToEvents ? ColumnWrites::OnCaller : ColumnWrites::OnWorkers);
+    return DrawColumns(
+        bands, Picture1, context.random,
+        [&](long band) {
+            if (context.progress) {
+                context.progress(double(band + 1) / count);
+            }
+            return !context.stopped();
+        },
+        context.yieldToEvents ? ColumnWrites::OnCaller : ColumnWrites::OnWorkers);
 }

@@ -4,7 +4,7 @@
 #include <sleef.h>
 
 namespace {
-template <typename Function>
+template<typename Function>
 void apply(Function function, const double* arguments, double* values, int count)
 {
     int n = 0;

@@ -63,8 +63,8 @@ struct ValueOption {
 };
 
 constexpr ValueOption ValueOptions[] = {
-    {"preset", "N"}, {"cx", "X"}, {"cy", "Y"}, {"quality", "high|low"},
-    {"scale", "K"}, {"scene", "FILE"}, {"preview", "FILE"},
+    {"preset", "N"}, {"cx", "X"},       {"cy", "Y"},         {"quality", "high|low"},
+    {"scale", "K"},  {"scene", "FILE"}, {"preview", "FILE"},
 };
 
 QString longName(const char* name)

@@ -22,7 +22,10 @@ public:
     friend constexpr bool operator==(Colour, Colour) = default;
 
 private:
-    constexpr explicit Colour(std::uint32_t argb) : argb_(argb) {}
+    constexpr explicit Colour(std::uint32_t argb)
+        : argb_(argb)
+    {
+    }
     std::uint32_t argb_ = 0xff000000u;
 };
 

@@ -63,10 +63,14 @@ struct PixelBounds {
     bool isEmpty() const { return left > right; }
     void include(int px, int py)
     {
-        if (px < left) left = px;
-        if (px > right) right = px;
-        if (py < top) top = py;
-        if (py > bottom) bottom = py;
+        if (px < left)
+            left = px;
+        if (px > right)
+            right = px;
+        if (py < top)
+            top = py;
+        if (py > bottom)
+            bottom = py;
     }
     void include(const PixelBounds& other)
     {
@@ -80,8 +84,12 @@ struct PixelBounds {
 // A point already located on a grid: the index of its pixel and its colour. Left uninitialised by default, since
 // renderers size their buffers for millions of them before they fill them.
 struct PlacedPixel {
-    PlacedPixel() {}
-    constexpr PlacedPixel(std::uint32_t index, std::uint32_t argb) : index(index), argb(argb) {}
+    PlacedPixel() { }
+    constexpr PlacedPixel(std::uint32_t index, std::uint32_t argb)
+        : index(index)
+        , argb(argb)
+    {
+    }
 
     std::uint32_t index;
     std::uint32_t argb;

@@ -39,7 +39,10 @@ inline constexpr Jump Ahead4 = Jump::over(4);
 class UniformRandomSequence {
 public:
     constexpr UniformRandomSequence() = default;
-    constexpr explicit UniformRandomSequence(std::uint64_t state) : state_(state) {}
+    constexpr explicit UniformRandomSequence(std::uint64_t state)
+        : state_(state)
+    {
+    }
 
     constexpr std::uint64_t state() const { return state_; }
 

@@ -119,24 +119,15 @@ void Frmice::layOutControls()
         const char* name;
         QRect geometry;
     } layout[] = {
-        {PicM, "PicM", {8, 8, 153, 153}},
-        {Pic2, "Pic2", {8, 168, 153, 153}},
-        {Picture1, "Picture1", {168, 8, 617, 449}},
-        {Label1, "Label1", {24, 360, 25, 17}},
-        {Text1, "Text1", {56, 360, 105, 19}},
-        {Label2, "Label2", {24, 392, 25, 17}},
-        {Text2, "Text2", {56, 392, 105, 19}},
-        {Label5, "Label5", {24, 432, 113, 33}},
-        {Check1, "Check1", {146, 424, 13, 33}},
-        {Label3, "Label3", {0, 464, 161, 17}},
-        {lblsito, "lblsito", {0, 488, 161, 17}},
-        {Jul, "Jul", {168, 464, 81, 25}},
-        {Iceberg, "Iceberg", {256, 464, 81, 25}},
-        {Command1, "Command1", {360, 464, 25, 25}},
-        {Command2, "Command2", {392, 464, 25, 25}},
-        {Command3, "Command3", {424, 464, 25, 25}},
-        {Command4, "Command4", {456, 464, 25, 25}},
-        {Command5, "Command5", {488, 464, 25, 25}},
+        {PicM, "PicM", {8, 8, 153, 153}},           {Pic2, "Pic2", {8, 168, 153, 153}},
+        {Picture1, "Picture1", {168, 8, 617, 449}}, {Label1, "Label1", {24, 360, 25, 17}},
+        {Text1, "Text1", {56, 360, 105, 19}},       {Label2, "Label2", {24, 392, 25, 17}},
+        {Text2, "Text2", {56, 392, 105, 19}},       {Label5, "Label5", {24, 432, 113, 33}},
+        {Check1, "Check1", {146, 424, 13, 33}},     {Label3, "Label3", {0, 464, 161, 17}},
+        {lblsito, "lblsito", {0, 488, 161, 17}},    {Jul, "Jul", {168, 464, 81, 25}},
+        {Iceberg, "Iceberg", {256, 464, 81, 25}},   {Command1, "Command1", {360, 464, 25, 25}},
+        {Command2, "Command2", {392, 464, 25, 25}}, {Command3, "Command3", {424, 464, 25, 25}},
+        {Command4, "Command4", {456, 464, 25, 25}}, {Command5, "Command5", {488, 464, 25, 25}},
         {Command6, "Command6", {704, 464, 81, 25}},
     };
     for (const auto& [control, name, geometry] : layout) {
@@ -145,7 +136,7 @@ void Frmice::layOutControls()
     }
 
     QWidget* const focusOrder[] = {Picture1, Command1, Command2, Command3, Command4, Command5, Command6,
-                                   Pic2, PicM, Jul, Iceberg, Text1, Text2, Check1};
+                                   Pic2,     PicM,     Jul,      Iceberg,  Text1,    Text2,    Check1};
     for (std::size_t index = 1; index < std::size(focusOrder); ++index) {
         setTabOrder(focusOrder[index - 1], focusOrder[index]);
     }

@@ -72,8 +72,8 @@ PictureActions::PictureActions(QWidget& window, SurfaceView& scene, SurfaceView&
                                const FractalParameters& parameters)
     : QObject(&window)
     , SaveScene(makeAction(QStringLiteral("Salva immagine…"), QKeySequence(Qt::CTRL | Qt::Key_S), &window))
-    , SavePoster(makeAction(QStringLiteral("Salva in grande…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-                            &window))
+    , SavePoster(
+          makeAction(QStringLiteral("Salva in grande…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &window))
     , CopyScene(makeAction(QStringLiteral("Copia immagine"), QKeySequence(Qt::CTRL | Qt::Key_C), &window))
     , SavePreview(makeAction(QStringLiteral("Salva anteprima…"), QKeySequence(), &window))
     , CopyPreview(makeAction(QStringLiteral("Copia anteprima"), QKeySequence(), &window))
@@ -202,7 +202,7 @@ void PictureActions::savePicture(const QImage& picture, const QString& title, co
 
 void PictureActions::tellFailure(const QString& title, const QString& path, const QString& reason)
 {
-    dialogs_->tell(&window_, title,
-                   QStringLiteral("L'immagine non è stata salvata in «%1».\n%2").arg(QDir::toNativeSeparators(path),
-                                                                                      reason));
+    dialogs_->tell(
+        &window_, title,
+        QStringLiteral("L'immagine non è stata salvata in «%1».\n%2").arg(QDir::toNativeSeparators(path), reason));
 }

@@ -17,10 +17,8 @@ PosterScaleDialog::PosterScaleDialog(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Grandezza dell'immagine:"), this));
     for (const int scale : PosterScales) {
-        const QString text = QStringLiteral("%1× — %2 × %3 pixel")
-                                 .arg(scale)
-                                 .arg(SceneWidth * scale)
-                                 .arg(SceneHeight * scale);
+        const QString text
+            = QStringLiteral("%1× — %2 × %3 pixel").arg(scale).arg(SceneWidth * scale).arg(SceneHeight * scale);
         auto* choice = new QRadioButton(text, this);
         choice->setObjectName(QStringLiteral("scale%1").arg(scale));
         scales_->addButton(choice, scale);

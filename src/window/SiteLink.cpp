@@ -26,7 +26,8 @@ void OpenPage()
 void OpenAddress(const QString& address)
 {
     // A page that cannot be opened is not reported, and Qt would otherwise print its own complaint.
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     // The desktop service starts the browser directly, without a shell that could read the address as commands.
     QDesktopServices::openUrl(QUrl(address));
     qInstallMessageHandler(previous);

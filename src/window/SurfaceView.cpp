@@ -73,8 +73,7 @@ void SurfaceView::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
     const QPointF position = event->position() - QPointF(SurfaceBorder, SurfaceBorder);
-    if (position.x() >= 0 && position.y() >= 0 && position.x() < surface_.width()
-        && position.y() < surface_.height()) {
+    if (position.x() >= 0 && position.y() >= 0 && position.x() < surface_.width() && position.y() < surface_.height()) {
         emit pressed(float(position.x()), float(position.y()));
     }
 }

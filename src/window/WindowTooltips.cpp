@@ -48,8 +48,8 @@ void SetWindowTooltips(Frmice& window)
     window.Label5->setToolTip(quality);
     window.Jul->setToolTip(QStringLiteral("Disegna l'anteprima di Julia per c"));
     window.Iceberg->setToolTip(QStringLiteral("Disegna la scena con l'iceberg per c"));
-    QPushButton* const presets[] = {window.Command1, window.Command2, window.Command3, window.Command4,
-                                    window.Command5};
+    QPushButton* const presets[]
+        = {window.Command1, window.Command2, window.Command3, window.Command4, window.Command5};
     for (std::size_t index = 0; index < Presets.size(); ++index) {
         presets[index]->setToolTip(QStringLiteral("Esempio %1: %2").arg(index + 1).arg(cText(Presets[index])));
     }

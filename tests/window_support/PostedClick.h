@@ -8,12 +8,12 @@
 // next time events are processed, which during a scene is the scene's next yield.
 inline void PostClickAt(QWidget* control, QPointF position)
 {
-    QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonPress, position,
-                                                         control->mapToGlobal(position), Qt::LeftButton,
-                                                         Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonRelease, position,
-                                                         control->mapToGlobal(position), Qt::LeftButton,
-                                                         Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(control,
+                                new QMouseEvent(QEvent::MouseButtonPress, position, control->mapToGlobal(position),
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(control,
+                                new QMouseEvent(QEvent::MouseButtonRelease, position, control->mapToGlobal(position),
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
 inline void PostClick(QWidget* control)

@@ -145,8 +145,8 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const QString mode = arguments.value(0);
     const bool atYield = mode == QLatin1String("end-at-yield") || mode == QLatin1String("close-at-yield");
-    const bool duringPoster =
-        mode == QLatin1String("end-during-poster") || mode == QLatin1String("close-during-poster");
+    const bool duringPoster
+        = mode == QLatin1String("end-during-poster") || mode == QLatin1String("close-during-poster");
     bool yieldRead = false;
     const long yield = arguments.value(1).toLong(&yieldRead);
     if (arguments.size() != (atYield || duringPoster ? 2 : 1) || (atYield && (!yieldRead || yield < 1))) {

@@ -33,8 +33,7 @@ testing::AssertionResult SamePicture(const QImage& actual, const QImage& expecte
     const QColor b = right.pixelColor(first);
     return testing::AssertionFailure() << differing << " pixels differ, the first at (" << first.x() << ", "
                                        << first.y() << "): (" << a.red() << ", " << a.green() << ", " << a.blue()
-                                       << ") instead of (" << b.red() << ", " << b.green() << ", " << b.blue()
-                                       << ")";
+                                       << ") instead of (" << b.red() << ", " << b.green() << ", " << b.blue() << ")";
 }
 
 QString RenderProgram()
@@ -51,11 +50,12 @@ testing::AssertionResult RenderPreset(int preset, RenderedPictures& pictures)
     const QString scene = folder.filePath(QStringLiteral("scene.png"));
     const QString preview = folder.filePath(QStringLiteral("preview.png"));
     QProcess render;
-    render.start(RenderProgram(), {QStringLiteral("--preset"), QString::number(preset), QStringLiteral("--scene"),
-                                   scene, QStringLiteral("--preview"), preview});
+    render.start(RenderProgram(),
+                 {QStringLiteral("--preset"), QString::number(preset), QStringLiteral("--scene"), scene,
+                  QStringLiteral("--preview"), preview});
     if (!render.waitForFinished(120000) || render.exitStatus() != QProcess::NormalExit || render.exitCode() != 0) {
-        return testing::AssertionFailure() << "iceberg-render --preset " << preset << " failed: "
-                                           << render.readAllStandardError().toStdString();
+        return testing::AssertionFailure()
+            << "iceberg-render --preset " << preset << " failed: " << render.readAllStandardError().toStdString();
     }
     pictures.scene = QImage(scene);
     pictures.preview = QImage(preview);
