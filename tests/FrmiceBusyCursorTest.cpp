@@ -1,6 +1,5 @@
 #include "window/Frmice.h"
 #include "window/LinkLabel.h"
-#include "window/YieldToEvents.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -30,14 +29,14 @@ TEST(FrmiceBusyCursorTest, BusyThroughANestedDrawingAndNormalAfterIt)
     };
     std::vector<Yield> yields;
     // As the window's own hand-over, without its repaints; the nested scene runs at the outer scene's first one.
-    SetYieldHook([&] {
+    frmice.setYieldHook([&] {
         const QCursor* cursor = QGuiApplication::overrideCursor();
         yields.push_back({frmice.drawingsRunning(), cursor != nullptr && cursor->shape() == Qt::BusyCursor});
         QCoreApplication::processEvents();
     });
     PostClick(frmice.Iceberg);
     QTest::mouseClick(frmice.Iceberg, Qt::LeftButton);
-    SetYieldHook({});
+    frmice.setYieldHook({});
 
     ASSERT_GE(yields.size(), 3u);
     EXPECT_EQ(yields.front().depth, 1);

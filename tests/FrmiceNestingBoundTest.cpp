@@ -2,7 +2,6 @@
 #include "window/Frmice.h"
 #include "surface/BasePictures.h"
 #include "fractal/IcebergScene.h"
-#include "window/YieldToEvents.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -40,7 +39,7 @@ TEST(FrmiceNestingBoundTest, FiveThousandPressesDuringASceneNestAsDeepAsTheBound
 
     int yields = 0;
     int deepest = 0;
-    SetYieldHook([&] {
+    frmice.setYieldHook([&] {
         ++yields;
         deepest = std::max(deepest, frmice.drawingsRunning());
         QCoreApplication::processEvents();
@@ -52,7 +51,7 @@ TEST(FrmiceNestingBoundTest, FiveThousandPressesDuringASceneNestAsDeepAsTheBound
     // A preset after them comes too deep as well: dropped whole, c stays.
     PostClick(frmice.Command2);
     QTest::mouseClick(frmice.Iceberg, Qt::LeftButton);
-    SetYieldHook({});
+    frmice.setYieldHook({});
 
     EXPECT_EQ(deepest, Frmice::MaxDrawingNesting);
     EXPECT_EQ(frmice.drawingsRunning(), 0);

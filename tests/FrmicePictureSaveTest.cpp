@@ -6,7 +6,6 @@
 #include "window/PosterScaleDialog.h"
 #include "window/SurfaceView.h"
 #include "surface/UniformRandom.h"
-#include "window/YieldToEvents.h"
 
 #include <QAction>
 #include <QApplication>
@@ -186,14 +185,14 @@ TEST_F(FrmicePictureSaveTest, ASaveDuringADrawingTakesTheSceneOfThatMoment)
     dialogs->whileChoosingFile = [&] { whenAsked = frmice.Picture1->surface().snapshot(); };
     dialogs->files = {file("middle.png")};
     int yields = 0;
-    SetYieldHook([&] {
+    frmice.setYieldHook([&] {
         if (++yields == 100) {
             frmice.pictureActions().SaveScene->trigger();
         }
     });
     RestartUniformRandom();
     frmice.Iceberg->click();
-    SetYieldHook({});
+    frmice.setYieldHook({});
     ASSERT_GT(yields, 100);
     ASSERT_FALSE(whenAsked.isNull());
     EXPECT_TRUE(SamePicture(QImage(file("middle.png")).convertToFormat(whenAsked.format()), whenAsked));

@@ -18,7 +18,6 @@
 #include "surface/UniformRandom.h"
 #include "window/WindowFonts.h"
 #include "window/WindowTooltips.h"
-#include "window/YieldToEvents.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -103,14 +102,10 @@ Frmice::Frmice(QWidget* parent)
     Check1->setChecked(true);
     connectHandlers();
     pictureActions_ = new PictureActions(*this, *Picture1, *Pic2, parameters_);
-    SetYieldHook([this] { pacer_.yieldToEvents(); });
     frmice_Load();
 }
 
-Frmice::~Frmice()
-{
-    SetYieldHook({});
-}
+Frmice::~Frmice() = default;
 
 void Frmice::layOutControls()
 {
@@ -398,7 +393,16 @@ void Frmice::presetClick(int number)
 // The window's scenes continue the process-wide sequence and hand over to the event loop after every column.
 DrawingContext Frmice::sceneContext()
 {
-    return DrawingContext{ProcessUniformRandom(), 1, YieldToEvents};
+    return DrawingContext{ProcessUniformRandom(), 1, [this] { yieldToEvents(); }};
+}
+
+void Frmice::yieldToEvents()
+{
+    if (yieldHook_) {
+        yieldHook_();
+    } else {
+        pacer_.yieldToEvents();
+    }
 }
 
 // Each field reads its new text back into its parameter, so both end at their five-decimal values.

@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 class LinkLabel;
 class PictureActions;
 class QCheckBox;
@@ -33,6 +36,10 @@ public:
 
     // Saving, copying and posters of the pictures.
     PictureActions& pictureActions() const { return *pictureActions_; }
+
+    // The hand-over to the event loop after every column of the window's scenes: the pacer's unless a test puts
+    // its own in place. An empty hook restores the pacer's.
+    void setYieldHook(std::function<void()> hook) { yieldHook_ = std::move(hook); }
 
     SurfaceView* const PicM; // the map
     SurfaceView* const Pic2; // the Julia preview
@@ -99,11 +106,13 @@ private:
     void lblsito_Click();
 
     void presetClick(int number);
-    static DrawingContext sceneContext();
+    DrawingContext sceneContext();
+    void yieldToEvents();
     void writeParameterFields();
 
     FractalParameters parameters_;
     RepaintPacer pacer_;
+    std::function<void()> yieldHook_;
     PictureActions* pictureActions_ = nullptr;
     int drawingsRunning_ = 0;
     bool centred_ = false;

@@ -22,7 +22,6 @@
 #include "window_support/PostedClick.h"
 #include "window_support/ScriptedDialogs.h"
 #include "window/SurfaceView.h"
-#include "window/YieldToEvents.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -70,7 +69,7 @@ void postCtrlQ(Frmice& frmice)
 // waiting events be handled; at the chosen one, END or the close request is made to wait first.
 void endAtYield(Frmice& frmice, bool close, long yield)
 {
-    SetYieldHook([&frmice, close, yield, yields = 0L]() mutable {
+    frmice.setYieldHook([&frmice, close, yield, yields = 0L]() mutable {
         for (SurfaceView* view : {frmice.PicM, frmice.Pic2, frmice.Picture1}) {
             view->showChanges();
         }
