@@ -97,8 +97,9 @@ int main(int argc, char** argv)
     runEventLoop(200);
     report("after ten scenes");
 
-    QPushButton* const buttons[]
-        = {frmice.Command1, frmice.Command2, frmice.Command3, frmice.Command4, frmice.Command5, frmice.Iceberg};
+    const auto presets = frmice.presetButtons();
+    std::vector<QPushButton*> buttons(presets.begin(), presets.end());
+    buttons.push_back(frmice.Iceberg);
     std::vector<std::uintptr_t> clickStacks;
     for (QPushButton* button : buttons) {
         // Pressed comes before the button's own handler runs, so the entries are in the order of the nesting.

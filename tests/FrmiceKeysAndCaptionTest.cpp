@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
+
 #include "window_support/FieldTyping.h"
 #include "window_support/WindowTestSupport.h"
 
@@ -104,17 +107,11 @@ TEST(FrmiceKeysAndCaptionTest, EveryControlHasAnItalianTooltipAndEachPresetShows
                                                             frmice.Iceberg, frmice.Command6, frmice.lblsito}) {
         EXPECT_FALSE(control->toolTip().isEmpty()) << control->objectName().toStdString();
     }
-    const struct {
-        QPushButton* button;
-        const char* c;
-    } presets[] = {
-        {frmice.Command1, "c = -0,64100 + 0,34700i"}, {frmice.Command2, "c = -0,20000 + 0,70000i"},
-        {frmice.Command3, "c = -0,01510 - 0,75598i"}, {frmice.Command4, "c = -0,82710 + 0,10300i"},
-        {frmice.Command5, "c = -0,72483 - 0,17617i"},
-    };
-    for (const auto& preset : presets) {
-        const QString tip = preset.button->toolTip();
-        EXPECT_TRUE(tip.endsWith(QLatin1String(preset.c))) << tip.toStdString();
+    const char* const presetC[] = {"c = -0,64100 + 0,34700i", "c = -0,20000 + 0,70000i", "c = -0,01510 - 0,75598i",
+                                   "c = -0,82710 + 0,10300i", "c = -0,72483 - 0,17617i"};
+    for (std::size_t index = 0; index < std::size(presetC); ++index) {
+        const QString tip = frmice.presetButtons()[index]->toolTip();
+        EXPECT_TRUE(tip.endsWith(QLatin1String(presetC[index]))) << tip.toStdString();
     }
     EXPECT_TRUE(frmice.lblsito->toolTip().contains(QStringLiteral("https://tromvale.example/FRATTALI/iceberg.htm")))
         << frmice.lblsito->toolTip().toStdString();

@@ -167,8 +167,11 @@ TEST(FrmiceLayoutTest, ControlsShowTheirColours)
         EXPECT_EQ(pixelAt(field->grab().toImage(), field->width() - 5, field->height() / 2), black);
     }
 
-    for (QPushButton* button : {frmice.Jul, frmice.Iceberg, frmice.Command1, frmice.Command2, frmice.Command3,
-                                frmice.Command4, frmice.Command5, frmice.Command6}) {
+    std::vector<QPushButton*> buttons{frmice.Jul, frmice.Iceberg, frmice.Command6};
+    for (QPushButton* preset : frmice.presetButtons()) {
+        buttons.push_back(preset);
+    }
+    for (QPushButton* button : buttons) {
         SCOPED_TRACE(button->objectName().toStdString());
         EXPECT_EQ(button->palette().color(QPalette::ButtonText), black);
         // The face just inside the bevel, whatever the platform style.

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <random>
@@ -99,9 +100,16 @@ Burst drawBurst(const std::vector<Click>& burst)
 
 QPushButton* buttonOf(Frmice& frmice, Click click)
 {
-    QPushButton* const buttons[]
-        = {frmice.Iceberg, frmice.Command1, frmice.Command2, frmice.Command3, frmice.Command4, frmice.Command5};
-    return buttons[click];
+    return click == IcebergClick ? frmice.Iceberg : frmice.presetButtons()[std::size_t(click - 1)];
+}
+
+std::vector<QPushButton*> drawingButtons(Frmice& frmice)
+{
+    std::vector<QPushButton*> buttons{frmice.Iceberg};
+    for (QPushButton* preset : frmice.presetButtons()) {
+        buttons.push_back(preset);
+    }
+    return buttons;
 }
 
 // How many clicks of the given buttons are being handled at once, at its highest.
@@ -141,8 +149,7 @@ TEST(FrmiceLoadTest, BurstOfClicksDuringASceneNestsUpToTheBoundAndDropsTheRest)
     frmice.show();
     QTest::mouseClick(frmice.Check1, Qt::LeftButton);
     ASSERT_EQ(frmice.parameters().GridStep, LowQualityStep);
-    NestingDepth depth(
-        {frmice.Iceberg, frmice.Command1, frmice.Command2, frmice.Command3, frmice.Command4, frmice.Command5});
+    NestingDepth depth(drawingButtons(frmice));
     RestartUniformRandom();
     for (const Click click : burst) {
         PostClick(buttonOf(frmice, click));

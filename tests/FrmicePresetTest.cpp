@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "window_support/WindowTestSupport.h"
 
 // A preset button shows its c in the fields and draws the preview and the scene exactly as a fresh run draws
@@ -31,13 +33,6 @@ const PresetCase Cases[] = {
     {4, "-0.82710", "0.10300"}, {5, "-0.72483", "-0.17617"},
 };
 
-QPushButton* presetButton(Frmice& frmice, int number)
-{
-    QPushButton* const buttons[]
-        = {frmice.Command1, frmice.Command2, frmice.Command3, frmice.Command4, frmice.Command5};
-    return buttons[number - 1];
-}
-
 // The pictures a fresh process draws for the preset's c, as its fields show it, through the library alone.
 RenderedPictures presetPictures(int number)
 {
@@ -51,7 +46,7 @@ RenderedPictures clickPreset(const PresetCase& c)
     Frmice frmice;
     frmice.show();
     RestartUniformRandom();
-    QTest::mouseClick(presetButton(frmice, c.number), Qt::LeftButton);
+    QTest::mouseClick(frmice.presetButtons()[std::size_t(c.number - 1)], Qt::LeftButton);
 
     const ParameterPoint shown = PresetAsShown(c.number, QLocale::c());
     EXPECT_EQ(frmice.Text1->text(), QString::fromUtf8(c.cxText));

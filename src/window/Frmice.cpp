@@ -98,7 +98,7 @@ Frmice::Frmice(QWidget* parent)
 
     layOutControls();
     styleControls();
-    SetWindowTooltips(*this);
+    setTooltips();
     Check1->setChecked(true);
     connectHandlers();
     pictureActions_ = new PictureActions(*this, *Picture1, *Pic2, parameters_);
@@ -186,6 +186,26 @@ void Frmice::styleControls()
     boxColours.setColor(QPalette::Base, QColor(255, 255, 255));
     Check1->setPalette(boxColours);
     Check1->setAutoFillBackground(true);
+}
+
+void Frmice::setTooltips()
+{
+    PicM->setToolTip(QStringLiteral("Mappa dell'insieme di Mandelbrot: premi un punto per scegliere c"));
+    Pic2->setToolTip(QStringLiteral("Anteprima dell'insieme di Julia per c"));
+    Picture1->setToolTip(QStringLiteral("La scena: l'iceberg di Julia per c"));
+    Text1->setToolTip(FieldTooltip(QStringLiteral("Cx")));
+    Text2->setToolTip(FieldTooltip(QStringLiteral("Cy")));
+    const QString quality = QStringLiteral("Qualità alta: griglia fitta dell'iceberg; tolta, un punto su quattro");
+    Check1->setToolTip(quality);
+    Label5->setToolTip(quality);
+    Jul->setToolTip(QStringLiteral("Disegna l'anteprima di Julia per c"));
+    Iceberg->setToolTip(QStringLiteral("Disegna la scena con l'iceberg per c"));
+    int number = 0;
+    for (QPushButton* preset : presetButtons()) {
+        preset->setToolTip(PresetTooltip(++number));
+    }
+    Command6->setToolTip(QStringLiteral("Chiude il programma (Ctrl+Q)"));
+    lblsito->setToolTip(QStringLiteral("Apre %1 nel browser").arg(PageAddress()));
 }
 
 void Frmice::connectHandlers()

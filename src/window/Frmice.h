@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -61,6 +62,12 @@ public:
     QPushButton* const Command5; // preset "5"
     QPushButton* const Command6; // "END"
 
+    // The preset buttons, "1" to "5" in order.
+    std::array<QPushButton*, Presets.size()> presetButtons() const
+    {
+        return {Command1, Command2, Command3, Command4, Command5};
+    }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -81,6 +88,7 @@ private:
 
     void layOutControls(); // places, names and focus order
     void styleControls(); // fonts and colours
+    void setTooltips();
     void connectHandlers();
     bool nestingFull() const { return drawingsRunning_ >= MaxDrawingNesting; }
 
