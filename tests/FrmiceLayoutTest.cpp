@@ -1,9 +1,9 @@
 #include "surface/BasePictures.h"
-#include "window/ClassicLook.h"
 #include "window/Frmice.h"
 #include "window/LinkLabel.h"
 #include "window/SiteLink.h"
 #include "window/SurfaceView.h"
+#include "window/WindowLook.h"
 
 #include <QApplication>
 #include <QCheckBox>

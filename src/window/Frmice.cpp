@@ -2,12 +2,9 @@
 
 #include "window/AboutBox.h"
 #include "surface/BasePictures.h"
-#include "window/BoxFocusStyle.h"
 #include "window/BusyCursor.h"
 #include "window/CheckBoxCaption.h"
-#include "window/ClassicLook.h"
 #include "window/EndProcess.h"
-#include "window/FieldReadingMark.h"
 #include "fractal/IcebergScene.h"
 #include "fractal/JuliaPreview.h"
 #include "window/LinkLabel.h"
@@ -16,7 +13,7 @@
 #include "window/SiteLink.h"
 #include "window/SurfaceView.h"
 #include "surface/UniformRandom.h"
-#include "window/WindowFonts.h"
+#include "window/WindowLook.h"
 #include "window/WindowTooltips.h"
 
 #include <QCheckBox>
@@ -35,16 +32,6 @@
 
 namespace {
 constexpr QSize ClientSize(792, 513);
-const QColor Black(0, 0, 0);
-const QColor Red(255, 0, 0);
-const QColor Blue(0, 0, 255);
-
-void setColour(QWidget* control, QPalette::ColorRole role, const QColor& colour)
-{
-    QPalette palette = control->palette();
-    palette.setColor(role, colour);
-    control->setPalette(palette);
-}
 }
 
 Frmice::DrawingInProgress::DrawingInProgress(Frmice& window)
@@ -91,8 +78,7 @@ Frmice::Frmice(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(ClientSize);
-    setColour(this, QPalette::Window, Black);
-    setAutoFillBackground(true);
+    StyleForm(this);
     // The form's own mouse moves turn the link back to its normal look.
     setMouseTracking(true);
 
@@ -140,52 +126,22 @@ void Frmice::layOutControls()
 void Frmice::styleControls()
 {
     QStyle* classic = MakeClassicStyle(this);
-
     for (QLabel* caption : {Label1, Label2, Label5}) {
-        caption->setFont(CourierBold());
-        setColour(caption, QPalette::WindowText, Red);
-        setColour(caption, QPalette::Window, Black);
-        caption->setAutoFillBackground(true);
+        StyleCaption(caption);
     }
-    for (QLabel* blue : {Label3, static_cast<QLabel*>(lblsito)}) {
-        blue->setFont(Verdana());
-    }
-    setColour(Label3, QPalette::WindowText, Blue);
-    lblsito->setHighlighted(false);
-    for (QLabel* label : {Label1, Label2, Label5, Label3}) {
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setWordWrap(true);
-    }
-    lblsito->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    StyleSiteCaption(Label3);
+    StyleSiteLink(lblsito);
     lblsito->setCursor(Qt::PointingHandCursor);
-
     for (QLineEdit* field : {Text1, Text2}) {
-        field->setStyle(classic);
-        QPalette colours = ClassicPalette();
-        colours.setColor(QPalette::Base, Black);
-        colours.setColor(QPalette::Text, Red);
-        field->setPalette(colours);
+        StyleField(field, classic);
     }
-
-    for (QPushButton* button : {Jul, Iceberg, Command1, Command2, Command3, Command4, Command5, Command6}) {
-        button->setStyle(classic);
-        QPalette colours = ClassicPalette();
-        colours.setColor(QPalette::Button, Red);
-        button->setPalette(colours);
-        button->setFont(CourierBold());
+    for (QPushButton* button : {Jul, Iceberg, Command6}) {
+        StyleButton(button, classic);
     }
-
-    // Only the box shows: the caption lies beyond the control's 13 pixels. A button fills its background
-    // with the Button role.
-    QStyle* boxFocus = MakeBoxFocusStyle(MakeClassicStyle(this));
-    boxFocus->setParent(this);
-    Check1->setStyle(boxFocus);
-    QPalette boxColours = ClassicPalette();
-    boxColours.setColor(QPalette::Window, Black);
-    boxColours.setColor(QPalette::Button, Black);
-    boxColours.setColor(QPalette::Base, QColor(255, 255, 255));
-    Check1->setPalette(boxColours);
-    Check1->setAutoFillBackground(true);
+    for (QPushButton* preset : presetButtons()) {
+        StyleButton(preset, classic);
+    }
+    StyleQualityBox(Check1);
 }
 
 void Frmice::setTooltips()

@@ -1,5 +1,7 @@
 #include "window/LinkLabel.h"
 
+#include "window/WindowLook.h"
+
 #include <QMouseEvent>
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent)
@@ -12,12 +14,7 @@ LinkLabel::LinkLabel(const QString& text, QWidget* parent)
 void LinkLabel::setHighlighted(bool highlighted)
 {
     highlighted_ = highlighted;
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, highlighted ? QColor(255, 0, 0) : QColor(0, 0, 255));
-    setPalette(colours);
-    QFont face = font();
-    face.setBold(highlighted);
-    setFont(face);
+    ShowLinkLook(this, highlighted);
 }
 
 void LinkLabel::mouseMoveEvent(QMouseEvent* event)

@@ -1,6 +1,6 @@
 #include "window/SurfaceView.h"
 
-#include "window/ClassicLook.h"
+#include "window/WindowLook.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
