@@ -1,5 +1,6 @@
 #include "surface/BasePictures.h"
 #include "fractal/FractalParameters.h"
+#include "support/PictureComparison.h"
 #include "support/Pixels.h"
 
 #include <gtest/gtest.h>
@@ -229,7 +230,7 @@ TEST(BasePicturesTest, MapSurfaceShowsTheMapAndDrawsInYellow)
 {
     DrawingSurface map = MakeMapSurface();
     EXPECT_EQ(map.foreground(), Rgb(255, 255, 0));
-    EXPECT_TRUE(PixelsUnlike(map.basePicture(), MapPicture().convertToFormat(QImage::Format_RGB32)).empty());
+    EXPECT_TRUE(SamePicture(map.basePicture(), MapPicture()));
     SetPoint(map, 10.0f, 20.0f);
     EXPECT_EQ(map.pixel(10, 20), Rgb(255, 255, 0));
 }

@@ -1,5 +1,6 @@
 #include "surface/BasePictures.h"
 #include "surface/DrawingSurface.h"
+#include "support/PictureComparison.h"
 #include "support/Pixels.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ TEST(DrawingSurfaceTest, PointsOffTheAreaDrawNothing)
         surface.takeChangedArea();
         SetPoint(surface, point.x, point.y, Ink);
         SetPoint(surface, point.x, point.y);
-        EXPECT_EQ(surface.snapshot(), surface.basePicture());
+        EXPECT_TRUE(SamePicture(surface.snapshot(), surface.basePicture()));
         EXPECT_FALSE(surface.hasChanges());
         EXPECT_TRUE(surface.takeChangedArea().isEmpty());
     }
@@ -130,7 +131,7 @@ TEST(DrawingSurfaceTest, ResetShowsTheBasePictureAgain)
     ASSERT_GT(countPixelsUnlike(scene.snapshot(), pristine), 300);
 
     ResetSurface(scene);
-    EXPECT_EQ(scene.snapshot(), pristine);
+    EXPECT_TRUE(SamePicture(scene.snapshot(), pristine));
     EXPECT_EQ(scene.basePicture(), pristine);
 }
 

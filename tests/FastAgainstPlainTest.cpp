@@ -1,16 +1,15 @@
 #include "surface/BasePictures.h"
-#include "fractal/ColumnEngine.h"
 #include "fractal/DrawingContext.h"
 #include "fractal/FractalParameters.h"
 #include "fractal/IcebergScene.h"
 #include "fractal/JuliaPreview.h"
 #include "fractal/PlainDrawing.h"
-#include "support/Pixels.h"
+#include "support/PictureComparison.h"
+#include "support/RenderWorkers.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
 
 // The fast renderers, with their workers, against the plain drawing built from the formulas alone: the same
 // pixels for every c, quality and scale, and when a yield changes what the rest of a drawing reads.
@@ -85,11 +84,8 @@ Drawn draw(const Case& c, const SceneFunction& drawScene, const PreviewFunction&
     return drawn;
 }
 
-class FastAgainstPlainTest : public testing::TestWithParam<int> {
+class FastAgainstPlainTest : public WorkerCountTest {
 protected:
-    void SetUp() override { SetRenderWorkerCount(GetParam() < 0 ? DefaultRenderWorkerCount() : GetParam()); }
-    void TearDown() override { SetRenderWorkerCount(DefaultRenderWorkerCount()); }
-
     static void check(const Case& c)
     {
         SCOPED_TRACE(c.name);
@@ -98,8 +94,8 @@ protected:
             [](DrawingSurface& s, const FractalParameters& p, const DrawingContext& x) { DrawIcebergScene(s, p, x); },
             [](DrawingSurface& s, const FractalParameters& p, int k) { DrawJuliaPreview(s, p, k); });
         const Drawn plain = draw(c, PlainIcebergScene, PlainJuliaPreview);
-        EXPECT_TRUE(SameUpToRounding(fast.scene, plain.scene));
-        EXPECT_TRUE(SameUpToRounding(fast.preview, plain.preview));
+        EXPECT_TRUE(SamePicture(fast.scene, plain.scene, PictureTolerance::Rounding));
+        EXPECT_TRUE(SamePicture(fast.preview, plain.preview, PictureTolerance::Rounding));
         EXPECT_EQ(fast.yields, plain.yields);
         EXPECT_EQ(fast.nextRandom, plain.nextRandom);
     }
@@ -168,9 +164,5 @@ TEST_P(FastAgainstPlainTest, APosterThatTheWorkersWrite)
     }
 }
 
-// No workers (a single core), two, and one per core.
-INSTANTIATE_TEST_SUITE_P(Workers, FastAgainstPlainTest, testing::Values(0, 2, -1),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return info.param < 0 ? std::string("OnePerCore") : std::to_string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Workers, FastAgainstPlainTest, EveryWorkerCount(), WorkerCountName);
 }

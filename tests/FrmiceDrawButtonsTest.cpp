@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "window_support/FieldTyping.h"
+#include "support/PictureComparison.h"
 #include "window_support/WindowTestSupport.h"
 
 // Julia draws only the preview, Iceberg only the scene, each for the c of the moment.

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "window_support/BrokenBrowser.h"
+#include "support/PictureComparison.h"
 #include "window_support/WindowTestSupport.h"
 
 // The window survives what goes wrong around it: END or a close at any moment of a drawing ends the process at

@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "window_support/FieldTyping.h"
+#include "support/PictureComparison.h"
 #include "window_support/WindowTestSupport.h"
 
 // Whatever lands in the Cx and Cy fields, typed or pasted, in the C or the Italian locale: the field keeps it, the

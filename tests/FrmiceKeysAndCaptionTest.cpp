@@ -22,6 +22,7 @@
 #include <iterator>
 
 #include "window_support/FieldTyping.h"
+#include "support/PictureComparison.h"
 #include "window_support/WindowTestSupport.h"
 
 // What a desktop user expects of the keys and the caption: Enter in a field draws the scene as Iceberg does, a
@@ -133,7 +134,7 @@ TEST(FrmiceKeysAndCaptionTest, KeyboardFocusIsVisibleOnTheBoxAndTheSurfaces)
         control->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(control->hasFocus());
         const QImage focused = control->grab().toImage();
-        EXPECT_NE(focused, unfocused);
+        EXPECT_FALSE(SamePicture(focused, unfocused));
         if (auto* view = qobject_cast<SurfaceView*>(control)) {
             EXPECT_TRUE(SamePicture(focused.copy(view->drawableArea()), view->surface().snapshot()));
         }

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/PictureComparison.h"
 #include "window_support/WindowTestSupport.h"
 
 namespace {

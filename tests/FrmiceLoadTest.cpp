@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/ClickDrawing.h"
 #include "support/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "window_support/PostedClick.h"
+#include "support/PictureComparison.h"
 #include "window_support/WindowTestSupport.h"
 
 // Clicks that pile up while a scene draws are all handled, each inside the drawing of the one before as deep as
@@ -39,56 +41,31 @@ namespace {
 constexpr int BurstClicks = 200;
 constexpr int StormPresses = 1000;
 
-struct Surfaces {
-    DrawingSurface map = MakeMapSurface();
-    DrawingSurface preview = MakePreviewSurface();
-    DrawingSurface scene = MakeSceneSurface();
-};
-
-// A click as the library sees it: 1 to 5 a preset, 0 the Iceberg button.
-using Click = int;
-constexpr Click IcebergClick = 0;
-
-// The window's fields are in the C locale here.
-void drawClick(Click click, FractalParameters& parameters, Surfaces& surfaces, const std::function<void()>& yield)
-{
-    if (click != IcebergClick) {
-        const ParameterPoint c = PresetAsShown(click, QLocale::c());
-        parameters.Cx = c.Cx;
-        parameters.Cy = c.Cy;
-    }
-    ResetSurface(surfaces.scene);
-    if (click != IcebergClick) {
-        DrawJuliaPreview(surfaces.preview, parameters);
-    }
-    DrawIcebergScene(surfaces.scene, parameters, WindowContext(yield));
-}
-
 // The Iceberg button from a fresh start through the library, with every waiting click handled at the next yield,
 // each to its end, as the window handles them; a click that would nest deeper than the window's bound is
 // dropped.
 struct Burst {
-    Surfaces surfaces;
+    WindowSurfaces surfaces;
     FractalParameters parameters{0.0, 0.0, LowQualityStep};
 };
 
-Burst drawBurst(const std::vector<Click>& burst)
+Burst drawBurst(const std::vector<DrawingClick>& burst)
 {
     Burst drawn;
-    std::deque<Click> waiting(burst.begin(), burst.end());
+    std::deque<DrawingClick> waiting(burst.begin(), burst.end());
     int running = 0;
     std::function<void()> yield;
-    const auto draw = [&](Click click) {
+    const auto draw = [&](DrawingClick click) {
         if (running == Frmice::MaxDrawingNesting) {
             return;
         }
         ++running;
-        drawClick(click, drawn.parameters, drawn.surfaces, yield);
+        DrawClick(click, drawn.parameters, drawn.surfaces.preview, drawn.surfaces.scene, yield);
         --running;
     };
     yield = [&] {
         while (!waiting.empty()) {
-            const Click click = waiting.front();
+            const DrawingClick click = waiting.front();
             waiting.pop_front();
             draw(click);
         }
@@ -98,7 +75,7 @@ Burst drawBurst(const std::vector<Click>& burst)
     return drawn;
 }
 
-QPushButton* buttonOf(Frmice& frmice, Click click)
+QPushButton* buttonOf(Frmice& frmice, DrawingClick click)
 {
     return click == IcebergClick ? frmice.Iceberg : frmice.presetButtons()[std::size_t(click - 1)];
 }
@@ -138,20 +115,21 @@ TEST(FrmiceLoadTest, BurstOfClicksDuringASceneNestsUpToTheBoundAndDropsTheRest)
     // Presets and Iceberg at random, the last clicks too deep to be drawn. At low quality, which keeps the scenes
     // short.
     std::mt19937 random(BurstClicks);
-    std::uniform_int_distribution<Click> anyButton(IcebergClick, 5);
-    std::vector<Click> burst(BurstClicks - 1);
+    std::uniform_int_distribution<DrawingClick> anyButton(IcebergClick, 5);
+    std::vector<DrawingClick> burst(BurstClicks - 1);
     std::generate(burst.begin(), burst.end(), [&] { return anyButton(random); });
     burst.push_back(4);
+    // The window's fields are in the C locale here.
+    const DefaultLocale locale(QLocale::c());
     const Burst expected = drawBurst(burst);
 
-    const DefaultLocale locale(QLocale::c());
     Frmice frmice;
     frmice.show();
     QTest::mouseClick(frmice.Check1, Qt::LeftButton);
     ASSERT_EQ(frmice.parameters().GridStep, LowQualityStep);
     NestingDepth depth(drawingButtons(frmice));
     RestartUniformRandom();
-    for (const Click click : burst) {
+    for (const DrawingClick click : burst) {
         PostClick(buttonOf(frmice, click));
     }
     QTest::mouseClick(frmice.Iceberg, Qt::LeftButton);
@@ -182,7 +160,7 @@ TEST(FrmiceLoadTest, MapPressStormDuringASceneEndsWithTheLastPress)
     presses.push_back(last);
 
     // Every press waits for the scene's first yield; the columns after it use the c of the last one.
-    Surfaces expected;
+    WindowSurfaces expected;
     FractalParameters parameters;
     int yields = 0;
     const auto lastPressAtFirstYield = [&] {
@@ -192,7 +170,7 @@ TEST(FrmiceLoadTest, MapPressStormDuringASceneEndsWithTheLastPress)
         }
     };
     RestartUniformRandom();
-    DrawIcebergScene(expected.scene, parameters, WindowContext(lastPressAtFirstYield));
+    DrawClick(IcebergClick, parameters, expected.preview, expected.scene, lastPressAtFirstYield);
     SetPoint(expected.map, float(last.x()), float(last.y()));
 
     const DefaultLocale locale(QLocale::c());

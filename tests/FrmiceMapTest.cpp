@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PictureComparison.h"
 #include "window_support/WindowTestSupport.h"
 
 // A press on the map moves the one yellow marker there and sets c from the press, rounded to five decimals by

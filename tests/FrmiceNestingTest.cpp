@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/ClickDrawing.h"
 #include "support/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,22 +19,17 @@
 #include <functional>
 
 #include "window_support/PostedClick.h"
+#include "support/PictureComparison.h"
 #include "window_support/WindowTestSupport.h"
 
 // A click that waits while a scene draws is handled at the scene's next yield and runs to its end there; then the
 // interrupted scene draws its remaining columns on top, with the parameters as they are by then.
 namespace {
-struct Surfaces {
-    DrawingSurface map = MakeMapSurface();
-    DrawingSurface preview = MakePreviewSurface();
-    DrawingSurface scene = MakeSceneSurface();
-};
-
-using NestedWork = std::function<void(FractalParameters&, Surfaces&)>;
+using NestedWork = std::function<void(FractalParameters&, WindowSurfaces&)>;
 
 // The Iceberg button from a fresh start, drawn through the library, with the nested work done at the first yield:
 // after the scene's first column, as the window handles the waiting click.
-void drawReference(Surfaces& surfaces, FractalParameters& parameters, const NestedWork& nested)
+void drawReference(WindowSurfaces& surfaces, FractalParameters& parameters, const NestedWork& nested)
 {
     RestartUniformRandom();
     int yields = 0;
@@ -42,17 +38,12 @@ void drawReference(Surfaces& surfaces, FractalParameters& parameters, const Nest
             nested(parameters, surfaces);
         }
     };
-    ResetSurface(surfaces.scene);
-    DrawIcebergScene(surfaces.scene, parameters, WindowContext(nestedAtFirstYield));
+    DrawClick(IcebergClick, parameters, surfaces.preview, surfaces.scene, nestedAtFirstYield);
 }
 
-void presetTwo(FractalParameters& parameters, Surfaces& surfaces)
+void presetTwo(FractalParameters& parameters, WindowSurfaces& surfaces)
 {
-    parameters.Cx = -0.2;
-    parameters.Cy = 0.7;
-    ResetSurface(surfaces.scene);
-    DrawJuliaPreview(surfaces.preview, parameters);
-    DrawIcebergScene(surfaces.scene, parameters, WindowContext());
+    DrawClick(2, parameters, surfaces.preview, surfaces.scene);
 }
 }
 
@@ -69,15 +60,14 @@ TEST(FrmiceNestingTest, ClickDuringASceneRunsInsideItAndTheSceneFinishesOnTop)
     const Case cases[] = {
         {"preset 2", [](Frmice& frmice) { PostClick(frmice.Command2); }, presetTwo, -0.2, 0.7, HighQualityStep},
         {"Iceberg again", [](Frmice& frmice) { PostClick(frmice.Iceberg); },
-         [](FractalParameters& parameters, Surfaces& surfaces) {
-             ResetSurface(surfaces.scene);
-             DrawIcebergScene(surfaces.scene, parameters, WindowContext());
+         [](FractalParameters& parameters, WindowSurfaces& surfaces) {
+             DrawClick(IcebergClick, parameters, surfaces.preview, surfaces.scene);
          },
          0.0, 0.0, HighQualityStep},
         {"quality box", [](Frmice& frmice) { PostClick(frmice.Check1); },
-         [](FractalParameters& parameters, Surfaces&) { ToggleQuality(parameters); }, 0.0, 0.0, LowQualityStep},
+         [](FractalParameters& parameters, WindowSurfaces&) { ToggleQuality(parameters); }, 0.0, 0.0, LowQualityStep},
         {"map press", [](Frmice& frmice) { PostClickAt(frmice.PicM, QPointF(74 + SurfaceBorder, 60 + SurfaceBorder)); },
-         [](FractalParameters& parameters, Surfaces& surfaces) {
+         [](FractalParameters& parameters, WindowSurfaces& surfaces) {
              ResetSurface(surfaces.map);
              SetPoint(surfaces.map, 74, 60);
              parameters.Cx = -0.75839;
@@ -87,7 +77,7 @@ TEST(FrmiceNestingTest, ClickDuringASceneRunsInsideItAndTheSceneFinishesOnTop)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Surfaces expected;
+        WindowSurfaces expected;
         FractalParameters parameters;
         drawReference(expected, parameters, c.nested);
 
@@ -109,7 +99,7 @@ TEST(FrmiceNestingTest, ClickDuringASceneRunsInsideItAndTheSceneFinishesOnTop)
 // The nested drawing is not the whole story: the interrupted scene really did go on over it.
 TEST(FrmiceNestingTest, InterruptedSceneLeavesItsColumnsOverTheNestedOne)
 {
-    Surfaces nestedOnly;
+    WindowSurfaces nestedOnly;
     FractalParameters parameters;
     RestartUniformRandom();
     presetTwo(parameters, nestedOnly);

@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include "support/FolderEntries.h"
+#include "support/LibraryPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@
 #include <memory>
 
 #include "window_support/ScriptedWindow.h"
+#include "support/PictureComparison.h"
 #include "window_support/WindowTestSupport.h"
 #include "support/SceneSupport.h"
 
@@ -197,11 +199,9 @@ TEST_F(FrmicePictureSaveTest, ASaveDuringADrawingTakesTheSceneOfThatMoment)
     ASSERT_FALSE(whenAsked.isNull());
     EXPECT_TRUE(SamePicture(QImage(file("middle.png")).convertToFormat(whenAsked.format()), whenAsked));
 
-    RestartUniformRandom();
-    DrawingSurface reference = MakeSceneSurface();
-    DrawIcebergScene(reference, frmice.parameters(), WindowContext());
-    EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), reference.snapshot()));
-    EXPECT_FALSE(SamePicture(whenAsked, reference.snapshot()));
+    const QImage reference = LibraryPictures(frmice.parameters()).scene;
+    EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), reference));
+    EXPECT_FALSE(SamePicture(whenAsked, reference));
 }
 
 // Through the platform window, as a real mouse: the press reaches the surface and the context menu opens.

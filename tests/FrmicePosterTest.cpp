@@ -18,12 +18,14 @@
 #include <QTest>
 
 #include "support/FolderEntries.h"
+#include "support/LibraryPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "window_support/ScriptedWindow.h"
+#include "support/PictureComparison.h"
 #include "window_support/WindowTestSupport.h"
 #include "support/SceneSupport.h"
 
@@ -103,10 +105,7 @@ TEST_F(FrmicePosterTest, APosterIsWhatTheRendererDrawsAndTheWindowGoesOnMeanwhil
         // The window's own drawing, with the process's sequence, comes out as without the poster.
         RestartUniformRandom();
         frmice.Iceberg->click();
-        RestartUniformRandom();
-        DrawingSurface reference = MakeSceneSurface();
-        DrawIcebergScene(reference, parameters, WindowContext());
-        EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), reference.snapshot()));
+        EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), LibraryPictures(parameters).scene));
 
         ASSERT_TRUE(ended.count() > 0 || ended.wait(PosterWait));
         EXPECT_FALSE(frmice.pictureActions().posterRunning());

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 
+#include "support/PictureComparison.h"
 #include "window_support/WindowTestSupport.h"
 
 // A preset button shows its c in the fields and draws the preview and the scene exactly as a fresh run draws

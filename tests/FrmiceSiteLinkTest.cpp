@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "window_support/UrlRecorder.h"
+#include "support/PictureComparison.h"
 #include "window_support/WindowTestSupport.h"
 
 // The link label lights up under the pointer, goes back to normal only over the window's own background, and

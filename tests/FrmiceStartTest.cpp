@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PictureComparison.h"
 #include "window_support/WindowTestSupport.h"
 
 // The window as the user first sees it: the initial parameters, the fields at "0", and nothing drawn: each

@@ -6,6 +6,7 @@
 #include "fractal/SeaLayer.h"
 #include "fractal/StarLayer.h"
 #include "surface/UniformRandom.h"
+#include "support/PictureComparison.h"
 #include "support/Pixels.h"
 #include "support/SceneSupport.h"
 
@@ -253,7 +254,7 @@ TEST_F(IcebergLayerYieldTest, DrawingNestedInAYieldRunsToItsEndThenTheOuterOneGo
     RestartUniformRandom();
     DrawingSurface reference = MakeBlackScene();
     DrawIcebergLayer(reference, presetTwo, WindowContext());
-    EXPECT_EQ(nestedPicture, reference.snapshot());
+    EXPECT_TRUE(SamePicture(nestedPicture, reference.snapshot()));
 
     FractalParameters remainder = WithC(2.0, 0.0);
     int column = 0;
@@ -264,7 +265,7 @@ TEST_F(IcebergLayerYieldTest, DrawingNestedInAYieldRunsToItsEndThenTheOuterOneGo
         }
     };
     DrawIcebergLayer(reference, remainder, WindowContext(change));
-    EXPECT_EQ(surface.snapshot(), reference.snapshot());
-    EXPECT_NE(surface.snapshot(), nestedPicture);
+    EXPECT_TRUE(SamePicture(surface.snapshot(), reference.snapshot()));
+    EXPECT_FALSE(SamePicture(surface.snapshot(), nestedPicture));
 }
 }

@@ -6,6 +6,7 @@
 #include "fractal/SeaLayer.h"
 #include "fractal/StarLayer.h"
 #include "surface/UniformRandom.h"
+#include "support/PictureComparison.h"
 #include "support/Pixels.h"
 #include "support/SceneSupport.h"
 
@@ -14,7 +15,6 @@
 #include <QImage>
 
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <vector>
 
@@ -108,14 +108,13 @@ TEST_F(IcebergSceneTest, ScenesAfterARestartAreIdentical)
 
     const QImage a = first.snapshot();
     const QImage b = second.snapshot();
-    ASSERT_EQ(a.sizeInBytes(), b.sizeInBytes());
-    EXPECT_EQ(std::memcmp(a.constBits(), b.constBits(), std::size_t(a.sizeInBytes())), 0);
+    EXPECT_TRUE(SamePicture(b, a));
     EXPECT_GT(PixelsUnlike(a, first.basePicture()).size(), 50000u);
 
     // Without a restart the sequence goes on: new stars, new waves, a new reflection.
     DrawingSurface third = MakeSceneSurface();
     DrawIcebergScene(third, parameters, WindowContext());
-    EXPECT_NE(third.snapshot(), a);
+    EXPECT_FALSE(SamePicture(third.snapshot(), a));
 }
 
 TEST_F(IcebergSceneTest, SecondSceneWithoutAResetIsDrawnOverTheFirst)

@@ -1,6 +1,7 @@
 #include "surface/BasePictures.h"
 #include "fractal/FractalParameters.h"
 #include "fractal/JuliaPreview.h"
+#include "support/PictureComparison.h"
 #include "support/Pixels.h"
 #include "support/SceneSupport.h"
 
@@ -91,7 +92,7 @@ TEST(JuliaPreviewTest, NothingIsDrawnWhenEveryPointEscapes)
 {
     DrawingSurface Pic2 = MakePreviewSurface();
     DrawJuliaPreview(Pic2, WithC(2.0, 0.0));
-    EXPECT_EQ(Pic2.snapshot(), Pic2.basePicture());
+    EXPECT_TRUE(SamePicture(Pic2.snapshot(), Pic2.basePicture()));
 }
 
 TEST(JuliaPreviewTest, PresetOneIsAConnectedPinkishSetAroundTheCentre)
@@ -150,14 +151,14 @@ TEST(JuliaPreviewTest, SamePictureTwiceAndNoTraceOfAnEarlierC)
     DrawJuliaPreview(Pic2, presetOne);
     const QImage first = Pic2.snapshot();
     DrawJuliaPreview(Pic2, presetOne);
-    EXPECT_EQ(Pic2.snapshot(), first);
+    EXPECT_TRUE(SamePicture(Pic2.snapshot(), first));
 
     DrawJuliaPreview(Pic2, WithC(2.0, 0.0));
-    EXPECT_EQ(Pic2.snapshot(), Pic2.basePicture());
+    EXPECT_TRUE(SamePicture(Pic2.snapshot(), Pic2.basePicture()));
 
     DrawJuliaPreview(Pic2, presetOne);
     DrawJuliaPreview(Pic2, WithC(Presets[1].Cx, Presets[1].Cy));
-    EXPECT_EQ(Pic2.snapshot(), preview(WithC(Presets[1].Cx, Presets[1].Cy)));
-    EXPECT_NE(Pic2.snapshot(), first);
+    EXPECT_TRUE(SamePicture(Pic2.snapshot(), preview(WithC(Presets[1].Cx, Presets[1].Cy))));
+    EXPECT_FALSE(SamePicture(Pic2.snapshot(), first));
 }
 }

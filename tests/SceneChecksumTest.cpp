@@ -9,7 +9,8 @@
 #include <QByteArrayView>
 #include <QCryptographicHash>
 
-#include "fractal/ColumnEngine.h"
+#include "support/ClickDrawing.h"
+#include "support/RenderWorkers.h"
 #include "support/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +57,10 @@ FractalParameters origin(double gridStep)
 
 class SceneChecksumTest : public testing::TestWithParam<bool> {
 protected:
-    void SetUp() override
-    {
-        SetRenderWorkerCount(GetParam() ? DefaultRenderWorkerCount() : 0);
-        RestartUniformRandom();
-    }
-    void TearDown() override { SetRenderWorkerCount(DefaultRenderWorkerCount()); }
+    void SetUp() override { RestartUniformRandom(); }
+
+private:
+    const RenderWorkers workers_{GetParam() ? OnePerCore : 0};
 };
 
 TEST_P(SceneChecksumTest, SceneFromAFreshStart)
@@ -142,18 +141,13 @@ TEST_P(SceneChecksumTest, SceneInterruptedAtAYield)
          501, "69f7b5e646bdb9994ff4b9f5042d1de688919421a91ad2af56e767924524c0b5",
          "fa7d2ecc66c3f2590b5c9792547a910d2e821a66ce4bf20e8289f646a8b2025f"},
         {"Iceberg clicked again", 150,
-         [](Context& at) {
-             ResetSurface(at.Picture1);
-             DrawIcebergScene(at.Picture1, at.parameters, WindowContext(at.yield));
-         },
-         1002, "1d8552983e7af57112fe951592d4eceda88098704c5af97f1dabda05127463dd",
+         [](Context& at) { DrawClick(IcebergClick, at.parameters, at.Pic2, at.Picture1, at.yield); }, 1002,
+         "1d8552983e7af57112fe951592d4eceda88098704c5af97f1dabda05127463dd",
          "fa7d2ecc66c3f2590b5c9792547a910d2e821a66ce4bf20e8289f646a8b2025f"},
         {"preset 2 pressed at low quality", 300,
          [](Context& at) {
-             at.parameters = presetParameters(1, LowQualityStep);
-             ResetSurface(at.Picture1);
-             DrawJuliaPreview(at.Pic2, at.parameters);
-             DrawIcebergScene(at.Picture1, at.parameters, WindowContext(at.yield));
+             at.parameters.GridStep = LowQualityStep;
+             DrawClick(2, at.parameters, at.Pic2, at.Picture1, at.yield);
          },
          752, "ecfdbf55761e29c3fd3812329b6445b6692119acda5eb712e49273990406ed67",
          "bd4101f60dcec9fc7727c367e139769eae43e894a6adf837a54a8cd50df5bb17"},

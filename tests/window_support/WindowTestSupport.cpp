@@ -9,33 +9,6 @@
 #include <algorithm>
 #include <memory>
 
-testing::AssertionResult SamePicture(const QImage& actual, const QImage& expected)
-{
-    if (actual.size() != expected.size()) {
-        return testing::AssertionFailure() << "size " << actual.width() << "x" << actual.height() << ", expected "
-                                           << expected.width() << "x" << expected.height();
-    }
-    const QImage left = actual.convertToFormat(QImage::Format_RGB32);
-    const QImage right = expected.convertToFormat(QImage::Format_RGB32);
-    long differing = 0;
-    QPoint first;
-    for (int y = 0; y < left.height(); ++y) {
-        for (int x = 0; x < left.width(); ++x) {
-            if (left.pixel(x, y) != right.pixel(x, y) && differing++ == 0) {
-                first = QPoint(x, y);
-            }
-        }
-    }
-    if (differing == 0) {
-        return testing::AssertionSuccess();
-    }
-    const QColor a = left.pixelColor(first);
-    const QColor b = right.pixelColor(first);
-    return testing::AssertionFailure() << differing << " pixels differ, the first at (" << first.x() << ", "
-                                       << first.y() << "): (" << a.red() << ", " << a.green() << ", " << a.blue()
-                                       << ") instead of (" << b.red() << ", " << b.green() << ", " << b.blue() << ")";
-}
-
 QString RenderProgram()
 {
     return QStringLiteral(ICEBERG_BINARY_DIR "/iceberg-render");

@@ -24,9 +24,6 @@ inline void PrintTo(const QColor& colour, std::ostream* out)
     *out << "(" << colour.red() << ", " << colour.green() << ", " << colour.blue() << ")";
 }
 
-// The same pixels in pictures of the same size; on failure, how many differ and the first of them.
-testing::AssertionResult SamePicture(const QImage& actual, const QImage& expected);
-
 // What iceberg-render writes for a preset from a fresh start.
 QString RenderProgram();
 testing::AssertionResult RenderPreset(int preset, RenderedPictures& pictures);
