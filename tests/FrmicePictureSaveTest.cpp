@@ -8,6 +8,7 @@
 #include "surface/UniformRandom.h"
 #include "window/YieldToEvents.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,9 +16,11 @@
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeDatabase>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -69,6 +72,25 @@ void whenOpen(const std::function<QWidget*()>& find, const std::function<void(QW
 void whenModal(const std::function<void(QWidget*)>& act)
 {
     whenOpen([] { return QApplication::activeModalWidget(); }, act, true);
+}
+
+// Types a path into the real file dialog's focused name field and presses Enter; a message box that follows is
+// recorded and closed with Enter.
+void answerFileDialog(const QString& path, QString* message = nullptr)
+{
+    whenModal([path, message](QWidget*) {
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(field, nullptr);
+        if (message != nullptr) {
+            whenModal([message](QWidget* box) {
+                *message = static_cast<QMessageBox*>(box)->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+        }
+        field->clear();
+        QTest::keyClicks(field, path);
+        QTest::keyClick(field, Qt::Key_Return);
+    });
 }
 }
 
@@ -320,4 +342,89 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogsSaveAFullPathTypedAndTellAFailure)
                            QStringLiteral("8× — 4904 × 3560 pixel"), QStringLiteral("16× — 9808 × 7120 pixel")}));
     whenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     EXPECT_EQ(ChoosePosterScale(&frmice), std::nullopt);
+}
+
+// A folder where a save failed is no place for the next dialog: it opens where the last save worked, else in the
+// first folder.
+TEST_F(FrmicePictureSaveTest, TheDialogOpensWhereTheLastSaveWorked)
+{
+    struct Step {
+        QString file;
+        bool saves;
+        QString nextFolder;
+    };
+    const Step steps[] = {
+        {QStringLiteral("/proc/nope.png"), false, QString()},
+        {file("saved.png"), true, folder.path()},
+        {QStringLiteral("/proc/nope.png"), false, folder.path()},
+        {folder.filePath(QStringLiteral("missing/scene.png")), false, folder.path()},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.file.toStdString());
+        record.messages.clear();
+        record.suggestedPaths.clear();
+        dialogs->files = {step.file};
+        QTest::keyClick(&frmice, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(record.messages.size(), step.saves ? 0 : 1);
+        QTest::keyClick(&frmice, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(record.suggestedPaths.size(), 2);
+        const QString opened = QFileInfo(record.suggestedPaths.at(1)).absolutePath();
+        EXPECT_EQ(opened,
+                  step.nextFolder.isEmpty() ? QFileInfo(record.suggestedPaths.at(0)).absolutePath() : step.nextFolder);
+        EXPECT_NE(opened, QStringLiteral("/proc"));
+    }
+}
+
+// Qt's own dialog tells the type of a file from its name, never from its contents: in /proc a read can block the
+// event thread for ever (/proc/kmsg). A failed save in /proc, the dialog again, then a preset click are all handled.
+TEST_F(FrmicePictureSaveTest, TheRealDialogReadsNoFileAndAFailedFolderIsLeft)
+{
+    frmice.pictureActions().setDialogs(std::make_unique<PictureDialogs>());
+    // A PNG whose name does not say so: only its contents tell the type.
+    QImage(4, 4, QImage::Format_RGB32).save(file("picture"), "PNG");
+    const QString pngType = QMimeDatabase().mimeTypeForName(QStringLiteral("image/png")).comment();
+    ASSERT_EQ(QFileIconProvider().type(QFileInfo(file("picture"))), pngType);
+
+    answerFileDialog(file("first.png"));
+    frmice.pictureActions().SaveScene->trigger();
+    ASSERT_TRUE(QFileInfo::exists(file("first.png")));
+
+    QString message;
+    answerFileDialog(QStringLiteral("/proc/nope.png"), &message);
+    frmice.pictureActions().SaveScene->trigger();
+    EXPECT_TRUE(message.contains(QStringLiteral("L'immagine non è stata salvata"))) << message.toStdString();
+
+    QString opened;
+    QString shownType;
+    whenModal([&](QWidget* dialog) {
+        auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(fileDialog, nullptr);
+        opened = fileDialog->directory().absolutePath();
+        // The images' filter hides the file.
+        fileDialog->selectNameFilter(QStringLiteral("Tutti i file (*)"));
+        auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        QTest::qWaitFor(
+            [&] {
+                const QAbstractItemModel* model = view->model();
+                const QModelIndex root = view->rootIndex();
+                for (int row = 0; row < model->rowCount(root); ++row) {
+                    if (model->index(row, 0, root).data().toString() == QLatin1String("picture")) {
+                        shownType = model->index(row, 2, root).data().toString();
+                        return true;
+                    }
+                }
+                return false;
+            },
+            10000);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    frmice.pictureActions().SaveScene->trigger();
+    EXPECT_EQ(opened, QDir(folder.path()).absolutePath());
+    EXPECT_FALSE(shownType.isEmpty());
+    EXPECT_NE(shownType, pngType);
+
+    frmice.Command3->click();
+    EXPECT_EQ(frmice.parameters().Cx, Presets[2].Cx);
+    EXPECT_EQ(frmice.parameters().Cy, Presets[2].Cy);
 }

@@ -1,5 +1,6 @@
 #include "window/PictureDialogs.h"
 
+#include "window/FileNameIconProvider.h"
 #include "window/PosterScaleDialog.h"
 
 #include <QFileDialog>
@@ -42,9 +43,12 @@ void PictureDialogs::tell(QWidget* window, const QString& title, const QString& 
 
 QString ChoosePictureFile(QWidget* window, const QString& title, const QString& suggestedPath)
 {
+    // Used only where the platform has no file dialog of its own and Qt's is shown; it outlives the dialog.
+    FileNameIconProvider entries;
     QFileDialog dialog(window, title);
     dialog.setObjectName(QStringLiteral("PictureFileDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&entries);
+    dialog.setOption(QFileDialog::DontResolveSymlinks);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({imageFilter(), QStringLiteral("Tutti i file (*)")});

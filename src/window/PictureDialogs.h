@@ -19,5 +19,6 @@ public:
     virtual void tell(QWidget* window, const QString& title, const QString& message);
 };
 
-// Qt's own file dialog, not the desktop's, so that it is Italian and its file-name field takes a full path.
+// The desktop's file dialog where the platform has one, else Qt's, whose file-name field takes a full path and
+// which reads no file's contents.
 QString ChoosePictureFile(QWidget* window, const QString& title, const QString& suggestedPath);
