@@ -21,10 +21,10 @@
 #include "window_support/FieldTyping.h"
 #include "window_support/WindowTestSupport.h"
 
-// What a desktop user expects of the keys and the caption: Enter in a field draws the scene as Iceberg does, a
+// What a desktop user expects of the keys and the caption: Enter in a field draws preview and scene as a preset does, a
 // click on "Qualità alta" is a click on its box, F1 opens one About box that leaves the window usable.
 
-TEST(FrmiceKeysAndCaptionTest, EnterInAFieldDrawsTheSceneAsIcebergDoes)
+TEST(FrmiceKeysAndCaptionTest, EnterInAFieldDrawsThePreviewAndTheSceneAsAPresetDoes)
 {
     struct Case {
         const char* name;
@@ -43,12 +43,11 @@ TEST(FrmiceKeysAndCaptionTest, EnterInAFieldDrawsTheSceneAsIcebergDoes)
         QTest::mouseClick(frmice.Check1, Qt::LeftButton); // low quality keeps it short
         TypeOver(frmice.Text1, "-0.8271");
         TypeOver(frmice.Text2, "0.103");
-        const QImage previewBefore = frmice.Pic2->surface().snapshot();
         RestartUniformRandom();
         QTest::keyClick(c.field == 1 ? frmice.Text1 : frmice.Text2, c.key);
-        const QImage expected = LibraryPictures(WithC(-0.8271, 0.103, LowQualityStep)).scene;
-        EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), expected));
-        EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), previewBefore));
+        const RenderedPictures expected = LibraryPictures(WithC(-0.8271, 0.103, LowQualityStep));
+        EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), expected.scene));
+        EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), expected.preview));
     }
 }
 

@@ -357,12 +357,12 @@ void Frmice::text2_Change(const QString& text)
 
 void Frmice::text1_Return()
 {
-    iceberg_Click();
+    drawPreviewAndScene();
 }
 
 void Frmice::text2_Return()
 {
-    iceberg_Click();
+    drawPreviewAndScene();
 }
 
 void Frmice::check1_Click()
@@ -389,6 +389,14 @@ void Frmice::presetClick(int number)
     parameters_.Cx = preset.Cx;
     parameters_.Cy = preset.Cy;
     writeParameterFields();
+    drawPreviewAndScene();
+}
+
+void Frmice::drawPreviewAndScene()
+{
+    if (nestingFull()) {
+        return;
+    }
     const DrawingInProgress drawing(*this);
     ResetSurface(Picture1->surface());
     DrawJuliaPreview(Pic2->surface(), parameters_);

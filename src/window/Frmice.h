@@ -99,6 +99,7 @@ private:
     void lblsito_Click();
 
     void presetClick(int number);
+    void drawPreviewAndScene(); // as a preset does, for the c that stands
     static DrawingContext sceneContext();
     void writeParameterFields();
 

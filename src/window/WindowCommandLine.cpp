@@ -24,7 +24,7 @@ QString WindowUsage()
         "with the preset buttons 1 to 5, or by typing it into the fields Cx and Cy; Julia draws the preview,\n"
         "Iceberg the scene, END ends the program. The window's texts are in Italian.\n"
         "\n"
-        "Enter in a field draws the scene, F1 shows the About box, Ctrl+Q ends the program as END does.\n"
+        "Enter in a field draws the preview and the scene, F1 shows the About box, Ctrl+Q ends the program as END does.\n"
         "\n"
         "  -h, --help     show this text and exit\n"
         "  --version      show the version and exit\n"
