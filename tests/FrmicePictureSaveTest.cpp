@@ -4,6 +4,7 @@
 #include "window/PictureActions.h"
 #include "window/PictureDialogs.h"
 #include "window/PosterScaleDialog.h"
+#include "window/SaveNotice.h"
 #include "window/SurfaceView.h"
 #include "surface/UniformRandom.h"
 #include "window/YieldToEvents.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeDatabase>
@@ -122,7 +124,7 @@ TEST_F(FrmicePictureSaveTest, CtrlSSavesTheScenePixelForPixelUnderACLocaleName)
         ASSERT_EQ(record.fileTitles.size(), 1);
         EXPECT_EQ(record.fileTitles.takeFirst(), QStringLiteral("Salva immagine"));
         EXPECT_EQ(QFileInfo(record.suggestedPaths.takeFirst()).fileName(),
-                  QStringLiteral("iceberg--0.64100_0.34700.png"));
+                  QStringLiteral("iceberg_-0.64100_0.34700.png"));
         const QImage saved(file(c.name));
         ASSERT_EQ(saved.size(), scene.size());
         if (c.lossless) {
@@ -143,7 +145,7 @@ TEST_F(FrmicePictureSaveTest, ThePreviewIsSavedAndBothAreCopied)
     frmice.pictureActions().SavePreview->trigger();
     EXPECT_EQ(record.fileTitles, QStringList{QStringLiteral("Salva anteprima")});
     EXPECT_EQ(QFileInfo(record.suggestedPaths.value(0)).fileName(),
-              QStringLiteral("iceberg--0.64100_0.34700-anteprima.png"));
+              QStringLiteral("iceberg_-0.64100_0.34700-anteprima.png"));
     EXPECT_TRUE(SamePicture(QImage(file("preview.png")).convertToFormat(preview.format()), preview));
 
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -315,7 +317,7 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogsSaveAFullPathTypedAndTellAFailure)
         });
         frmice.pictureActions().SaveScene->trigger();
         EXPECT_EQ(title, QStringLiteral("Salva immagine"));
-        EXPECT_EQ(suggested, QStringLiteral("iceberg-0.00000_0.00000.png"));
+        EXPECT_EQ(suggested, QStringLiteral("iceberg_0.00000_0.00000.png"));
         if (c.saves) {
             EXPECT_TRUE(SamePicture(QImage(file(c.file)).convertToFormat(QImage::Format_RGB32),
                                     frmice.Picture1->surface().snapshot()));
@@ -427,4 +429,29 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogReadsNoFileAndAFailedFolderIsLeft)
     frmice.Command3->click();
     EXPECT_EQ(frmice.parameters().Cx, Presets[2].Cx);
     EXPECT_EQ(frmice.parameters().Cy, Presets[2].Cy);
+}
+
+// A save that worked says so in a word over the scene that takes neither the focus nor the keys, and goes by
+// itself; a failure says nothing of the kind.
+TEST_F(FrmicePictureSaveTest, ASaveThatWorkedIsToldByANoticeThatGoesByItself)
+{
+    frmice.Text1->setFocus();
+    dialogs->files = {folder.filePath(QStringLiteral("missing/scene.png"))};
+    frmice.pictureActions().SaveScene->trigger();
+    EXPECT_EQ(frmice.findChild<QLabel*>(QStringLiteral("SaveNotice")), nullptr);
+
+    dialogs->files = {file("told.png")};
+    frmice.pictureActions().SaveScene->trigger();
+    auto* notice = frmice.findChild<QLabel*>(QStringLiteral("SaveNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Salvata in "))) << notice->text().toStdString();
+    EXPECT_EQ(notice->toolTip(), QStringLiteral("Salvata in ") + QDir::toNativeSeparators(file("told.png")));
+    EXPECT_EQ(notice->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(QApplication::focusWidget(), frmice.Text1);
+    EXPECT_TRUE(frmice.Picture1->rect().contains(notice->geometry()));
+    // Typing goes on into the field that has the focus.
+    QTest::keyClicks(frmice.Text1, "5");
+    EXPECT_TRUE(frmice.Text1->text().endsWith(QLatin1Char('5')));
+    QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), NoticeDuration + 5000);
 }

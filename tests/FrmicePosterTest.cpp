@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QProcess>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -91,6 +92,10 @@ TEST_F(FrmicePosterTest, APosterIsWhatTheRendererDrawsAndTheWindowGoesOnMeanwhil
         QTest::keyClick(&frmice, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(record.scaleQuestions, 1);
         EXPECT_EQ(record.fileTitles, QStringList{QStringLiteral("Salva in grande")});
+        if (!c.fromMap) {
+            EXPECT_EQ(QFileInfo(record.suggestedPaths.value(0)).fileName(),
+                      QStringLiteral("iceberg_-0.64100_0.34700-2x.png"));
+        }
         ASSERT_TRUE(frmice.pictureActions().posterRunning());
         QProgressDialog* progress = frmice.pictureActions().poster()->progressDialog();
         EXPECT_TRUE(progress->isVisible());
@@ -111,6 +116,10 @@ TEST_F(FrmicePosterTest, APosterIsWhatTheRendererDrawsAndTheWindowGoesOnMeanwhil
         ASSERT_TRUE(ended.count() > 0 || ended.wait(PosterWait));
         EXPECT_FALSE(frmice.pictureActions().posterRunning());
         EXPECT_TRUE(record.messages.isEmpty()) << record.messages.join(QLatin1Char('\n')).toStdString();
+        auto* notice = frmice.findChild<QLabel*>(QStringLiteral("SaveNotice"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(notice->toolTip().endsWith(QFileInfo(poster).fileName())) << notice->toolTip().toStdString();
         const QImage rendered = rendererScene(parameters, 2, file("rendered.png"));
         EXPECT_EQ(rendered.size(), QSize(1226, 890));
         EXPECT_TRUE(SamePicture(QImage(poster).convertToFormat(rendered.format()), rendered));

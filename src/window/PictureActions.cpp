@@ -4,6 +4,7 @@
 #include "window/PictureDialogs.h"
 #include "surface/PictureFile.h"
 #include "window/PosterJob.h"
+#include "window/SaveNotice.h"
 #include "window/SurfaceView.h"
 
 #include <QAction>
@@ -28,7 +29,7 @@ QString namePart(double value)
 
 QString pictureName(const FractalParameters& parameters, const QString& ending = QString())
 {
-    return QStringLiteral("iceberg-%1_%2%3.png").arg(namePart(parameters.Cx), namePart(parameters.Cy), ending);
+    return QStringLiteral("iceberg_%1_%2%3.png").arg(namePart(parameters.Cx), namePart(parameters.Cy), ending);
 }
 
 // Where a dialog opens before any save has worked.
@@ -136,7 +137,8 @@ void PictureActions::savePoster_Triggered()
     if (!scale) {
         return;
     }
-    const QString path = chooseWritableFile(SavePosterTitle, pictureName(parameters));
+    const QString path
+        = chooseWritableFile(SavePosterTitle, pictureName(parameters, QStringLiteral("-%1x").arg(*scale)));
     if (path.isEmpty()) {
         return;
     }
@@ -171,7 +173,7 @@ void PictureActions::poster_Ended(bool written, const QString& reason)
     if (!reason.isEmpty()) {
         tellFailure(SavePosterTitle, path, reason);
     } else if (written) {
-        keepFolderOf(path);
+        savedIn(path);
     }
     emit posterEnded();
 }
@@ -202,12 +204,13 @@ void PictureActions::savePicture(const QImage& picture, const QString& title, co
         tellFailure(title, path, reason);
         return;
     }
-    keepFolderOf(path);
+    savedIn(path);
 }
 
-void PictureActions::keepFolderOf(const QString& path)
+void PictureActions::savedIn(const QString& path)
 {
     lastFolder_ = QFileInfo(path).absolutePath();
+    ShowSaveNotice(&scene_, path);
 }
 
 void PictureActions::tellFailure(const QString& title, const QString& path, const QString& reason)

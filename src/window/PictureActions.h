@@ -55,7 +55,7 @@ private:
     QString chooseWritableFile(const QString& title, const QString& suggestedName);
     void savePicture(const QImage& picture, const QString& title, const QString& suggestedName);
     void tellFailure(const QString& title, const QString& path, const QString& reason);
-    void keepFolderOf(const QString& path);
+    void savedIn(const QString& path); // a file was written: its folder is kept and the user told
 
     QWidget& window_;
     SurfaceView& scene_;
