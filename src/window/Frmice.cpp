@@ -11,6 +11,7 @@
 #include "fractal/IcebergScene.h"
 #include "fractal/JuliaPreview.h"
 #include "window/LinkLabel.h"
+#include "window/MapMarkerStep.h"
 #include "window/PictureActions.h"
 #include "fractal/ParameterText.h"
 #include "window/SiteLink.h"
@@ -204,6 +205,8 @@ void Frmice::connectHandlers()
     connect(Command5, &QPushButton::clicked, this, &Frmice::command5_Click);
     connect(Command6, &QPushButton::clicked, this, &Frmice::command6_Click);
     connect(PicM, &SurfaceView::pressed, this, &Frmice::picm_MouseDown);
+    connect(PicM, &SurfaceView::dragged, this, &Frmice::picm_MouseMove);
+    connect(PicM, &SurfaceView::arrowPressed, this, &Frmice::picm_KeyDown);
     // textChanged comes for typing and for setText alike, and not at all when setText repeats the same text.
     connect(Text1, &QLineEdit::textChanged, this, &Frmice::text1_Change);
     connect(Text2, &QLineEdit::textChanged, this, &Frmice::text2_Change);
@@ -328,11 +331,27 @@ void Frmice::picm_MouseDown(float x, float y)
 {
     ResetSurface(PicM->surface());
     SetPoint(PicM->surface(), x, y);
+    mapMarker_ = QPointF(x, y);
     const ParameterPoint c = MapToParameter(x, y, PicM->surface().width(), PicM->surface().height());
     parameters_.Cx = c.Cx;
     parameters_.Cy = c.Cy;
     writeParameterFields();
     pacer_.flush();
+}
+
+// The preview follows the pointer: it takes well under a millisecond and never yields.
+void Frmice::picm_MouseMove(float x, float y)
+{
+    picm_MouseDown(x, y);
+    DrawJuliaPreview(Pic2->surface(), parameters_);
+    pacer_.flush();
+}
+
+void Frmice::picm_KeyDown(int dx, int dy)
+{
+    const QSize map(PicM->surface().width(), PicM->surface().height());
+    const QPointF next = MapMarkerStep(mapMarker_, {parameters_.Cx, parameters_.Cy}, map, dx, dy);
+    picm_MouseDown(float(next.x()), float(next.y()));
 }
 
 void Frmice::text1_Change(const QString& text)

@@ -4,7 +4,10 @@
 #include "fractal/FractalParameters.h"
 #include "window/RepaintPacer.h"
 
+#include <QPointF>
 #include <QWidget>
+
+#include <optional>
 
 class LinkLabel;
 class PictureActions;
@@ -90,6 +93,8 @@ private:
     void command5_Click();
     void command6_Click();
     void picm_MouseDown(float x, float y);
+    void picm_MouseMove(float x, float y); // with a button held
+    void picm_KeyDown(int dx, int dy); // an arrow key
     void text1_Change(const QString& text);
     void text2_Change(const QString& text);
     void text1_Return();
@@ -107,5 +112,6 @@ private:
     RepaintPacer pacer_;
     PictureActions* pictureActions_ = nullptr;
     int drawingsRunning_ = 0;
+    std::optional<QPointF> mapMarker_; // where the last press on the map left its marker
     bool centred_ = false;
 };
