@@ -18,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileIconProvider>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -338,12 +339,29 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogsSaveAFullPathTypedAndTellAFailure)
         EXPECT_TRUE(focused->isChecked());
         QTest::keyClick(focused, Qt::Key_Return);
     });
-    EXPECT_EQ(ChoosePosterScale(&frmice), std::optional<int>(4));
-    EXPECT_EQ(choices,
-              QStringList({QStringLiteral("2× — 1226 × 890 pixel"), QStringLiteral("4× — 2452 × 1780 pixel"),
-                           QStringLiteral("8× — 4904 × 3560 pixel"), QStringLiteral("16× — 9808 × 7120 pixel")}));
-    whenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-    EXPECT_EQ(ChoosePosterScale(&frmice), std::nullopt);
+    EXPECT_EQ(ChoosePosterScale(&frmice, frmice.parameters()), std::optional<int>(4));
+    const char* const sizes[] = {"2× — 1226 × 890 pixel, ", "4× — 2452 × 1780 pixel, ", "8× — 4904 × 3560 pixel, ",
+                                 "16× — 9808 × 7120 pixel, "};
+    ASSERT_EQ(choices.size(), std::ssize(sizes));
+    for (qsizetype index = 0; index < choices.size(); ++index) {
+        EXPECT_TRUE(choices[index].startsWith(QString::fromUtf8(sizes[index]))) << choices[index].toStdString();
+        // The time and the size of the file follow.
+        EXPECT_TRUE(choices[index].contains(QLatin1String(" s, ")) || choices[index].contains(QLatin1String(" min, ")))
+            << choices[index].toStdString();
+        EXPECT_TRUE(choices[index].endsWith(QLatin1String("B"))) << choices[index].toStdString();
+    }
+    QString title;
+    int width = 0;
+    whenModal([&](QWidget* dialog) {
+        title = dialog->windowTitle();
+        width = dialog->width();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ChoosePosterScale(&frmice, frmice.parameters()), std::nullopt);
+    // Room for the title in a bold font and the title bar's buttons.
+    QFont bold = frmice.font();
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 100);
 }
 
 // A folder where a save failed is no place for the next dialog: it opens where the last save worked, else in the

@@ -133,7 +133,7 @@ void PictureActions::savePoster_Triggered()
         return;
     }
     const FractalParameters parameters = parameters_;
-    const std::optional<int> scale = dialogs_->chooseScale(&window_);
+    const std::optional<int> scale = dialogs_->chooseScale(&window_, parameters);
     if (!scale) {
         return;
     }

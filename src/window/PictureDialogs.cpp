@@ -31,9 +31,9 @@ QString PictureDialogs::chooseFile(QWidget* window, const QString& title, const 
     return ChoosePictureFile(window, title, suggestedPath);
 }
 
-std::optional<int> PictureDialogs::chooseScale(QWidget* window)
+std::optional<int> PictureDialogs::chooseScale(QWidget* window, const FractalParameters& parameters)
 {
-    return ChoosePosterScale(window);
+    return ChoosePosterScale(window, parameters);
 }
 
 void PictureDialogs::tell(QWidget* window, const QString& title, const QString& message)

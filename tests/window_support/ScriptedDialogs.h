@@ -46,7 +46,7 @@ public:
         return file;
     }
 
-    std::optional<int> chooseScale(QWidget*) override
+    std::optional<int> chooseScale(QWidget*, const FractalParameters&) override
     {
         ++record_.scaleQuestions;
         if (scales.empty()) {
