@@ -2,6 +2,7 @@
 #include "window/Frmice.h"
 #include "fractal/IcebergScene.h"
 #include "window/PictureActions.h"
+#include "window/PictureDialogs.h"
 #include "window/PosterJob.h"
 #include "window/SurfaceView.h"
 #include "surface/UniformRandom.h"
@@ -12,11 +13,13 @@
 #include <QDir>
 #include <QProcess>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "support/FolderEntries.h"
 
@@ -136,7 +139,38 @@ TEST_F(FrmicePosterTest, ASecondPosterIsRefusedWithAWordWhileTheFirstRuns)
     EXPECT_EQ(record.messages, QStringList{QStringLiteral("Un'immagine in grande è già in preparazione.")});
     EXPECT_EQ(record.scaleQuestions, 1);
     EXPECT_EQ(frmice.pictureActions().poster(), first);
+
+    // The real message leaves the progress dialog in view.
+    frmice.pictureActions().setDialogs(std::make_unique<PictureDialogs>());
+    const QRect progress = first->progressDialog()->frameGeometry();
+    QRect box;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); open && open->isVisible()) {
+            poll.stop();
+            box = open->frameGeometry();
+            open->accept();
+        }
+    });
+    poll.start(20);
+    frmice.pictureActions().SavePoster->trigger();
+    ASSERT_FALSE(box.isNull());
+    EXPECT_FALSE(box.intersects(progress)) << "box at (" << box.x() << ", " << box.y() << ")";
     first->cancel();
+}
+
+TEST_F(FrmicePosterTest, TheProgressDialogTakesTheKeyboardAndEscCancels)
+{
+    startLongPoster();
+    QSignalSpy ended(&frmice.pictureActions(), &PictureActions::posterEnded);
+    QProgressDialog* progress = frmice.pictureActions().poster()->progressDialog();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), progress, 5000);
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : progress, Qt::Key_Escape);
+    EXPECT_FALSE(progress->isVisible());
+    ASSERT_TRUE(ended.wait(PosterWait));
+    EXPECT_FALSE(frmice.pictureActions().posterRunning());
+    EXPECT_TRUE(record.messages.isEmpty());
+    EXPECT_TRUE(FolderEntries(folder.path()).isEmpty());
 }
 
 TEST_F(FrmicePosterTest, AnnullaStopsThePosterAndLeavesNoFile)

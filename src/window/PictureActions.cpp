@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QStandardPaths>
 
 namespace {
@@ -129,7 +130,8 @@ void PictureActions::saveScene_Triggered()
 void PictureActions::savePoster_Triggered()
 {
     if (poster_) {
-        dialogs_->tell(&window_, SavePosterTitle, QStringLiteral("Un'immagine in grande è già in preparazione."));
+        dialogs_->tellBeside(&window_, poster_->progressDialog(), SavePosterTitle,
+                             QStringLiteral("Un'immagine in grande è già in preparazione."));
         return;
     }
     const FractalParameters parameters = parameters_;

@@ -8,6 +8,7 @@
 #include <QImageWriter>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
 #include <QTimer>
 
@@ -24,6 +25,36 @@ QString imageFilter()
     }
     return QStringLiteral("Immagini (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
+
+// Below the other window where the screen has room, else above it, else beside it; centred on it the other way.
+void placeBeside(QWidget& box, const QWidget* other)
+{
+    if (other == nullptr || !other->isVisible()) {
+        return;
+    }
+    box.ensurePolished();
+    box.adjustSize();
+    constexpr int Gap = 8;
+    const QRect avoid = other->frameGeometry();
+    const QSize size = box.size() + QSize(Gap, Gap);
+    const QScreen* screen = other->screen();
+    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+    const int centredX = avoid.center().x() - box.width() / 2;
+    const int centredY = avoid.center().y() - box.height() / 2;
+    const QPoint places[] = {
+        {centredX, avoid.bottom() + 1 + Gap},
+        {centredX, avoid.top() - size.height()},
+        {avoid.right() + 1 + Gap, centredY},
+        {avoid.left() - size.width(), centredY},
+    };
+    for (const QPoint& place : places) {
+        if (room.isNull() || room.contains(QRect(place, box.size()))) {
+            box.move(place);
+            return;
+        }
+    }
+    box.move(places[0]);
+}
 }
 
 QString PictureDialogs::chooseFile(QWidget* window, const QString& title, const QString& suggestedPath)
@@ -39,6 +70,13 @@ std::optional<int> PictureDialogs::chooseScale(QWidget* window, const FractalPar
 void PictureDialogs::tell(QWidget* window, const QString& title, const QString& message)
 {
     QMessageBox::warning(window, title, message);
+}
+
+void PictureDialogs::tellBeside(QWidget* window, const QWidget* other, const QString& title, const QString& message)
+{
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, window);
+    placeBeside(box, other);
+    box.exec();
 }
 
 QString ChoosePictureFile(QWidget* window, const QString& title, const QString& suggestedPath)

@@ -18,6 +18,8 @@ public:
     // The scale of a poster of the scene for the parameters, or nothing when the user cancels.
     virtual std::optional<int> chooseScale(QWidget* window, const FractalParameters& parameters);
     virtual void tell(QWidget* window, const QString& title, const QString& message);
+    // The same, placed so that it leaves the other dialog in view.
+    virtual void tellBeside(QWidget* window, const QWidget* other, const QString& title, const QString& message);
 };
 
 // The desktop's file dialog where the platform has one, else Qt's, whose file-name field takes a full path and

@@ -58,6 +58,10 @@ public:
     }
 
     void tell(QWidget*, const QString&, const QString& message) override { record_.messages.append(message); }
+    void tellBeside(QWidget*, const QWidget*, const QString&, const QString& message) override
+    {
+        record_.messages.append(message);
+    }
 
 private:
     Record& record_;
