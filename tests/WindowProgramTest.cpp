@@ -64,5 +64,12 @@ TEST(WindowProgramTest, WithoutADisplayItSaysSoAndRefusesUnknownOptions)
         if (c.status == 1) {
             EXPECT_TRUE(errors.contains(QLatin1String("graphical session"))) << errors.toStdString();
         }
+        // The help, which is also the manual page, lists the keys and the mouse's actions.
+        if (c.arguments == QStringList{QStringLiteral("--help")}) {
+            for (const char* listed : {"Ctrl+S", "Ctrl+Shift+S", "Ctrl+C", "Ctrl+Q", "F1", "Esc", "Enter", "drag",
+                                       "arrow keys", "right-click"}) {
+                EXPECT_TRUE(output.contains(QLatin1String(listed))) << listed;
+            }
+        }
     }
 }

@@ -1,6 +1,5 @@
 #include "window/Frmice.h"
 
-#include "window/AboutBox.h"
 #include "surface/BasePictures.h"
 #include "window/BoxFocusStyle.h"
 #include "window/BusyCursor.h"
@@ -8,6 +7,7 @@
 #include "window/ClassicLook.h"
 #include "window/EndProcess.h"
 #include "window/FieldReadingMark.h"
+#include "window/HelpBox.h"
 #include "fractal/IcebergScene.h"
 #include "fractal/JuliaPreview.h"
 #include "window/LinkLabel.h"
@@ -275,7 +275,7 @@ void Frmice::frmice_Quit()
 
 void Frmice::frmice_Help()
 {
-    ShowAboutBox(this);
+    ShowHelpBox(this);
 }
 
 void Frmice::jul_Click()
