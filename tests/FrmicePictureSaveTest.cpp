@@ -4,6 +4,7 @@
 #include "window/PictureActions.h"
 #include "window/PictureDialogs.h"
 #include "window/PosterScaleDialog.h"
+#include "window/QtTranslations.h"
 #include "window/SaveNotice.h"
 #include "window/SurfaceView.h"
 #include "surface/UniformRandom.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
 
 #include "support/FolderEntries.h"
 
@@ -472,4 +476,46 @@ TEST_F(FrmicePictureSaveTest, ASaveThatWorkedIsToldByANoticeThatGoesByItself)
     QTest::keyClicks(frmice.Text1, "5");
     EXPECT_TRUE(frmice.Text1->text().endsWith(QLatin1Char('5')));
     QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), NoticeDuration + 5000);
+}
+
+// Under an Italian desktop Qt's own file dialog speaks Italian where the window's Qt translations cover it, folders
+// included, and its columns have room for their Italian headings.
+TEST_F(FrmicePictureSaveTest, TheRealDialogNamesFoldersInItalianAndItsHeadingsFit)
+{
+    const DefaultLocale locale(QLocale(QLocale::Italian, QLocale::Italy));
+    ASSERT_TRUE(LoadQtItalian(*qApp));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sotto")));
+    QString folderType;
+    QStringList cut;
+    whenModal([&](QWidget* dialog) {
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        QTest::qWaitFor(
+            [&] {
+                const QModelIndex root = view->rootIndex();
+                for (int row = 0; row < view->model()->rowCount(root); ++row) {
+                    if (view->model()->index(row, 0, root).data().toString() == QLatin1String("sotto")) {
+                        folderType = view->model()->index(row, 2, root).data().toString();
+                        return true;
+                    }
+                }
+                return false;
+            },
+            10000);
+        const QHeaderView* header = view->header();
+        for (int column = 0; column < header->count(); ++column) {
+            const QString heading = view->model()->headerData(column, Qt::Horizontal).toString();
+            if (header->sectionSize(column) < QFontMetrics(header->font()).horizontalAdvance(heading) + 16) {
+                cut.append(heading);
+            }
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    ChoosePictureFile(&frmice, QStringLiteral("Salva immagine"), file("scene.png"));
+    for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    EXPECT_EQ(folderType, QStringLiteral("Cartella"));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char(' ')).toStdString();
 }

@@ -1,5 +1,6 @@
 #include "window/FileNameIconProvider.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMimeDatabase>
@@ -31,6 +32,14 @@ QIcon FileNameIconProvider::icon(const QFileInfo& info) const
 
 QString FileNameIconProvider::type(const QFileInfo& info) const
 {
+    // Qt's provider names these in a context of its own that the translations of this Qt lack; the file
+    // dialog's context has the same words.
+    if (info.isRoot()) {
+        return QCoreApplication::translate("QFileDialog", "Drive");
+    }
+    if (info.isDir()) {
+        return QCoreApplication::translate("QFileDialog", "Folder");
+    }
     // Only a file's type is found by reading it.
     if (!info.isFile()) {
         return QFileIconProvider::type(info);

@@ -4,7 +4,7 @@
 
 // Icons and type names of a file dialog's entries from their names alone. Qt's own provider reads a file's first
 // bytes when its name does not tell the type, on the event thread; in a folder such as /proc a read can block for
-// ever (/proc/kmsg) and the whole program with it.
+// ever (/proc/kmsg) and the whole program with it. Folders are named in the language of Qt's file dialog.
 class FileNameIconProvider : public QFileIconProvider {
 public:
     FileNameIconProvider();

@@ -4,13 +4,20 @@
 #include "window/PosterScaleDialog.h"
 
 #include <QFileDialog>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QImageWriter>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 // The common formats that this Qt writes, for the dialog's filter; any other suffix may still be typed.
@@ -24,6 +31,31 @@ QString imageFilter()
         }
     }
     return QStringLiteral("Immagini (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+// Qt's widths of the detail view's columns are made for the English headings ("Size"), too narrow for others
+// ("Dimensione"); each gets room for its heading and the sort mark at least.
+void widenColumns(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr || view->model() == nullptr) {
+        return;
+    }
+    QHeaderView* header = view->header();
+    const QFontMetrics metrics(header->font());
+    constexpr int SortMarkAndMargins = 32;
+    // The model writes the dates so, in the last column.
+    const QString date = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    for (int column = 1; column < header->count(); ++column) {
+        const QString heading = view->model()->headerData(column, Qt::Horizontal).toString();
+        int needed = metrics.horizontalAdvance(heading) + SortMarkAndMargins;
+        if (column == header->count() - 1) {
+            needed = std::max(needed, view->fontMetrics().horizontalAdvance(date) + SortMarkAndMargins);
+        }
+        if (header->sectionSize(column) < needed) {
+            header->resizeSection(column, needed);
+        }
+    }
 }
 
 // Below the other window where the screen has room, else above it, else beside it; centred on it the other way.
@@ -94,6 +126,11 @@ QString ChoosePictureFile(QWidget* window, const QString& title, const QString& 
     const QFileInfo suggested(suggestedPath);
     dialog.setDirectory(suggested.absolutePath());
     dialog.selectFile(suggested.fileName());
+    widenColumns(dialog);
+    // Room for the columns of the detail view beside the list of places.
+    const QSize roomy(760, 460);
+    dialog.resize(dialog.size().expandedTo(roomy).boundedTo(
+        window != nullptr && window->screen() != nullptr ? window->screen()->availableSize() : roomy));
     // The dialog gives the focus to its list of files when it opens; the name is what the user changes.
     QTimer::singleShot(0, &dialog, [&dialog] {
         if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
