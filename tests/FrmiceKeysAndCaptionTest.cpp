@@ -25,10 +25,11 @@
 #include "support/PictureComparison.h"
 #include "window_support/WindowTestSupport.h"
 
-// What a desktop user expects of the keys and the caption: Enter in a field draws the scene as Iceberg does, a
-// click on "Qualità alta" is a click on its box, F1 opens one About box that leaves the window usable.
+// What a desktop user expects of the keys and the caption: Enter in a field draws preview and scene as a preset does, a
+// click on "Qualità alta" is a click on its box, F1 opens one help, with the About box a click away, that leaves
+// the window usable.
 
-TEST(FrmiceKeysAndCaptionTest, EnterInAFieldDrawsTheSceneAsIcebergDoes)
+TEST(FrmiceKeysAndCaptionTest, EnterInAFieldDrawsThePreviewAndTheSceneAsAPresetDoes)
 {
     struct Case {
         const char* name;
@@ -47,12 +48,11 @@ TEST(FrmiceKeysAndCaptionTest, EnterInAFieldDrawsTheSceneAsIcebergDoes)
         QTest::mouseClick(frmice.Check1, Qt::LeftButton); // low quality keeps it short
         TypeOver(frmice.Text1, "-0.8271");
         TypeOver(frmice.Text2, "0.103");
-        const QImage previewBefore = frmice.Pic2->surface().snapshot();
         RestartUniformRandom();
         QTest::keyClick(c.field == 1 ? frmice.Text1 : frmice.Text2, c.key);
-        const QImage expected = LibraryPictures(WithC(-0.8271, 0.103, LowQualityStep)).scene;
-        EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), expected));
-        EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), previewBefore));
+        const RenderedPictures expected = LibraryPictures(WithC(-0.8271, 0.103, LowQualityStep));
+        EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), expected.scene));
+        EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), expected.preview));
     }
 }
 
@@ -74,17 +74,33 @@ TEST(FrmiceKeysAndCaptionTest, ClickingTheCaptionTogglesTheBox)
     EXPECT_EQ(frmice.parameters().GridStep, HighQualityStep);
 }
 
-TEST(FrmiceKeysAndCaptionTest, F1OpensOneAboutBoxThatLeavesTheWindowUsable)
+TEST(FrmiceKeysAndCaptionTest, F1OpensOneHelpWithTheAboutBoxOneClickAwayAndLeavesTheWindowUsable)
 {
     Frmice frmice;
     frmice.show();
     frmice.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frmice));
     QTest::keyClick(&frmice, Qt::Key_F1);
-    const QList<QMessageBox*> boxes = frmice.findChildren<QMessageBox*>();
-    ASSERT_EQ(boxes.size(), 1);
-    QMessageBox* box = boxes.constFirst();
+    auto* help = frmice.findChild<QMessageBox*>(QStringLiteral("HelpBox"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowModality(), Qt::NonModal);
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Aiuto di Iceberg"));
+    // The keys, the menus, Enter and the drag.
+    for (const char* shown : {"Ctrl+S", "Ctrl+Maiusc+S", "Ctrl+C", "Ctrl+Q", "F1", "Esc", "Invio", "Trascinare",
+                              "Frecce", "Tasto destro sulla scena", "Salva anteprima…"}) {
+        EXPECT_TRUE(help->text().contains(QString::fromUtf8(shown))) << shown;
+    }
+    QTest::keyClick(&frmice, Qt::Key_F1);
+    EXPECT_EQ(frmice.findChildren<QMessageBox*>().size(), 1);
+
+    auto* aboutButton = help->findChild<QPushButton*>(QStringLiteral("AboutButton"));
+    ASSERT_NE(aboutButton, nullptr);
+    QTest::mouseClick(aboutButton, Qt::LeftButton);
+    auto* box = frmice.findChild<QMessageBox*>(QStringLiteral("AboutBox"));
+    ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(box->windowModality(), Qt::NonModal);
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Informazioni su Iceberg"));
     for (const QString& shown : {QStringLiteral("GPL-3.0-or-later"), QStringLiteral("https://tromvale.example\""),
@@ -92,9 +108,9 @@ TEST(FrmiceKeysAndCaptionTest, F1OpensOneAboutBoxThatLeavesTheWindowUsable)
         EXPECT_TRUE(box->text().contains(shown)) << shown.toStdString();
     }
     EXPECT_TRUE(box->text().contains(QStringLiteral("<a href=")));
+    QTest::mouseClick(aboutButton, Qt::LeftButton);
+    EXPECT_EQ(frmice.findChildren<QMessageBox*>().size(), 2);
 
-    QTest::keyClick(&frmice, Qt::Key_F1);
-    EXPECT_EQ(frmice.findChildren<QMessageBox*>().size(), 1);
     QTest::mouseClick(frmice.Check1, Qt::LeftButton);
     EXPECT_EQ(frmice.parameters().GridStep, LowQualityStep);
 }

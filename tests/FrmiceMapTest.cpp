@@ -1,9 +1,14 @@
 #include "surface/BasePictures.h"
 #include "window/Frmice.h"
 #include "window/SurfaceView.h"
+#include "fractal/JuliaPreview.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +16,8 @@
 #include "window_support/WindowTestSupport.h"
 
 // A press on the map moves the one yellow marker there and sets c from the press, rounded to five decimals by
-// the fields; it draws nothing else.
+// the fields; it draws nothing else. A drag does the same at every pixel the pointer reaches and draws the
+// preview as it goes; an arrow key moves the marker by one pixel as a press there would.
 namespace {
 QPoint onView(int x, int y)
 {
@@ -26,6 +32,50 @@ QImage mapWithMarkers(std::initializer_list<QPoint> markers)
         expected.setPixel(marker, MapMarker.argb());
     }
     return expected;
+}
+
+// What a press at the pixel gives in a window of its own, after a press before it if given: the fields' texts and
+// c. A field whose text stays the same keeps c's part unrounded.
+struct PressOutcome {
+    QString cx;
+    QString cy;
+    double Cx;
+    double Cy;
+};
+
+PressOutcome pressedAt(std::optional<QPoint> before, QPoint pixel)
+{
+    Frmice frmice;
+    frmice.show();
+    if (before) {
+        QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(before->x(), before->y()));
+    }
+    QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(pixel.x(), pixel.y()));
+    return {frmice.Text1->text(), frmice.Text2->text(), frmice.parameters().Cx, frmice.parameters().Cy};
+}
+
+void expectAsPressedAt(Frmice& frmice, std::optional<QPoint> before, QPoint pixel)
+{
+    const PressOutcome press = pressedAt(before, pixel);
+    EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), mapWithMarkers({pixel})));
+    EXPECT_EQ(frmice.Text1->text(), press.cx);
+    EXPECT_EQ(frmice.Text2->text(), press.cy);
+    EXPECT_EQ(frmice.parameters().Cx, press.Cx);
+    EXPECT_EQ(frmice.parameters().Cy, press.Cy);
+}
+
+QImage previewFor(const FractalParameters& parameters)
+{
+    DrawingSurface preview = MakePreviewSurface();
+    DrawJuliaPreview(preview, parameters);
+    return preview.snapshot();
+}
+
+void moveHeld(SurfaceView* view, QPoint position)
+{
+    QMouseEvent move(QEvent::MouseMove, position, view->mapToGlobal(position), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
 }
 }
 
@@ -118,4 +168,85 @@ TEST(FrmiceMapTest, PressesOnTheBorderAreIgnored)
         EXPECT_EQ(frmice.parameters().Cy, 0.0);
         EXPECT_EQ(frmice.Text1->text(), QStringLiteral("0"));
     }
+}
+
+TEST(FrmiceMapTest, ADragCarriesTheMarkerAndDrawsThePreviewAsItGoes)
+{
+    Frmice frmice;
+    frmice.show();
+    const QImage scene = frmice.Picture1->surface().snapshot();
+    QTest::mousePress(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(20, 30));
+    const QImage black = frmice.Pic2->surface().snapshot();
+    struct Step {
+        QPoint pointer; // on the view
+        QPoint pixel; // where the marker goes
+        bool blackPreview; // c far outside the Mandelbrot set
+    };
+    const Step steps[] = {
+        {onView(100, 50), {100, 50}, false},
+        {onView(60, 75), {60, 75}, false},
+        {QPoint(400, -30), {148, 0}, true}, // beyond the map, kept to its corner
+    };
+    QPoint before(20, 30);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "(" << step.pixel.x() << ", " << step.pixel.y() << ")");
+        moveHeld(frmice.PicM, step.pointer);
+        expectAsPressedAt(frmice, before, step.pixel);
+        before = step.pixel;
+        EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), previewFor(frmice.parameters())));
+        EXPECT_EQ(SamePicture(frmice.Pic2->surface().snapshot(), black), step.blackPreview);
+        EXPECT_FALSE(frmice.Pic2->surface().hasChanges());
+    }
+    QTest::mouseRelease(frmice.PicM, Qt::LeftButton, Qt::NoModifier, QPoint(400, -30));
+    EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), scene));
+
+    // A press without a move, and moves without a button, draw no preview.
+    const QImage dragged = frmice.Pic2->surface().snapshot();
+    QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(10, 10));
+    QTest::mouseMove(frmice.PicM, onView(90, 90));
+    expectAsPressedAt(frmice, QPoint(148, 0), {10, 10});
+    EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), dragged));
+}
+
+TEST(FrmiceMapTest, AnArrowKeyMovesTheMarkerOnePixelAsAPressWould)
+{
+    struct Case {
+        const char* name;
+        std::optional<QPoint> press;
+        Qt::Key key;
+        QPoint pixel;
+    };
+    const Case cases[] = {
+        {"left", QPoint(30, 40), Qt::Key_Left, {29, 40}},
+        {"right", QPoint(30, 40), Qt::Key_Right, {31, 40}},
+        {"up", QPoint(30, 40), Qt::Key_Up, {30, 39}},
+        {"down", QPoint(30, 40), Qt::Key_Down, {30, 41}},
+        {"at the left edge", QPoint(0, 5), Qt::Key_Left, {0, 5}},
+        {"at the bottom edge", QPoint(148, 148), Qt::Key_Down, {148, 148}},
+        // c = 0 lies at (119.2, 74.5) of the 149-pixel map.
+        {"without a marker, from c", std::nullopt, Qt::Key_Right, {120, 74}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frmice frmice;
+        frmice.show();
+        frmice.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frmice));
+        if (c.press) {
+            QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(c.press->x(), c.press->y()));
+        }
+        const QImage preview = frmice.Pic2->surface().snapshot();
+        frmice.PicM->setFocus();
+        QTest::keyClick(frmice.PicM, c.key);
+        expectAsPressedAt(frmice, c.press, c.pixel);
+        EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), preview));
+        EXPECT_EQ(QApplication::focusWidget(), frmice.PicM);
+    }
+
+    // Elsewhere the arrows leave the map alone.
+    Frmice frmice;
+    frmice.show();
+    frmice.Pic2->setFocus();
+    QTest::keyClick(frmice.Pic2, Qt::Key_Right);
+    EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), MapPicture()));
 }

@@ -4,9 +4,12 @@
 #include "window/PictureActions.h"
 #include "window/PictureDialogs.h"
 #include "window/PosterScaleDialog.h"
+#include "window/QtTranslations.h"
+#include "window/SaveNotice.h"
 #include "window/SurfaceView.h"
 #include "surface/UniformRandom.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,9 +17,14 @@
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileIconProvider>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeDatabase>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -24,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
 
 #include "support/FolderEntries.h"
 #include "support/LibraryPictures.h"
@@ -71,6 +81,25 @@ void whenModal(const std::function<void(QWidget*)>& act)
 {
     whenOpen([] { return QApplication::activeModalWidget(); }, act, true);
 }
+
+// Types a path into the real file dialog's focused name field and presses Enter; a message box that follows is
+// recorded and closed with Enter.
+void answerFileDialog(const QString& path, QString* message = nullptr)
+{
+    whenModal([path, message](QWidget*) {
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(field, nullptr);
+        if (message != nullptr) {
+            whenModal([message](QWidget* box) {
+                *message = static_cast<QMessageBox*>(box)->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+        }
+        field->clear();
+        QTest::keyClicks(field, path);
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+}
 }
 
 class FrmicePictureSaveTest : public ScriptedWindowTest {
@@ -101,7 +130,7 @@ TEST_F(FrmicePictureSaveTest, CtrlSSavesTheScenePixelForPixelUnderACLocaleName)
         ASSERT_EQ(record.fileTitles.size(), 1);
         EXPECT_EQ(record.fileTitles.takeFirst(), QStringLiteral("Salva immagine"));
         EXPECT_EQ(QFileInfo(record.suggestedPaths.takeFirst()).fileName(),
-                  QStringLiteral("iceberg--0.64100_0.34700.png"));
+                  QStringLiteral("iceberg_-0.64100_0.34700.png"));
         const QImage saved(file(c.name));
         ASSERT_EQ(saved.size(), scene.size());
         if (c.lossless) {
@@ -122,7 +151,7 @@ TEST_F(FrmicePictureSaveTest, ThePreviewIsSavedAndBothAreCopied)
     frmice.pictureActions().SavePreview->trigger();
     EXPECT_EQ(record.fileTitles, QStringList{QStringLiteral("Salva anteprima")});
     EXPECT_EQ(QFileInfo(record.suggestedPaths.value(0)).fileName(),
-              QStringLiteral("iceberg--0.64100_0.34700-anteprima.png"));
+              QStringLiteral("iceberg_-0.64100_0.34700-anteprima.png"));
     EXPECT_TRUE(SamePicture(QImage(file("preview.png")).convertToFormat(preview.format()), preview));
 
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -292,7 +321,7 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogsSaveAFullPathTypedAndTellAFailure)
         });
         frmice.pictureActions().SaveScene->trigger();
         EXPECT_EQ(title, QStringLiteral("Salva immagine"));
-        EXPECT_EQ(suggested, QStringLiteral("iceberg-0.00000_0.00000.png"));
+        EXPECT_EQ(suggested, QStringLiteral("iceberg_0.00000_0.00000.png"));
         if (c.saves) {
             EXPECT_TRUE(SamePicture(QImage(file(c.file)).convertToFormat(QImage::Format_RGB32),
                                     frmice.Picture1->surface().snapshot()));
@@ -313,10 +342,179 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogsSaveAFullPathTypedAndTellAFailure)
         EXPECT_TRUE(focused->isChecked());
         QTest::keyClick(focused, Qt::Key_Return);
     });
-    EXPECT_EQ(ChoosePosterScale(&frmice), std::optional<int>(4));
-    EXPECT_EQ(choices,
-              QStringList({QStringLiteral("2× — 1226 × 890 pixel"), QStringLiteral("4× — 2452 × 1780 pixel"),
-                           QStringLiteral("8× — 4904 × 3560 pixel"), QStringLiteral("16× — 9808 × 7120 pixel")}));
-    whenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-    EXPECT_EQ(ChoosePosterScale(&frmice), std::nullopt);
+    EXPECT_EQ(ChoosePosterScale(&frmice, frmice.parameters()), std::optional<int>(4));
+    const char* const sizes[] = {"2× — 1226 × 890 pixel, ", "4× — 2452 × 1780 pixel, ", "8× — 4904 × 3560 pixel, ",
+                                 "16× — 9808 × 7120 pixel, "};
+    ASSERT_EQ(choices.size(), std::ssize(sizes));
+    for (qsizetype index = 0; index < choices.size(); ++index) {
+        EXPECT_TRUE(choices[index].startsWith(QString::fromUtf8(sizes[index]))) << choices[index].toStdString();
+        // The time and the size of the file follow.
+        EXPECT_TRUE(choices[index].contains(QLatin1String(" s, ")) || choices[index].contains(QLatin1String(" min, ")))
+            << choices[index].toStdString();
+        EXPECT_TRUE(choices[index].endsWith(QLatin1String("B"))) << choices[index].toStdString();
+    }
+    QString title;
+    int width = 0;
+    whenModal([&](QWidget* dialog) {
+        title = dialog->windowTitle();
+        width = dialog->width();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ChoosePosterScale(&frmice, frmice.parameters()), std::nullopt);
+    // Room for the title in a bold font and the title bar's buttons.
+    QFont bold = frmice.font();
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 100);
+}
+
+// A folder where a save failed is no place for the next dialog: it opens where the last save worked, else in the
+// first folder.
+TEST_F(FrmicePictureSaveTest, TheDialogOpensWhereTheLastSaveWorked)
+{
+    struct Step {
+        QString file;
+        bool saves;
+        QString nextFolder;
+    };
+    const Step steps[] = {
+        {QStringLiteral("/proc/nope.png"), false, QString()},
+        {file("saved.png"), true, folder.path()},
+        {QStringLiteral("/proc/nope.png"), false, folder.path()},
+        {folder.filePath(QStringLiteral("missing/scene.png")), false, folder.path()},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.file.toStdString());
+        record.messages.clear();
+        record.suggestedPaths.clear();
+        dialogs->files = {step.file};
+        QTest::keyClick(&frmice, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(record.messages.size(), step.saves ? 0 : 1);
+        QTest::keyClick(&frmice, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(record.suggestedPaths.size(), 2);
+        const QString opened = QFileInfo(record.suggestedPaths.at(1)).absolutePath();
+        EXPECT_EQ(opened,
+                  step.nextFolder.isEmpty() ? QFileInfo(record.suggestedPaths.at(0)).absolutePath() : step.nextFolder);
+        EXPECT_NE(opened, QStringLiteral("/proc"));
+    }
+}
+
+// Qt's own dialog tells the type of a file from its name, never from its contents: in /proc a read can block the
+// event thread for ever (/proc/kmsg). A failed save in /proc, the dialog again, then a preset click are all handled.
+TEST_F(FrmicePictureSaveTest, TheRealDialogReadsNoFileAndAFailedFolderIsLeft)
+{
+    frmice.pictureActions().setDialogs(std::make_unique<PictureDialogs>());
+    // A PNG whose name does not say so: only its contents tell the type.
+    QImage(4, 4, QImage::Format_RGB32).save(file("picture"), "PNG");
+    const QString pngType = QMimeDatabase().mimeTypeForName(QStringLiteral("image/png")).comment();
+    ASSERT_EQ(QFileIconProvider().type(QFileInfo(file("picture"))), pngType);
+
+    answerFileDialog(file("first.png"));
+    frmice.pictureActions().SaveScene->trigger();
+    ASSERT_TRUE(QFileInfo::exists(file("first.png")));
+
+    QString message;
+    answerFileDialog(QStringLiteral("/proc/nope.png"), &message);
+    frmice.pictureActions().SaveScene->trigger();
+    EXPECT_TRUE(message.contains(QStringLiteral("L'immagine non è stata salvata"))) << message.toStdString();
+
+    QString opened;
+    QString shownType;
+    whenModal([&](QWidget* dialog) {
+        auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(fileDialog, nullptr);
+        opened = fileDialog->directory().absolutePath();
+        // The images' filter hides the file.
+        fileDialog->selectNameFilter(QStringLiteral("Tutti i file (*)"));
+        auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        QTest::qWaitFor(
+            [&] {
+                const QAbstractItemModel* model = view->model();
+                const QModelIndex root = view->rootIndex();
+                for (int row = 0; row < model->rowCount(root); ++row) {
+                    if (model->index(row, 0, root).data().toString() == QLatin1String("picture")) {
+                        shownType = model->index(row, 2, root).data().toString();
+                        return true;
+                    }
+                }
+                return false;
+            },
+            10000);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    frmice.pictureActions().SaveScene->trigger();
+    EXPECT_EQ(opened, QDir(folder.path()).absolutePath());
+    EXPECT_FALSE(shownType.isEmpty());
+    EXPECT_NE(shownType, pngType);
+
+    frmice.Command3->click();
+    EXPECT_EQ(frmice.parameters().Cx, Presets[2].Cx);
+    EXPECT_EQ(frmice.parameters().Cy, Presets[2].Cy);
+}
+
+// A save that worked says so in a word over the scene that takes neither the focus nor the keys, and goes by
+// itself; a failure says nothing of the kind.
+TEST_F(FrmicePictureSaveTest, ASaveThatWorkedIsToldByANoticeThatGoesByItself)
+{
+    frmice.Text1->setFocus();
+    dialogs->files = {folder.filePath(QStringLiteral("missing/scene.png"))};
+    frmice.pictureActions().SaveScene->trigger();
+    EXPECT_EQ(frmice.findChild<QLabel*>(QStringLiteral("SaveNotice")), nullptr);
+
+    dialogs->files = {file("told.png")};
+    frmice.pictureActions().SaveScene->trigger();
+    auto* notice = frmice.findChild<QLabel*>(QStringLiteral("SaveNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Salvata in "))) << notice->text().toStdString();
+    EXPECT_EQ(notice->toolTip(), QStringLiteral("Salvata in ") + QDir::toNativeSeparators(file("told.png")));
+    EXPECT_EQ(notice->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(QApplication::focusWidget(), frmice.Text1);
+    EXPECT_TRUE(frmice.Picture1->rect().contains(notice->geometry()));
+    // Typing goes on into the field that has the focus.
+    QTest::keyClicks(frmice.Text1, "5");
+    EXPECT_TRUE(frmice.Text1->text().endsWith(QLatin1Char('5')));
+    QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), NoticeDuration + 5000);
+}
+
+// Under an Italian desktop Qt's own file dialog speaks Italian where the window's Qt translations cover it, folders
+// included, and its columns have room for their Italian headings.
+TEST_F(FrmicePictureSaveTest, TheRealDialogNamesFoldersInItalianAndItsHeadingsFit)
+{
+    const DefaultLocale locale(QLocale(QLocale::Italian, QLocale::Italy));
+    ASSERT_TRUE(LoadQtItalian(*qApp));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sotto")));
+    QString folderType;
+    QStringList cut;
+    whenModal([&](QWidget* dialog) {
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        QTest::qWaitFor(
+            [&] {
+                const QModelIndex root = view->rootIndex();
+                for (int row = 0; row < view->model()->rowCount(root); ++row) {
+                    if (view->model()->index(row, 0, root).data().toString() == QLatin1String("sotto")) {
+                        folderType = view->model()->index(row, 2, root).data().toString();
+                        return true;
+                    }
+                }
+                return false;
+            },
+            10000);
+        const QHeaderView* header = view->header();
+        for (int column = 0; column < header->count(); ++column) {
+            const QString heading = view->model()->headerData(column, Qt::Horizontal).toString();
+            if (header->sectionSize(column) < QFontMetrics(header->font()).horizontalAdvance(heading) + 16) {
+                cut.append(heading);
+            }
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    ChoosePictureFile(&frmice, QStringLiteral("Salva immagine"), file("scene.png"));
+    for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    EXPECT_EQ(folderType, QStringLiteral("Cartella"));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char(' ')).toStdString();
 }

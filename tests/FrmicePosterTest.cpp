@@ -2,6 +2,7 @@
 #include "window/Frmice.h"
 #include "fractal/IcebergScene.h"
 #include "window/PictureActions.h"
+#include "window/PictureDialogs.h"
 #include "window/PosterJob.h"
 #include "window/SurfaceView.h"
 #include "surface/UniformRandom.h"
@@ -11,11 +12,14 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QProcess>
+#include <QLabel>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "support/FolderEntries.h"
 #include "support/LibraryPictures.h"
@@ -93,6 +97,10 @@ TEST_F(FrmicePosterTest, APosterIsWhatTheRendererDrawsAndTheWindowGoesOnMeanwhil
         QTest::keyClick(&frmice, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(record.scaleQuestions, 1);
         EXPECT_EQ(record.fileTitles, QStringList{QStringLiteral("Salva in grande")});
+        if (!c.fromMap) {
+            EXPECT_EQ(QFileInfo(record.suggestedPaths.value(0)).fileName(),
+                      QStringLiteral("iceberg_-0.64100_0.34700-2x.png"));
+        }
         ASSERT_TRUE(frmice.pictureActions().posterRunning());
         QProgressDialog* progress = frmice.pictureActions().poster()->progressDialog();
         EXPECT_TRUE(progress->isVisible());
@@ -110,6 +118,10 @@ TEST_F(FrmicePosterTest, APosterIsWhatTheRendererDrawsAndTheWindowGoesOnMeanwhil
         ASSERT_TRUE(ended.count() > 0 || ended.wait(PosterWait));
         EXPECT_FALSE(frmice.pictureActions().posterRunning());
         EXPECT_TRUE(record.messages.isEmpty()) << record.messages.join(QLatin1Char('\n')).toStdString();
+        auto* notice = frmice.findChild<QLabel*>(QStringLiteral("SaveNotice"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(notice->toolTip().endsWith(QFileInfo(poster).fileName())) << notice->toolTip().toStdString();
         const QImage rendered = rendererScene(parameters, 2, file("rendered.png"));
         EXPECT_EQ(rendered.size(), QSize(1226, 890));
         EXPECT_TRUE(SamePicture(QImage(poster).convertToFormat(rendered.format()), rendered));
@@ -126,7 +138,38 @@ TEST_F(FrmicePosterTest, ASecondPosterIsRefusedWithAWordWhileTheFirstRuns)
     EXPECT_EQ(record.messages, QStringList{QStringLiteral("Un'immagine in grande è già in preparazione.")});
     EXPECT_EQ(record.scaleQuestions, 1);
     EXPECT_EQ(frmice.pictureActions().poster(), first);
+
+    // The real message leaves the progress dialog in view.
+    frmice.pictureActions().setDialogs(std::make_unique<PictureDialogs>());
+    const QRect progress = first->progressDialog()->frameGeometry();
+    QRect box;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); open && open->isVisible()) {
+            poll.stop();
+            box = open->frameGeometry();
+            open->accept();
+        }
+    });
+    poll.start(20);
+    frmice.pictureActions().SavePoster->trigger();
+    ASSERT_FALSE(box.isNull());
+    EXPECT_FALSE(box.intersects(progress)) << "box at (" << box.x() << ", " << box.y() << ")";
     first->cancel();
+}
+
+TEST_F(FrmicePosterTest, TheProgressDialogTakesTheKeyboardAndEscCancels)
+{
+    startLongPoster();
+    QSignalSpy ended(&frmice.pictureActions(), &PictureActions::posterEnded);
+    QProgressDialog* progress = frmice.pictureActions().poster()->progressDialog();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), progress, 5000);
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : progress, Qt::Key_Escape);
+    EXPECT_FALSE(progress->isVisible());
+    ASSERT_TRUE(ended.wait(PosterWait));
+    EXPECT_FALSE(frmice.pictureActions().posterRunning());
+    EXPECT_TRUE(record.messages.isEmpty());
+    EXPECT_TRUE(FolderEntries(folder.path()).isEmpty());
 }
 
 TEST_F(FrmicePosterTest, AnnullaStopsThePosterAndLeavesNoFile)

@@ -1,4 +1,5 @@
 #include "surface/BasePictures.h"
+#include "fractal/IcebergLayer.h"
 #include "fractal/IcebergScene.h"
 #include "fractal/Poster.h"
 #include "render/RenderCommand.h"
@@ -16,9 +17,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <thread>
+#include <vector>
 
 #include <signal.h>
 
@@ -77,6 +80,29 @@ TEST(RenderScaleTest, AStopEndsTheSceneAndGivesNoPicture)
     EXPECT_EQ(whole->size(), QSize(SceneWidth, SceneHeight));
     EXPECT_DOUBLE_EQ(last, 1.0);
     EXPECT_GT(reports, 251); // the sea's bands and the iceberg's columns
+}
+
+// The progress of the iceberg follows the work of its columns, not their number: for c = 0 the ice stands on the
+// middle of the grid (the unit disc, the columns from 20 % to 60 %), and the empty columns left of it, a fifth of
+// them, come to a small part of the work.
+TEST(RenderScaleTest, TheIcebergsProgressFollowsTheWorkOfItsColumns)
+{
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        std::vector<double> reports;
+        UniformRandomSequence random;
+        DrawingSurface Picture1 = MakeSceneSurface(scale);
+        ASSERT_TRUE(DrawIcebergLayer(Picture1, {0.0, 0.0, HighQualityStep},
+                                     {random, scale, {}, [&](double done) { reports.push_back(done); }}));
+        ASSERT_GT(reports.size(), 500U);
+        EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+        EXPECT_DOUBLE_EQ(reports.back(), 1.0);
+        const double leftFifth = reports[reports.size() / 5 - 1];
+        EXPECT_GT(leftFifth, 0.0);
+        EXPECT_LT(leftFifth, 0.1);
+        // The ice's columns hold most of the work.
+        EXPECT_GT(reports[reports.size() * 3 / 5] - leftFifth, 0.7);
+    }
 }
 
 // A poster drawn off the main thread must not hold the workers that the window's own drawing needs: the window's

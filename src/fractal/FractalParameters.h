@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 
 // The grid steps of the iceberg: high quality samples four times as many points as low quality.
 constexpr double HighQualityStep = 0.3;
@@ -39,4 +40,10 @@ constexpr std::array<ParameterPoint, 5> Presets{{
 inline ParameterPoint MapToParameter(double x, double y, int width, int height)
 {
     return {-2.0 + (x * 2.5) / width, 1.25 - (y * 2.5) / height};
+}
+
+// The other way: where c lies on the map, in pixels, not rounded and not kept inside the map.
+inline std::pair<double, double> ParameterToMap(const ParameterPoint& c, int width, int height)
+{
+    return {(c.Cx + 2.0) * width / 2.5, (1.25 - c.Cy) * height / 2.5};
 }

@@ -4,6 +4,7 @@
 #include "fractal/IcebergColumn.h"
 #include "fractal/SceneFormulas.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -11,6 +12,38 @@
 namespace {
 // Enough steps to make a piece worth a worker's claim, few enough that the workers share a column evenly.
 constexpr std::int64_t PieceSteps = 2048;
+
+// The work of a column without ice, its escape tests, in steps of ice: an estimate, so that the progress of the
+// columns at the edges of the grid counts for something.
+constexpr double EmptyColumnSteps = 40.0;
+
+// The part of the layer's work done when each column is done: a column's work is taken from the column of the
+// scale-1 grid that it lies in, whose steps a scan of that grid counts (a small part of a poster's work). The
+// columns themselves are alike in number but not in work: the middle of the grid holds the ice.
+std::vector<double> workDone(const FractalParameters& parameters, const std::vector<double>& columnX)
+{
+    std::vector<double> profile;
+    IcebergColumnScan scan;
+    for (double X = 0.0; X <= IcebergGridWidth; X += parameters.GridStep) {
+        ScanIcebergColumn({X, parameters, 1}, scan);
+        profile.push_back(EmptyColumnSteps + double(scan.steps));
+    }
+    std::vector<double> done;
+    done.reserve(columnX.size());
+    double total = 0.0;
+    for (const double X : columnX) {
+        const auto column = std::min(profile.size() - 1, std::size_t(std::max(0.0, X / parameters.GridStep)));
+        total += profile[column];
+        done.push_back(total);
+    }
+    for (double& part : done) {
+        part /= total;
+    }
+    if (!done.empty()) {
+        done.back() = 1.0;
+    }
+    return done;
+}
 
 bool sameBits(double a, double b)
 {
@@ -33,6 +66,7 @@ public:
     }
 
     long columnCount() const override { return long(columnX_.size()); }
+    const std::vector<double>& columnX() const { return columnX_; }
 
     std::unique_ptr<Column> column(long index) const override
     {
@@ -92,7 +126,7 @@ private:
 bool DrawIcebergLayer(DrawingSurface& Picture1, const FractalParameters& parameters, const DrawingContext& context)
 {
     const IcebergColumns columns(parameters, context.scale, Picture1.grid());
-    const double count = double(columns.columnCount());
+    const std::vector<double> done = context.progress ? workDone(parameters, columns.columnX()) : std::vector<double>();
     return DrawColumns(
         columns, Picture1, context.random,
         [&](long column) {
@@ -100,7 +134,7 @@ bool DrawIcebergLayer(DrawingSurface& Picture1, const FractalParameters& paramet
                 context.yieldToEvents();
             }
             if (context.progress) {
-                context.progress(double(column + 1) / count);
+                context.progress(done[std::size_t(column)]);
             }
             return !context.stopped();
         },

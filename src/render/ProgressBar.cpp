@@ -1,5 +1,7 @@
 #include "render/ProgressBar.h"
 
+#include <QByteArray>
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +10,14 @@
 namespace {
 constexpr qint64 RedrawInterval = 200; // ms
 constexpr int BarWidth = 30;
+// Back to the start of the line and everything after the cursor erased, whatever the width of the terminal.
+constexpr const char* ClearLine = "\r\033[K";
+
+QByteArray minutesAndSeconds(long seconds)
+{
+    return QByteArray::number(qlonglong(seconds / 60)) + ':'
+        + QByteArray::number(qlonglong(seconds % 60)).rightJustified(2, '0');
+}
 }
 
 ProgressBar::ProgressBar(std::FILE* stream)
@@ -18,32 +28,43 @@ ProgressBar::ProgressBar(std::FILE* stream)
 
 ProgressBar::~ProgressBar()
 {
-    if (shown_) {
-        std::fprintf(stream_, "\r%*s\r", BarWidth + 40, "");
-        std::fflush(stream_);
+    if (!shown_) {
+        return;
     }
+    std::fputs(complete_ ? "\n" : ClearLine, stream_);
+    std::fflush(stream_);
 }
 
 void ProgressBar::show(double done)
 {
-    const qint64 elapsed = sinceStart_.elapsed();
-    if (stream_ == nullptr || (lastDrawn_ >= 0 && elapsed - lastDrawn_ < RedrawInterval)) {
+    showAt(done, sinceStart_.elapsed());
+}
+
+void ProgressBar::showAt(double done, qint64 elapsed)
+{
+    done = std::clamp(done, 0.0, 1.0);
+    const bool complete = done >= 1.0;
+    // The last report is always drawn, so that the bar ends at 100 % however soon after the one before it comes.
+    if (stream_ == nullptr || complete_ || (!complete && lastDrawn_ >= 0 && elapsed - lastDrawn_ < RedrawInterval)) {
         return;
     }
     lastDrawn_ = elapsed;
-    done = std::clamp(done, 0.0, 1.0);
+    complete_ = complete;
     char bar[BarWidth + 1];
-    const int filled = int(std::lround(done * BarWidth));
+    const int filled = int(std::floor(done * BarWidth));
     for (int cell = 0; cell < BarWidth; ++cell) {
         bar[cell] = cell < filled ? '#' : '-';
     }
     bar[BarWidth] = '\0';
-    if (done > 0.0) {
-        const long left = std::lround(double(elapsed) / 1000.0 * (1.0 - done) / done);
-        std::fprintf(stream_, "\r[%s] %3d %%  %ld:%02ld left ", bar, int(done * 100.0), left / 60, left % 60);
-    } else {
-        std::fprintf(stream_, "\r[%s] %3d %%", bar, 0);
+    // Rounded down, so that 100 % means finished.
+    const int percent = int(std::floor(done * 100.0));
+    QByteArray time;
+    if (complete) {
+        time = "  " + minutesAndSeconds(std::lround(double(elapsed) / 1000.0));
+    } else if (done > 0.0 && elapsed >= FirstEstimateAfter) {
+        time = "  " + minutesAndSeconds(std::lround(double(elapsed) / 1000.0 * (1.0 - done) / done)) + " left";
     }
+    std::fprintf(stream_, "%s[%s] %3d %%%s", ClearLine, bar, percent, time.constData());
     std::fflush(stream_);
     shown_ = true;
 }

@@ -4,21 +4,28 @@
 
 #include <cstdio>
 
-// A bar with the percentage and the time left, redrawn in place a few times a second on a terminal. Nothing is
-// written where the stream is not a terminal, so that logs and pipes stay clean.
+// A bar with the percentage and, after the first seconds, the time left, redrawn in place a few times a second on a
+// terminal. Nothing is written where the stream is not a terminal, so that logs and pipes stay clean. A bar that
+// reaches 100 % stays on its line, with the time taken; one broken off earlier is taken away again.
 class ProgressBar {
 public:
     explicit ProgressBar(std::FILE* stream);
-    ~ProgressBar(); // takes the bar away again
+    ~ProgressBar();
 
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
 
     void show(double done); // 0 to 1
+    // The same at a given time since the start, in milliseconds.
+    void showAt(double done, qint64 elapsed);
+
+    // Before this much work has been timed an estimate of the time left would be mostly noise.
+    static constexpr qint64 FirstEstimateAfter = 3000; // ms
 
 private:
     std::FILE* stream_;
     bool shown_ = false;
+    bool complete_ = false;
     QElapsedTimer sinceStart_;
     qint64 lastDrawn_ = -1;
 };

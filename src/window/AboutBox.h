@@ -2,6 +2,7 @@
 
 class QWidget;
 
-// The small Italian About box of F1: name, version, licence, the site's address as a link and Qt's version. It
-// does not block the window, so a drawing in progress goes on; a second F1 brings the open box forward.
+// The small Italian About box, a click away from the help of F1: name, version, licence, the site's address as a
+// link and Qt's version. It does not block the window, so a drawing in progress goes on; asked for again, the open
+// box comes forward.
 void ShowAboutBox(QWidget* window);

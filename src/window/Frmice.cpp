@@ -1,13 +1,14 @@
 #include "window/Frmice.h"
 
-#include "window/AboutBox.h"
 #include "surface/BasePictures.h"
 #include "window/BusyCursor.h"
 #include "window/CheckBoxCaption.h"
 #include "window/EndProcess.h"
+#include "window/HelpBox.h"
 #include "fractal/IcebergScene.h"
 #include "fractal/JuliaPreview.h"
 #include "window/LinkLabel.h"
+#include "window/MapMarkerStep.h"
 #include "window/PictureActions.h"
 #include "fractal/ParameterText.h"
 #include "window/SiteLink.h"
@@ -175,6 +176,8 @@ void Frmice::connectHandlers()
     connect(Command5, &QPushButton::clicked, this, &Frmice::command5_Click);
     connect(Command6, &QPushButton::clicked, this, &Frmice::command6_Click);
     connect(PicM, &SurfaceView::pressed, this, &Frmice::picm_MouseDown);
+    connect(PicM, &SurfaceView::dragged, this, &Frmice::picm_MouseMove);
+    connect(PicM, &SurfaceView::arrowPressed, this, &Frmice::picm_KeyDown);
     // textChanged comes for typing and for setText alike, and not at all when setText repeats the same text.
     connect(Text1, &QLineEdit::textChanged, this, &Frmice::text1_Change);
     connect(Text2, &QLineEdit::textChanged, this, &Frmice::text2_Change);
@@ -243,7 +246,7 @@ void Frmice::frmice_Quit()
 
 void Frmice::frmice_Help()
 {
-    ShowAboutBox(this);
+    ShowHelpBox(this);
 }
 
 void Frmice::jul_Click()
@@ -299,11 +302,27 @@ void Frmice::picm_MouseDown(float x, float y)
 {
     ResetSurface(PicM->surface());
     SetPoint(PicM->surface(), x, y);
+    mapMarker_ = QPointF(x, y);
     const ParameterPoint c = MapToParameter(x, y, PicM->surface().width(), PicM->surface().height());
     parameters_.Cx = c.Cx;
     parameters_.Cy = c.Cy;
     writeParameterFields();
     pacer_.flush();
+}
+
+// The preview follows the pointer: it takes well under a millisecond and never yields.
+void Frmice::picm_MouseMove(float x, float y)
+{
+    picm_MouseDown(x, y);
+    DrawJuliaPreview(Pic2->surface(), parameters_);
+    pacer_.flush();
+}
+
+void Frmice::picm_KeyDown(int dx, int dy)
+{
+    const QSize map(PicM->surface().width(), PicM->surface().height());
+    const QPointF next = MapMarkerStep(mapMarker_, {parameters_.Cx, parameters_.Cy}, map, dx, dy);
+    picm_MouseDown(float(next.x()), float(next.y()));
 }
 
 void Frmice::text1_Change(const QString& text)
@@ -328,12 +347,12 @@ void Frmice::text2_Change(const QString& text)
 
 void Frmice::text1_Return()
 {
-    iceberg_Click();
+    drawPreviewAndScene();
 }
 
 void Frmice::text2_Return()
 {
-    iceberg_Click();
+    drawPreviewAndScene();
 }
 
 void Frmice::check1_Click()
@@ -360,6 +379,14 @@ void Frmice::presetClick(int number)
     parameters_.Cx = preset.Cx;
     parameters_.Cy = preset.Cy;
     writeParameterFields();
+    drawPreviewAndScene();
+}
+
+void Frmice::drawPreviewAndScene()
+{
+    if (nestingFull()) {
+        return;
+    }
     const DrawingInProgress drawing(*this);
     ResetSurface(Picture1->surface());
     DrawJuliaPreview(Pic2->surface(), parameters_);

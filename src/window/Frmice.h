@@ -4,10 +4,12 @@
 #include "fractal/FractalParameters.h"
 #include "window/RepaintPacer.h"
 
+#include <QPointF>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class LinkLabel;
@@ -105,6 +107,8 @@ private:
     void command5_Click();
     void command6_Click();
     void picm_MouseDown(float x, float y);
+    void picm_MouseMove(float x, float y); // with a button held
+    void picm_KeyDown(int dx, int dy); // an arrow key
     void text1_Change(const QString& text);
     void text2_Change(const QString& text);
     void text1_Return();
@@ -114,6 +118,7 @@ private:
     void lblsito_Click();
 
     void presetClick(int number);
+    void drawPreviewAndScene(); // as a preset does, for the c that stands
     DrawingContext sceneContext();
     void yieldToEvents();
     void writeParameterFields();
@@ -123,5 +128,6 @@ private:
     std::function<void()> yieldHook_;
     PictureActions* pictureActions_ = nullptr;
     int drawingsRunning_ = 0;
+    std::optional<QPointF> mapMarker_; // where the last press on the map left its marker
     bool centred_ = false;
 };

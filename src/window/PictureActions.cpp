@@ -4,13 +4,16 @@
 #include "window/PictureDialogs.h"
 #include "surface/PictureFile.h"
 #include "window/PosterJob.h"
+#include "window/SaveNotice.h"
 #include "window/SurfaceView.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QStandardPaths>
 
 namespace {
@@ -27,10 +30,11 @@ QString namePart(double value)
 
 QString pictureName(const FractalParameters& parameters, const QString& ending = QString())
 {
-    return QStringLiteral("iceberg-%1_%2%3.png").arg(namePart(parameters.Cx), namePart(parameters.Cy), ending);
+    return QStringLiteral("iceberg_%1_%2%3.png").arg(namePart(parameters.Cx), namePart(parameters.Cy), ending);
 }
 
-QString startFolder()
+// Where a dialog opens before any save has worked.
+QString firstFolder()
 {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
@@ -82,7 +86,6 @@ PictureActions::PictureActions(QWidget& window, SurfaceView& scene, SurfaceView&
     , preview_(preview)
     , parameters_(parameters)
     , dialogs_(std::make_unique<PictureDialogs>())
-    , folder_(startFolder())
 {
     connect(SaveScene, &QAction::triggered, this, &PictureActions::saveScene_Triggered);
     connect(SavePoster, &QAction::triggered, this, &PictureActions::savePoster_Triggered);
@@ -127,15 +130,17 @@ void PictureActions::saveScene_Triggered()
 void PictureActions::savePoster_Triggered()
 {
     if (poster_) {
-        dialogs_->tell(&window_, SavePosterTitle, QStringLiteral("Un'immagine in grande è già in preparazione."));
+        dialogs_->tellBeside(&window_, poster_->progressDialog(), SavePosterTitle,
+                             QStringLiteral("Un'immagine in grande è già in preparazione."));
         return;
     }
     const FractalParameters parameters = parameters_;
-    const std::optional<int> scale = dialogs_->chooseScale(&window_);
+    const std::optional<int> scale = dialogs_->chooseScale(&window_, parameters);
     if (!scale) {
         return;
     }
-    const QString path = chooseWritableFile(SavePosterTitle, pictureName(parameters));
+    const QString path
+        = chooseWritableFile(SavePosterTitle, pictureName(parameters, QStringLiteral("-%1x").arg(*scale)));
     if (path.isEmpty()) {
         return;
     }
@@ -160,7 +165,7 @@ void PictureActions::copyPreview_Triggered()
     QGuiApplication::clipboard()->setImage(preview_.surface().snapshot());
 }
 
-void PictureActions::poster_Ended(bool, const QString& reason)
+void PictureActions::poster_Ended(bool written, const QString& reason)
 {
     const QString path = poster_->path();
     // The job is in the middle of emitting; it goes when the event loop next runs, or with the window.
@@ -169,17 +174,19 @@ void PictureActions::poster_Ended(bool, const QString& reason)
     job->deleteLater();
     if (!reason.isEmpty()) {
         tellFailure(SavePosterTitle, path, reason);
+    } else if (written) {
+        savedIn(path);
     }
     emit posterEnded();
 }
 
 QString PictureActions::chooseWritableFile(const QString& title, const QString& suggestedName)
 {
-    const QString path = dialogs_->chooseFile(&window_, title, folder_.filePath(suggestedName));
+    const QDir folder(lastFolder_.isEmpty() ? firstFolder() : lastFolder_);
+    const QString path = dialogs_->chooseFile(&window_, title, folder.filePath(suggestedName));
     if (path.isEmpty()) {
         return QString();
     }
-    folder_ = QFileInfo(path).absoluteDir();
     const QString problem = foreseenProblem(path);
     if (!problem.isEmpty()) {
         tellFailure(title, path, problem);
@@ -197,7 +204,15 @@ void PictureActions::savePicture(const QImage& picture, const QString& title, co
     const QString reason = SavePictureFile(path, picture, *PictureFormatFor(path));
     if (!reason.isEmpty()) {
         tellFailure(title, path, reason);
+        return;
     }
+    savedIn(path);
+}
+
+void PictureActions::savedIn(const QString& path)
+{
+    lastFolder_ = QFileInfo(path).absolutePath();
+    ShowSaveNotice(&scene_, path);
 }
 
 void PictureActions::tellFailure(const QString& title, const QString& path, const QString& reason)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDir>
 #include <QObject>
 #include <QString>
 
@@ -56,6 +55,7 @@ private:
     QString chooseWritableFile(const QString& title, const QString& suggestedName);
     void savePicture(const QImage& picture, const QString& title, const QString& suggestedName);
     void tellFailure(const QString& title, const QString& path, const QString& reason);
+    void savedIn(const QString& path); // a file was written: its folder is kept and the user told
 
     QWidget& window_;
     SurfaceView& scene_;
@@ -63,5 +63,7 @@ private:
     const FractalParameters& parameters_;
     std::unique_ptr<PictureDialogs> dialogs_;
     std::unique_ptr<PosterJob> poster_;
-    QDir folder_; // where the last file went, for the next dialog
+    // Where the last file that was written went, for the next dialog. Only a save that worked counts: the folder of
+    // one that failed may be no place for a file dialog at all (/proc).
+    QString lastFolder_;
 };

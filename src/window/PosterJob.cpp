@@ -28,9 +28,8 @@ PosterJob::PosterJob(const FractalParameters& parameters, int scale, const QStri
                               .arg(SceneHeight * scale));
     dialog_->setCancelButtonText(QStringLiteral("Annulla"));
     dialog_->setRange(0, ProgressSteps);
-    // The window stays usable meanwhile, and keeps the keyboard.
+    // The window stays usable meanwhile; the dialog takes the keyboard when it opens, so that Esc cancels.
     dialog_->setWindowModality(Qt::NonModal);
-    dialog_->setAttribute(Qt::WA_ShowWithoutActivating);
     dialog_->setAutoReset(false);
     dialog_->setAutoClose(false);
     dialog_->setMinimumDuration(0);
@@ -74,6 +73,7 @@ void PosterJob::start()
     progressTimer_.start();
     dialog_->setValue(0);
     dialog_->show();
+    dialog_->activateWindow();
 }
 
 void PosterJob::cancel()

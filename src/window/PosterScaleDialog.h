@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "window/PosterEstimate.h"
+
 #include <array>
 #include <optional>
 
@@ -11,12 +13,12 @@ class QButtonGroup;
 constexpr std::array<int, 4> PosterScales{2, 4, 8, 16};
 constexpr int DefaultPosterScale = 4;
 
-// Asks the size of a poster: one choice per scale with the pixel size it gives, the default one selected and
-// focused so that Enter takes it.
+// Asks the size of a poster: one choice per scale with the pixel size it gives and the time and file size it is
+// expected to take on this machine, the default one selected and focused so that Enter takes it.
 class PosterScaleDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit PosterScaleDialog(QWidget* parent = nullptr);
+    explicit PosterScaleDialog(const PosterEstimate& estimate, QWidget* parent = nullptr);
 
     int chosenScale() const;
 
@@ -24,5 +26,5 @@ private:
     QButtonGroup* scales_;
 };
 
-// The chosen scale, or nothing when the user cancels.
-std::optional<int> ChoosePosterScale(QWidget* parent);
+// The chosen scale, or nothing when the user cancels; the estimates are measured for the parameters first.
+std::optional<int> ChoosePosterScale(QWidget* parent, const FractalParameters& parameters);

@@ -2,11 +2,14 @@
 
 #include "window/WindowLook.h"
 
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <utility>
 
 SurfaceView::SurfaceView(DrawingSurface surface, QWidget* parent)
@@ -69,11 +72,65 @@ void SurfaceView::paintEvent(QPaintEvent* event)
     }
 }
 
+QPointF SurfaceView::onSurface(const QMouseEvent* event) const
+{
+    return event->position() - QPointF(SurfaceBorder, SurfaceBorder);
+}
+
 void SurfaceView::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    const QPointF position = event->position() - QPointF(SurfaceBorder, SurfaceBorder);
+    const QPointF position = onSurface(event);
     if (position.x() >= 0 && position.y() >= 0 && position.x() < surface_.width() && position.y() < surface_.height()) {
+        dragging_ = true;
+        dragPixel_ = QPoint(int(position.x()), int(position.y()));
         emit pressed(float(position.x()), float(position.y()));
     }
+}
+
+void SurfaceView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragging_ || event->buttons() == Qt::NoButton) {
+        // Plain moves go on to the window, as for any control that does not track the mouse.
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const QPointF position = onSurface(event);
+    const double x = std::clamp(position.x(), 0.0, double(surface_.width() - 1));
+    const double y = std::clamp(position.y(), 0.0, double(surface_.height() - 1));
+    const QPoint pixel{int(x), int(y)};
+    // Moves within the pixel of the press leave a press without a move what it was.
+    if (pixel != dragPixel_) {
+        dragPixel_ = pixel;
+        emit dragged(float(x), float(y));
+    }
+}
+
+void SurfaceView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::NoButton) {
+        dragging_ = false;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void SurfaceView::keyPressEvent(QKeyEvent* event)
+{
+    const struct {
+        int key;
+        int dx;
+        int dy;
+    } arrows[] = {{Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0}, {Qt::Key_Up, 0, -1}, {Qt::Key_Down, 0, 1}};
+    if (isSignalConnected(QMetaMethod::fromSignal(&SurfaceView::arrowPressed))
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        for (const auto& arrow : arrows) {
+            if (event->key() == arrow.key) {
+                event->accept();
+                emit arrowPressed(arrow.dx, arrow.dy);
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }

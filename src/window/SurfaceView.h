@@ -26,11 +26,24 @@ public:
 signals:
     // Any button, at (x, y) in pixels of the drawable area; presses on the border are not reported.
     void pressed(float x, float y);
+    // After a reported press, the pointer moved to another pixel with a button still held; outside the area it
+    // is kept to the nearest edge.
+    void dragged(float x, float y);
+    // An arrow key while the view has the focus, as the step in pixels; only a view whose signal is connected
+    // takes the key.
+    void arrowPressed(int dx, int dy);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QPointF onSurface(const QMouseEvent* event) const;
+
     DrawingSurface surface_;
+    bool dragging_ = false;
+    QPoint dragPixel_; // the last pixel reported during a drag
 };

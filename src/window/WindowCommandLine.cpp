@@ -2,17 +2,76 @@
 
 #include "ProgramInfo.h"
 
-WindowStart ReadWindowArguments(const QStringList& arguments)
+#include <QtGlobal>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+// The options that QGuiApplication and QApplication take for themselves, with one dash or two, some of them with
+// a value in the next argument or after "=".
+const char* const QtOptionsWithValue[]
+    = {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
+       "display",  "geometry",           "title",         "name",   "session",         "style",       "stylesheet"};
+const char* const QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability", "qmljsdebugger"};
+
+QString optionName(const QString& argument)
 {
-    for (const QString& argument : arguments) {
+    QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    return name.left(name.indexOf(QLatin1Char('=')));
+}
+
+bool isOneOf(const QString& name, const auto& names)
+{
+    return std::any_of(std::begin(names), std::end(names),
+                       [&name](const char* known) { return name == QLatin1String(known); });
+}
+}
+
+WindowStart ReadWindowArguments(const QStringList& arguments, QString* error)
+{
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const QString& argument = arguments[index];
         if (argument == QLatin1String("--")) {
             break;
         }
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             return WindowStart::ShowHelp;
         }
+        if (argument == QLatin1String("--version") || !argument.startsWith(QLatin1Char('-')) || argument.size() == 1) {
+            continue;
+        }
+        const QString name = optionName(argument);
+        if (isOneOf(name, QtOptionsWithValue)) {
+            index += argument.contains(QLatin1Char('=')) ? 0 : 1;
+        } else if (!isOneOf(name, QtFlags)) {
+            if (error != nullptr) {
+                *error = QStringLiteral("iceberg: unknown option '%1'\nTry 'iceberg --help'.\n").arg(argument);
+            }
+            return WindowStart::RefuseArguments;
+        }
     }
     return arguments.contains(QLatin1String("--version")) ? WindowStart::ShowVersion : WindowStart::OpenWindow;
+}
+
+bool HasGraphicalSession(const QStringList& arguments)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const auto set = [](const char* name) { return !qEnvironmentVariableIsEmpty(name); };
+    const bool platformChosen = std::any_of(arguments.begin(), arguments.end(), [](const QString& argument) {
+        return argument.startsWith(QLatin1Char('-')) && optionName(argument) == QLatin1String("platform");
+    });
+    return platformChosen || set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+#else
+    Q_UNUSED(arguments);
+    return true;
+#endif
+}
+
+QString NoGraphicalSessionMessage()
+{
+    return QStringLiteral("iceberg: the window needs a graphical session (neither DISPLAY nor WAYLAND_DISPLAY is "
+                          "set); without one, try 'xvfb-run iceberg'\n");
 }
 
 QString WindowUsage()
@@ -24,8 +83,20 @@ QString WindowUsage()
         "with the preset buttons 1 to 5, or by typing it into the fields Cx and Cy; Julia draws the preview,\n"
         "Iceberg the scene, END ends the program. The window's texts are in Italian.\n"
         "\n"
-        "Enter in a field draws the scene, F1 shows the About box, Ctrl+Q ends the program as END does.\n"
+        "Keys and mouse:\n"
+        "  press on the map       chooses c at that point\n"
+        "  drag on the map        c, the marker and the preview follow the pointer\n"
+        "  arrow keys             move the marker on the map by one pixel, when the map has the focus\n"
+        "  Enter in Cx or Cy      draws the preview and the scene, as the presets 1 to 5 do\n"
+        "  Ctrl+S                 saves the scene as a picture file\n"
+        "  Ctrl+Shift+S           saves the scene at a larger scale (2x to 16x)\n"
+        "  Ctrl+C                 copies the scene (in a field, its text)\n"
+        "  right-click            on the scene: save, save larger, copy; on the preview: save, copy\n"
+        "  Esc                    cancels a larger picture in preparation (in its progress dialog)\n"
+        "  F1                     shows the keys, and the About box one click away\n"
+        "  Ctrl+Q                 ends the program, as END does\n"
         "\n"
+        "Options:\n"
         "  -h, --help     show this text and exit\n"
         "  --version      show the version and exit\n"
         "\n"

@@ -17,8 +17,30 @@ namespace {
 const QColor Black(0, 0, 0);
 const QColor White(255, 255, 255);
 const QColor Red(255, 0, 0);
-const QColor DimRed(128, 0, 0);
 const QColor Blue(0, 0, 255);
+
+const QString UnreadMarkName = QStringLiteral("UnreadMark");
+
+// Inside the field's sunken border of two pixels, around the text.
+class UnreadFrame : public QWidget {
+public:
+    explicit UnreadFrame(QLineEdit* field)
+        : QWidget(field)
+    {
+        setObjectName(UnreadMarkName);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        constexpr int inset = 2;
+        QPainter painter(this);
+        painter.setPen(QColor::fromRgb(UnreadFrameColour));
+        painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+    }
+};
 
 void setColour(QWidget* control, QPalette::ColorRole role, const QColor& colour)
 {
@@ -144,7 +166,14 @@ void StyleField(QLineEdit* field, QStyle* classic)
 
 void ShowFieldReading(QLineEdit* field, bool read, const QString& tooltip)
 {
-    setColour(field, QPalette::Text, read ? Red : DimRed);
+    QWidget* frame = field->findChild<QWidget*>(UnreadMarkName, Qt::FindDirectChildrenOnly);
+    if (frame == nullptr && !read) {
+        frame = new UnreadFrame(field);
+    }
+    if (frame != nullptr) {
+        frame->setGeometry(field->rect());
+        frame->setVisible(!read);
+    }
     field->setToolTip(tooltip);
 }
 

@@ -44,8 +44,11 @@ void StyleSiteLink(QLabel* link);
 void ShowLinkLook(QLabel* link, bool highlighted);
 // A parameter field: red text on black in the classic style.
 void StyleField(QLineEdit* field, QStyle* classic);
-// Shows quietly whether a parameter field's text reads: in the field's normal red when it does; in a dim red,
-// with a tooltip that says so, when it does not.
+// The frame that marks a field whose text does not read, inside the field's own border.
+constexpr QRgb UnreadFrameColour = qRgb(255, 255, 0);
+// Shows whether a parameter field's text reads. The text keeps the field's normal colours either way, so that it
+// stays as readable as ever; a text that does not read gets a frame of UnreadFrameColour and a tooltip that says
+// so.
 void ShowFieldReading(QLineEdit* field, bool read, const QString& tooltip);
 // A button: a red face with black Courier in the classic style.
 void StyleButton(QPushButton* button, QStyle* classic);

@@ -21,7 +21,7 @@ QString cText(const ParameterPoint& c)
 QString FieldTooltip(const QString& parameter)
 {
     const QString part = parameter == QLatin1String("Cx") ? QStringLiteral("reale") : QStringLiteral("immaginaria");
-    return QStringLiteral("Parte %1 di c (%2); Invio disegna la scena").arg(part, parameter);
+    return QStringLiteral("Parte %1 di c (%2); Invio disegna anteprima e scena").arg(part, parameter);
 }
 
 QString UnreadFieldTooltip(const QString& parameter, double kept)

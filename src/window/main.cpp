@@ -14,15 +14,23 @@ int main(int argc, char** argv)
     for (int index = 1; index < argc; ++index) {
         arguments.append(QString::fromLocal8Bit(argv[index]));
     }
-    switch (ReadWindowArguments(arguments)) {
+    QString refusal;
+    switch (ReadWindowArguments(arguments, &refusal)) {
     case WindowStart::ShowHelp:
         std::fputs(WindowUsage().toLocal8Bit().constData(), stdout);
         return 0;
     case WindowStart::ShowVersion:
         std::fputs(WindowVersion().toLocal8Bit().constData(), stdout);
         return 0;
+    case WindowStart::RefuseArguments:
+        std::fputs(refusal.toLocal8Bit().constData(), stderr);
+        return 2;
     case WindowStart::OpenWindow:
         break;
+    }
+    if (!HasGraphicalSession(arguments)) {
+        std::fputs(NoGraphicalSessionMessage().toLocal8Bit().constData(), stderr);
+        return 1;
     }
 
     QApplication application(argc, argv);

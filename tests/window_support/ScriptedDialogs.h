@@ -46,7 +46,7 @@ public:
         return file;
     }
 
-    std::optional<int> chooseScale(QWidget*) override
+    std::optional<int> chooseScale(QWidget*, const FractalParameters&) override
     {
         ++record_.scaleQuestions;
         if (scales.empty()) {
@@ -58,6 +58,10 @@ public:
     }
 
     void tell(QWidget*, const QString&, const QString& message) override { record_.messages.append(message); }
+    void tellBeside(QWidget*, const QWidget*, const QString&, const QString& message) override
+    {
+        record_.messages.append(message);
+    }
 
 private:
     Record& record_;
