@@ -147,7 +147,8 @@ void Frmice::styleControls()
 
 void Frmice::setTooltips()
 {
-    PicM->setToolTip(QStringLiteral("Mappa dell'insieme di Mandelbrot: premi un punto per scegliere c"));
+    PicM->setToolTip(QStringLiteral(
+        "Mappa dell'insieme di Mandelbrot: premi o trascina per scegliere c; le frecce spostano il segno di un punto"));
     Pic2->setToolTip(QStringLiteral("Anteprima dell'insieme di Julia per c"));
     Picture1->setToolTip(QStringLiteral("La scena: l'iceberg di Julia per c"));
     Text1->setToolTip(FieldTooltip(QStringLiteral("Cx")));
