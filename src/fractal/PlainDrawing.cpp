@@ -4,6 +4,8 @@
 #include "fractal/EscapeTest.h"
 #include "fractal/SceneFormulas.h"
 
+#include <cmath>
+
 namespace {
 void SetPoint(DrawingSurface& surface, const ScenePoint& point)
 {
@@ -63,10 +65,25 @@ void PlainIcebergLayer(DrawingSurface& Picture1, const FractalParameters& parame
 void PlainIcebergScene(DrawingSurface& Picture1, const FractalParameters& parameters, const DrawingContext& context)
 {
     const int scale = context.scale;
-    for (int star = 0; star < StarCount * scale * scale; ++star) {
+    for (int star = 0; star < StarCount; ++star) {
         const float rx = context.random.next();
         const float ry = context.random.next();
-        SetPoint(Picture1, StarPoint(rx, ry, scale));
+        const ScenePoint point = StarPoint(rx, ry, scale);
+        if (scale == 1) {
+            SetPoint(Picture1, point);
+            continue;
+        }
+        // Every pixel of the surface within the dot's square takes its part of white.
+        const double radius = StarRadius(scale);
+        for (int py = int(std::floor(point.y - radius)); py <= int(std::floor(point.y + radius)); ++py) {
+            for (int px = int(std::floor(point.x - radius)); px <= int(std::floor(point.x + radius)); ++px) {
+                const bool onSurface = px >= 0 && px < Picture1.width() && py >= 0 && py < Picture1.height();
+                const double coverage = StarCoverage(point.x, point.y, radius, px, py);
+                if (onSurface && coverage > 0.0) {
+                    ::SetPoint(Picture1, float(px), float(py), StarBlend(Picture1.pixel(px, py), coverage));
+                }
+            }
+        }
     }
     for (int column = 0; column <= (SeaLastA - SeaFirstA) * scale; ++column) {
         const double a = SeaFirstA + double(column) / scale;

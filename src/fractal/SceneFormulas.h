@@ -35,8 +35,39 @@ inline ScenePoint StarPoint(float rx, float ry, int scale)
     return {float(640.0 * scale * rx), float(220.0 * scale * ry), Rgb(255, 255, 255)};
 }
 
-// The stars: this many times K².
+// The stars: the same number at every scale, so that a poster's sky is the window's.
 constexpr int StarCount = 150;
+
+// At a scale K > 1 a star is a round dot about K pixels across, centred at its point: a dot of K × K pixels' area,
+// so that the picture reduced to 1× shows it as bright as the 1× star's single pixel.
+inline double StarRadius(int scale)
+{
+    return scale / std::sqrt(3.14159265358979323846);
+}
+
+// The part of pixel (px, py) that the dot at (x, y) covers, counted on an 8 × 8 grid of samples: the dot's smooth
+// edge.
+constexpr int StarSamples = 8;
+
+inline double StarCoverage(float x, float y, double radius, int px, int py)
+{
+    int inside = 0;
+    for (int sy = 0; sy < StarSamples; ++sy) {
+        for (int sx = 0; sx < StarSamples; ++sx) {
+            const double dx = px + (sx + 0.5) / StarSamples - double(x);
+            const double dy = py + (sy + 0.5) / StarSamples - double(y);
+            inside += dx * dx + dy * dy <= radius * radius ? 1 : 0;
+        }
+    }
+    return double(inside) / (StarSamples * StarSamples);
+}
+
+// White laid over what the pixel shows, as much as the dot covers it.
+inline Colour StarBlend(Colour below, double coverage)
+{
+    const auto channel = [coverage](int value) { return RoundHalfEven(value + (255.0 - value) * coverage); };
+    return Rgb(channel(below.red()), channel(below.green()), channel(below.blue()));
+}
 
 // The sea's candidates: a from 100 to 600 and b from 225 to 670, in steps of 1/K.
 constexpr int SeaFirstA = 100;
