@@ -43,14 +43,17 @@ void PlainIcebergLayer(DrawingSurface& Picture1, const FractalParameters& parame
             }
             const double h = Relief(result.m);
             const double top = ColumnTop(h);
-            for (double i = 0.0; i <= top; i += rise) {
+            int step = 0;
+            for (double i = 0.0; i <= top; i += rise, ++step) {
                 const float r1 = context.random.next();
                 const float r2 = context.random.next();
                 const float r3 = context.random.next();
                 const float r4 = context.random.next();
-                const IcebergStepPoints step = IcebergStep(X, Y, h, i, r1, r2, r3, r4, scale);
-                SetPoint(Picture1, step.reflection);
-                SetPoint(Picture1, step.ice);
+                const IcebergStepPoints points = IcebergStep(X, Y, h, i, r1, r2, r3, r4, scale);
+                if (ReflectedStep(step, scale)) {
+                    SetPoint(Picture1, points.reflection);
+                }
+                SetPoint(Picture1, points.ice);
             }
         }
         if (context.yieldToEvents) {
@@ -90,7 +93,8 @@ void PlainIcebergScene(DrawingSurface& Picture1, const FractalParameters& parame
         for (int row = 0; row <= (SeaLastB - SeaFirstB) * scale; ++row) {
             const double b = SeaFirstB + double(row) / scale;
             const float j = context.random.next();
-            if (const auto point = SeaPoint(a, b, j, scale)) {
+            const float k = scale == 1 ? 0.0f : context.random.next();
+            if (const auto point = SeaPoint(a, b, j, k, scale)) {
                 SetPoint(Picture1, *point);
             }
         }

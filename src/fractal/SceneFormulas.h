@@ -5,6 +5,7 @@
 #include "surface/RoundHalfEven.h"
 
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 // The landscape's rules point by point, as plain functions that read like the mathematics. The plain drawing is
@@ -79,11 +80,18 @@ constexpr int SeaLastB = 670;
 constexpr double SeaTop = SkyBandRows - 1;
 
 // A sea candidate (a, b) with its random jitter j; only those below the sky band are drawn.
-inline std::optional<ScenePoint> SeaPoint(double a, double b, float j, int scale)
+//
+// At 1× the wave's phase v spreads over the unit of height that a pixel covers, so the candidates of one row of
+// pixels are shifted by much of the range of 30 sin(v), which scatters the green bands of b into speckle. At K a
+// row covers 1/K of a unit: its candidates would share one phase, and the bands of b would line up row by row into
+// stripes. So at K > 1 a second value k turns the phase by up to half a turn either way, and no row shares a phase
+// with its candidates' place.
+inline std::optional<ScenePoint> SeaPoint(double a, double b, float j, float k, int scale)
 {
     const double u = 0.87 * (1.5 * a) - 0.5 * (2.0 * b) + 60.0;
     const double v = j + 0.7 * b + 0.5 * a + 90.0;
-    const double waveX = 250.0 + u + 30.0 * std::sin(v);
+    const double phase = scale == 1 ? v : v + 2.0 * std::numbers::pi * (double(k) - 0.5);
+    const double waveX = 250.0 + u + 30.0 * std::sin(phase);
     if (!(v - 255.0 > SeaTop)) {
         return std::nullopt;
     }
@@ -91,6 +99,12 @@ inline std::optional<ScenePoint> SeaPoint(double a, double b, float j, int scale
     const double w2 = std::sin(a / 30.0 + 15.0);
     const Colour colour = Rgb(0, RoundHalfEven(std::fabs(50.0 * w1)), RoundHalfEven(std::fabs(50.0 * w2 + 90.0)));
     return ScenePoint{float(waveX * scale), float((v - 255.0) * scale), colour};
+}
+
+// The random values a sea candidate draws: j, and at K > 1 then k.
+inline int SeaRandomValues(int scale)
+{
+    return scale == 1 ? 1 : 2;
 }
 
 // The iceberg's grid: X from 0 while X <= 150, Y from 0 while Y <= 100, each by repeated addition of the grid step
@@ -111,6 +125,14 @@ inline double ColumnTop(double h)
 
 // The height i of a column rises by this, divided by the scale.
 constexpr double ColumnRise = 0.6;
+
+// Whether the step of a column at height n 0.6 / K mirrors in the water. The ice of a column is drawn at every
+// step, K times as densely as at 1× where its points overlap anyway; the reflection, scattered over 8 units, only
+// at the 1× heights, so that it covers as much of the sea as at 1× instead of K times as much.
+inline bool ReflectedStep(int n, int scale)
+{
+    return n % scale == 0;
+}
 
 // One step of an ice column at height i: the reflection point, drawn first, and the ice point above the water.
 // The random products are single precision.
