@@ -102,7 +102,7 @@ Frmice::Frmice(QWidget* parent)
     SetWindowTooltips(*this);
     Check1->setChecked(true);
     connectHandlers();
-    pictureActions_ = new PictureActions(*this, *Picture1, *Pic2, parameters_);
+    pictureActions_ = new PictureActions(*this, *Picture1, *Pic2, parameters_, sceneStart_);
     SetYieldHook([this] { pacer_.yieldToEvents(); });
     frmice_Load();
 }
@@ -398,6 +398,7 @@ void Frmice::presetClick(int number)
 // The window's scenes continue the process-wide sequence and hand over to the event loop after every column.
 DrawingContext Frmice::sceneContext()
 {
+    sceneStart_ = ProcessUniformRandom();
     return DrawingContext{ProcessUniformRandom(), 1, YieldToEvents};
 }
 

@@ -99,10 +99,12 @@ private:
     void lblsito_Click();
 
     void presetClick(int number);
-    static DrawingContext sceneContext();
+    // The context of a scene that begins now; it remembers where the sequence stands, for the poster of the scene.
+    DrawingContext sceneContext();
     void writeParameterFields();
 
     FractalParameters parameters_;
+    UniformRandomSequence sceneStart_; // where the process-wide sequence stood when the current scene began
     RepaintPacer pacer_;
     PictureActions* pictureActions_ = nullptr;
     int drawingsRunning_ = 0;

@@ -1,6 +1,7 @@
 #include "window/PictureActions.h"
 
 #include "fractal/FractalParameters.h"
+#include "surface/UniformRandom.h"
 #include "window/PictureDialogs.h"
 #include "surface/PictureFile.h"
 #include "window/PosterJob.h"
@@ -69,7 +70,7 @@ QAction* makeAction(const QString& text, const QKeySequence& keys, QWidget* wind
 }
 
 PictureActions::PictureActions(QWidget& window, SurfaceView& scene, SurfaceView& preview,
-                               const FractalParameters& parameters)
+                               const FractalParameters& parameters, const UniformRandomSequence& sceneStart)
     : QObject(&window)
     , SaveScene(makeAction(QStringLiteral("Salva immagine…"), QKeySequence(Qt::CTRL | Qt::Key_S), &window))
     , SavePoster(
@@ -81,6 +82,7 @@ PictureActions::PictureActions(QWidget& window, SurfaceView& scene, SurfaceView&
     , scene_(scene)
     , preview_(preview)
     , parameters_(parameters)
+    , sceneStart_(sceneStart)
     , dialogs_(std::make_unique<PictureDialogs>())
     , folder_(startFolder())
 {
@@ -131,15 +133,18 @@ void PictureActions::savePoster_Triggered()
         return;
     }
     const FractalParameters parameters = parameters_;
+    const UniformRandomSequence sceneStart = sceneStart_;
     const std::optional<int> scale = dialogs_->chooseScale(&window_);
     if (!scale) {
         return;
     }
-    const QString path = chooseWritableFile(SavePosterTitle, pictureName(parameters));
+    // The name tells where the sequence stood, which iceberg-render --sequence takes to draw the same poster.
+    const QString path = chooseWritableFile(
+        SavePosterTitle, pictureName(parameters, QStringLiteral("-sequenza%1").arg(sceneStart.drawn())));
     if (path.isEmpty()) {
         return;
     }
-    poster_ = std::make_unique<PosterJob>(parameters, *scale, path, *PictureFormatFor(path), &window_);
+    poster_ = std::make_unique<PosterJob>(parameters, *scale, sceneStart, path, *PictureFormatFor(path), &window_);
     connect(poster_.get(), &PosterJob::ended, this, &PictureActions::poster_Ended);
     poster_->start();
 }
