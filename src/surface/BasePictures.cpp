@@ -33,7 +33,12 @@ QImage MoonPictureAt(int scale)
 
 DrawingSurface MakeMapSurface()
 {
-    return DrawingSurface(MapSize, MapSize, {MapBackground, MapPicture(), {}}, MapMarker);
+    return MakeMapSurface(MapPicture());
+}
+
+DrawingSurface MakeMapSurface(const QImage& picture)
+{
+    return DrawingSurface(picture.width(), picture.height(), {MapBackground, picture, {}}, MapMarker);
 }
 
 DrawingSurface MakePreviewSurface(int scale)

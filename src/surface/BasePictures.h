@@ -28,5 +28,7 @@ QImage MoonPictureAt(int scale);
 // The preview and the scene at a scale K are K times wider and higher, their pictures scaled with them; the moon
 // is drawn at K.
 DrawingSurface MakeMapSurface(); // PicM: the Mandelbrot picture, yellow foreground for the marker
+// The map at its picture's size, for a map drawn at a scale.
+DrawingSurface MakeMapSurface(const QImage& picture);
 DrawingSurface MakePreviewSurface(int scale = 1); // Pic2: black
 DrawingSurface MakeSceneSurface(int scale = 1); // Picture1: dark blue, sky band, moon

@@ -5,6 +5,7 @@
 #include "window/BoxFocusStyle.h"
 #include "window/BusyCursor.h"
 #include "window/CheckBoxCaption.h"
+#include "window/DrawingScale.h"
 #include "window/ClassicLook.h"
 #include "window/EndProcess.h"
 #include "window/FieldReadingMark.h"
@@ -66,9 +67,9 @@ Frmice::DrawingInProgress::~DrawingInProgress()
 
 Frmice::Frmice(QWidget* parent)
     : QWidget(parent)
-    , PicM(new SurfaceView(MakeMapSurface(), this))
-    , Pic2(new SurfaceView(MakePreviewSurface(), this))
-    , Picture1(new SurfaceView(MakeSceneSurface(), this))
+    , PicM(new SurfaceView(MakeWindowSurface(WindowPicture::Map, drawingScale()), this, drawingScale()))
+    , Pic2(new SurfaceView(MakeWindowSurface(WindowPicture::Preview, drawingScale()), this, drawingScale()))
+    , Picture1(new SurfaceView(MakeWindowSurface(WindowPicture::Scene, drawingScale()), this, drawingScale()))
     , Label1(new QLabel(QStringLiteral("Cx="), this))
     , Text1(new QLineEdit(QStringLiteral("0"), this))
     , Label2(new QLabel(QStringLiteral("Cy="), this))
@@ -280,8 +281,9 @@ void Frmice::jul_Click()
     if (nestingFull()) {
         return;
     }
+    followScreenScale(Pic2, WindowPicture::Preview);
     const DrawingInProgress drawing(*this);
-    DrawJuliaPreview(Pic2->surface(), parameters_);
+    DrawJuliaPreview(Pic2->surface(), parameters_, Pic2->scale());
 }
 
 void Frmice::iceberg_Click()
@@ -289,6 +291,7 @@ void Frmice::iceberg_Click()
     if (nestingFull()) {
         return;
     }
+    followScreenScale(Picture1, WindowPicture::Scene);
     const DrawingInProgress drawing(*this);
     ResetSurface(Picture1->surface());
     DrawIcebergScene(Picture1->surface(), parameters_, sceneContext());
@@ -326,9 +329,10 @@ void Frmice::command6_Click()
 
 void Frmice::picm_MouseDown(float x, float y)
 {
+    followScreenScale(PicM, WindowPicture::Map);
     ResetSurface(PicM->surface());
-    SetPoint(PicM->surface(), x, y);
-    const ParameterPoint c = MapToParameter(x, y, PicM->surface().width(), PicM->surface().height());
+    SetLogicalPoint(PicM->surface(), x, y, PicM->scale());
+    const ParameterPoint c = MapToParameter(x, y, MapSize, MapSize);
     parameters_.Cx = c.Cx;
     parameters_.Cy = c.Cy;
     writeParameterFields();
@@ -389,9 +393,11 @@ void Frmice::presetClick(int number)
     parameters_.Cx = preset.Cx;
     parameters_.Cy = preset.Cy;
     writeParameterFields();
+    followScreenScale(Pic2, WindowPicture::Preview);
+    followScreenScale(Picture1, WindowPicture::Scene);
     const DrawingInProgress drawing(*this);
     ResetSurface(Picture1->surface());
-    DrawJuliaPreview(Pic2->surface(), parameters_);
+    DrawJuliaPreview(Pic2->surface(), parameters_, Pic2->scale());
     DrawIcebergScene(Picture1->surface(), parameters_, sceneContext());
 }
 
@@ -399,7 +405,22 @@ void Frmice::presetClick(int number)
 DrawingContext Frmice::sceneContext()
 {
     sceneStart_ = ProcessUniformRandom();
-    return DrawingContext{ProcessUniformRandom(), 1, YieldToEvents};
+    return DrawingContext{ProcessUniformRandom(), Picture1->scale(), YieldToEvents};
+}
+
+int Frmice::drawingScale() const
+{
+    return DrawingScaleFor(devicePixelRatioF());
+}
+
+// A picture is drawn at the scale of the screen that the window is on when it is drawn anew; the pictures it has
+// stay, shown scaled, until then. Never under a running drawing, which may be using the surface.
+void Frmice::followScreenScale(SurfaceView* view, WindowPicture picture)
+{
+    const int scale = drawingScale();
+    if (drawingsRunning_ == 0 && view->scale() != scale) {
+        view->replaceSurface(MakeWindowSurface(picture, scale), scale);
+    }
 }
 
 // Each field reads its new text back into its parameter, so both end at their five-decimal values.

@@ -2,6 +2,7 @@
 
 #include "fractal/DrawingContext.h"
 #include "fractal/FractalParameters.h"
+#include "window/DrawingScale.h"
 #include "window/RepaintPacer.h"
 
 #include <QWidget>
@@ -101,6 +102,9 @@ private:
     void presetClick(int number);
     // The context of a scene that begins now; it remembers where the sequence stands, for the poster of the scene.
     DrawingContext sceneContext();
+    // K for the window's screen: its device pixel ratio rounded up, unless a scale is forced.
+    int drawingScale() const;
+    void followScreenScale(SurfaceView* view, WindowPicture picture);
     void writeParameterFields();
 
     FractalParameters parameters_;

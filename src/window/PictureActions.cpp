@@ -149,9 +149,13 @@ void PictureActions::savePoster_Triggered()
     poster_->start();
 }
 
+// Copies carry the scale as their device pixel ratio, so that a program that honours it shows them at the window's
+// size.
 void PictureActions::copyScene_Triggered()
 {
-    QGuiApplication::clipboard()->setImage(scene_.surface().snapshot());
+    QImage picture = scene_.surface().snapshot();
+    picture.setDevicePixelRatio(scene_.scale());
+    QGuiApplication::clipboard()->setImage(picture);
 }
 
 void PictureActions::savePreview_Triggered()
@@ -162,7 +166,9 @@ void PictureActions::savePreview_Triggered()
 
 void PictureActions::copyPreview_Triggered()
 {
-    QGuiApplication::clipboard()->setImage(preview_.surface().snapshot());
+    QImage picture = preview_.surface().snapshot();
+    picture.setDevicePixelRatio(preview_.scale());
+    QGuiApplication::clipboard()->setImage(picture);
 }
 
 void PictureActions::poster_Ended(bool, const QString& reason)

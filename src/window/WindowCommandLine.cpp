@@ -1,6 +1,7 @@
 #include "window/WindowCommandLine.h"
 
 #include "ProgramInfo.h"
+#include "surface/Scale.h"
 
 WindowStart ReadWindowArguments(const QStringList& arguments)
 {
@@ -15,6 +16,28 @@ WindowStart ReadWindowArguments(const QStringList& arguments)
     return arguments.contains(QLatin1String("--version")) ? WindowStart::ShowVersion : WindowStart::OpenWindow;
 }
 
+std::optional<int> WindowScaleArgument(const QStringList& arguments)
+{
+    QString value;
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const QString& argument = arguments[index];
+        if (argument == QLatin1String("--")) {
+            break;
+        }
+        if (argument == QLatin1String("--scale") && index + 1 < arguments.size()) {
+            value = arguments[index + 1];
+        } else if (argument.startsWith(QLatin1String("--scale="))) {
+            value = argument.mid(8);
+        }
+    }
+    bool isNumber = false;
+    const int scale = value.trimmed().toInt(&isNumber);
+    if (!isNumber || scale < MinScale || scale > MaxScale) {
+        return std::nullopt;
+    }
+    return scale;
+}
+
 QString WindowUsage()
 {
     return QStringLiteral(
@@ -26,6 +49,9 @@ QString WindowUsage()
         "\n"
         "Enter in a field draws the scene, F1 shows the About box, Ctrl+Q ends the program as END does.\n"
         "\n"
+        "  --scale=K      draws the pictures K times denser whatever the screen, K from 1 to 16; by default K\n"
+        "                 follows the screen's device pixel ratio (2 on a HiDPI screen). --scale=1, or\n"
+        "                 ICEBERG_SCALE=1 in the environment, keeps a slow machine at the plain pictures\n"
         "  -h, --help     show this text and exit\n"
         "  --version      show the version and exit\n"
         "\n"

@@ -1,3 +1,4 @@
+#include "window/DrawingScale.h"
 #include "window/Frmice.h"
 #include "window/QtTranslations.h"
 #include "window/WindowCommandLine.h"
@@ -25,6 +26,9 @@ int main(int argc, char** argv)
         break;
     }
 
+    if (const std::optional<int> scale = WindowScaleArgument(arguments)) {
+        SetForcedDrawingScale(scale);
+    }
     QApplication application(argc, argv);
     LoadQtItalian(application);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/iceberg.ico")));
