@@ -11,12 +11,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
+#include "window_support/ScriptedWindow.h"
 #include "window_support/WindowTestSupport.h"
 
 // On a screen of device pixel ratio 2 (QT_SCALE_FACTOR=2) the window draws its pictures at K = 2 and shows them
@@ -131,5 +133,27 @@ TEST_F(FrmiceHiDpiTest, AForcedScaleAndAChangedOneApplyToTheNextPictures)
     EXPECT_EQ(frmice.Pic2->size(), QSize(PreviewSize, PreviewSize) + QSize(2 * SurfaceBorder, 2 * SurfaceBorder));
     EXPECT_EQ(frmice.Picture1->scale(), Scale);
     EXPECT_EQ(frmice.PicM->scale(), Scale);
+}
+
+// Ctrl+S saves the scene as drawn, at its device pixels; a poster keeps its own size, not the window's times its
+// scale.
+class FrmiceHiDpiSaveTest : public ScriptedWindowTest { };
+
+TEST_F(FrmiceHiDpiSaveTest, SavingKeepsTheDrawnPixelsAndAPosterItsSize)
+{
+    ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
+    frmice.Command1->click();
+    dialogs->files = {file("scene.png")};
+    QTest::keyClick(&frmice, Qt::Key_S, Qt::ControlModifier);
+    const QImage saved(file("scene.png"));
+    EXPECT_EQ(saved.size(), QSize(SceneWidth, SceneHeight) * Scale);
+    EXPECT_TRUE(SamePicture(saved.convertToFormat(QImage::Format_RGB32), frmice.Picture1->surface().snapshot()));
+
+    dialogs->scales = {2};
+    dialogs->files = {file("poster.png")};
+    QSignalSpy ended(&frmice.pictureActions(), &PictureActions::posterEnded);
+    frmice.pictureActions().SavePoster->trigger();
+    ASSERT_TRUE(ended.wait(120000));
+    EXPECT_EQ(QImage(file("poster.png")).size(), QSize(SceneWidth, SceneHeight) * 2);
 }
 }
