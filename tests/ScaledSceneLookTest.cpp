@@ -93,8 +93,8 @@ QRect atScale(const QRect& region, int scale)
     return QRect(region.topLeft() * scale, region.size() * scale);
 }
 
-// Regular stripes repeat this strongly at most; the sea of a denser grid under the plain 1× rule gave 0.49 to
-// 0.72 at K = 2 to 8, speckle gives below 0.1.
+// The most that the sea's rows may repeat: the 1× rule of the sea, drawn on a denser grid with one phase per row,
+// gives stripes of 0.49 to 0.72 at K = 2 to 8; speckle stays below 0.1.
 constexpr double StripeLimit = 0.2;
 
 TEST(ScaledSceneLookTest, APosterReducedToTheWindowsSizeLooksLikeTheWindowsScene)

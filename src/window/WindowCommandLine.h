@@ -6,7 +6,7 @@
 #include <optional>
 
 // What iceberg's own command line asks for. The window's one option is --scale; Qt's (-platform, ...) are left to
-// QApplication, anything else is ignored as before. Help and version need no display.
+// QApplication, anything else is ignored. Help and version need no display.
 enum class WindowStart { OpenWindow, ShowHelp, ShowVersion };
 
 WindowStart ReadWindowArguments(const QStringList& arguments); // without the program name
