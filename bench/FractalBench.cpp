@@ -91,24 +91,25 @@ void BM_DrawSea(benchmark::State& state)
 }
 BENCHMARK(BM_DrawSea)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Repetitions)->ReportAggregatesOnly();
 
-// workers: the render workers, -1 for the program's default (one per core).
-void BM_DrawIcebergScene(benchmark::State& state, FractalParameters parameters, int workers)
+// workers: the render workers, -1 for the program's default (one per core); scale: K, as the window on a HiDPI
+// screen draws it.
+void BM_DrawIcebergScene(benchmark::State& state, FractalParameters parameters, int workers, int scale = 1)
 {
     SetRenderWorkerCount(workers < 0 ? DefaultRenderWorkerCount() : workers);
-    DrawingSurface Picture1 = MakeSceneSurface();
+    DrawingSurface Picture1 = MakeSceneSurface(scale);
     UniformRandomSequence random;
     for (auto _ : state) {
         state.PauseTiming();
         ResetSurface(Picture1);
         state.ResumeTiming();
-        DrawIcebergScene(Picture1, parameters, {random});
+        DrawIcebergScene(Picture1, parameters, {random, scale});
         benchmark::ClobberMemory();
     }
     SetRenderWorkerCount(DefaultRenderWorkerCount());
 }
 // Wall-clock time: the workers' time is not in the calling thread's CPU time.
-#define SCENE_BENCHMARK(name, parameters, workers)                                                                     \
-    BENCHMARK_CAPTURE(BM_DrawIcebergScene, name, parameters, workers)                                                  \
+#define SCENE_BENCHMARK(name, ...)                                                                                     \
+    BENCHMARK_CAPTURE(BM_DrawIcebergScene, name, __VA_ARGS__)                                                          \
         ->Unit(benchmark::kMillisecond)                                                                                \
         ->UseRealTime()                                                                                                \
         ->Repetitions(Repetitions)                                                                                     \
@@ -120,4 +121,7 @@ SCENE_BENCHMARK(preset1_low, preset1(LowQualityStep), -1);
 // The same on the calling thread alone, as on a one-core machine.
 SCENE_BENCHMARK(c0_high_noWorkers, origin(HighQualityStep), 0);
 SCENE_BENCHMARK(preset1_high_noWorkers, preset1(HighQualityStep), 0);
+// Headless at K = 2, the yardstick of the window's click on a screen of ratio 2.
+SCENE_BENCHMARK(c0_high_K2, origin(HighQualityStep), -1, 2);
+SCENE_BENCHMARK(preset1_high_K2, preset1(HighQualityStep), -1, 2);
 }

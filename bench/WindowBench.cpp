@@ -1,3 +1,4 @@
+#include "window/DrawingScale.h"
 #include "window/Frmice.h"
 
 #include <QApplication>
@@ -12,8 +13,11 @@
 namespace {
 constexpr int Repetitions = 5;
 
-void BM_WindowIcebergClick(benchmark::State& state, QPushButton* const Frmice::*preset)
+// scale: the K the window draws at, as on a screen of that device pixel ratio; offscreen the ratio stays 1, so the
+// views also reduce the pictures smoothly when they paint, a little more than a screen of ratio K asks.
+void BM_WindowIcebergClick(benchmark::State& state, QPushButton* const Frmice::*preset, int scale = 1)
 {
+    SetForcedDrawingScale(scale);
     Frmice frmice;
     frmice.show();
     if (!QTest::qWaitForWindowExposed(&frmice)) {
@@ -29,6 +33,7 @@ void BM_WindowIcebergClick(benchmark::State& state, QPushButton* const Frmice::*
         // The repaint that the drawing's end asked for.
         QCoreApplication::processEvents();
     }
+    SetForcedDrawingScale(std::nullopt);
 }
 BENCHMARK_CAPTURE(BM_WindowIcebergClick, c0_high, nullptr)
     ->Unit(benchmark::kMillisecond)
@@ -36,6 +41,16 @@ BENCHMARK_CAPTURE(BM_WindowIcebergClick, c0_high, nullptr)
     ->Repetitions(Repetitions)
     ->ReportAggregatesOnly();
 BENCHMARK_CAPTURE(BM_WindowIcebergClick, preset1_high, &Frmice::Command1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_WindowIcebergClick, c0_high_K2, nullptr, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_WindowIcebergClick, preset1_high_K2, &Frmice::Command1, 2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(Repetitions)

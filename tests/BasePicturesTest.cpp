@@ -1,11 +1,13 @@
 #include "surface/BasePictures.h"
 #include "fractal/FractalParameters.h"
 #include "support/PictureComparison.h"
+#include "support/SoftenedComparison.h"
 #include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSet>
 
 #include <cmath>
 #include <limits>
@@ -203,6 +205,39 @@ TEST(BasePicturesTest, MoonIsALitDiscWithDarkerMaria)
     EXPECT_GT(brightest, 190);
     EXPECT_GT(dark, disc / 8) << "too little maria";
     EXPECT_LT(dark, disc / 2) << "too much maria";
+}
+
+// At a scale K the moon is drawn from its definition, not enlarged from the asset: many more shades than the
+// asset's fifteen, and reduced back to 1× the asset's picture.
+TEST(BasePicturesTest, TheMoonAtAScaleIsTheAssetWithMoreDetail)
+{
+    EXPECT_EQ(MoonPictureAt(1), MoonPicture());
+    const QImage asset = MoonPicture().convertToFormat(QImage::Format_RGB32);
+    for (const int scale : {2, 4, 8}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        const QImage moon = MoonPictureAt(scale);
+        ASSERT_EQ(moon.size(), MoonSize * scale);
+        QSet<QRgb> shades;
+        for (int y = 0; y < moon.height(); ++y) {
+            for (int x = 0; x < moon.width(); ++x) {
+                shades.insert(moon.pixel(x, y));
+            }
+        }
+        EXPECT_GT(shades.size(), 100);
+
+        const QImage reduced = ReducedByArea(moon, scale);
+        double difference = 0.0;
+        for (int y = 0; y < asset.height(); ++y) {
+            for (int x = 0; x < asset.width(); ++x) {
+                difference += std::abs(qGray(reduced.pixel(x, y)) - qGray(asset.pixel(x, y)));
+            }
+        }
+        EXPECT_LT(difference / (asset.width() * asset.height()), 4.0);
+
+        // Where the base picture puts it: at K times the moon's place, over the black sky band.
+        const QImage scene = MakeSceneSurface(scale).basePicture();
+        EXPECT_EQ(scene.copy(QRect(MoonPosition * scale, moon.size())), moon);
+    }
 }
 
 TEST(BasePicturesTest, SceneSurfaceShowsBackgroundSkyBandAndMoon)

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -23,9 +24,11 @@
 
 #include "support/FolderEntries.h"
 #include "support/LibraryPictures.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "window_support/ScriptedWindow.h"
@@ -38,16 +41,17 @@
 namespace {
 constexpr int PosterWait = 120000;
 
-// What iceberg-render writes for the parameters at the scale, with c given to its last digit.
-QImage rendererScene(const FractalParameters& parameters, int scale, const QString& path)
+// What iceberg-render writes for the parameters at the scale after sequence random values, with c given to its last
+// digit.
+QImage rendererScene(const FractalParameters& parameters, int scale, const QString& sequence, const QString& path)
 {
     QProcess render;
     render.start(RenderProgram(),
                  {QStringLiteral("--cx"), QString::number(parameters.Cx, 'g', 17), QStringLiteral("--cy"),
                   QString::number(parameters.Cy, 'g', 17), QStringLiteral("--quality"),
                   parameters.GridStep == HighQualityStep ? QStringLiteral("high") : QStringLiteral("low"),
-                  QStringLiteral("--scale"), QString::number(scale), QStringLiteral("--scene"), path,
-                  QStringLiteral("--preview"), path + QStringLiteral(".preview.png")});
+                  QStringLiteral("--scale"), QString::number(scale), QStringLiteral("--sequence"), sequence,
+                  QStringLiteral("--scene"), path, QStringLiteral("--preview"), path + QStringLiteral(".preview.png")});
     EXPECT_TRUE(render.waitForFinished(PosterWait));
     EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
     return QImage(path);
@@ -97,10 +101,18 @@ TEST_F(FrmicePosterTest, APosterIsWhatTheRendererDrawsAndTheWindowGoesOnMeanwhil
         QTest::keyClick(&frmice, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(record.scaleQuestions, 1);
         EXPECT_EQ(record.fileTitles, QStringList{QStringLiteral("Salva in grande")});
+        // The suggested name tells the poster's size and where the sequence stood when the scene on the screen
+        // began.
+        ASSERT_EQ(record.suggestedPaths.size(), 1);
+        const QRegularExpressionMatch sequence
+            = QRegularExpression(QStringLiteral("-2x-sequenza(\\d+)\\.png$")).match(record.suggestedPaths.constFirst());
+        ASSERT_TRUE(sequence.hasMatch()) << record.suggestedPaths.constFirst().toStdString();
         if (!c.fromMap) {
-            EXPECT_EQ(QFileInfo(record.suggestedPaths.value(0)).fileName(),
-                      QStringLiteral("iceberg_-0.64100_0.34700-2x.png"));
+            EXPECT_TRUE(QFileInfo(record.suggestedPaths.value(0))
+                            .fileName()
+                            .startsWith(QStringLiteral("iceberg_-0.64100_0.34700-2x-sequenza")));
         }
+        const QImage screen = frmice.Picture1->surface().snapshot();
         ASSERT_TRUE(frmice.pictureActions().posterRunning());
         QProgressDialog* progress = frmice.pictureActions().poster()->progressDialog();
         EXPECT_TRUE(progress->isVisible());
@@ -122,9 +134,26 @@ TEST_F(FrmicePosterTest, APosterIsWhatTheRendererDrawsAndTheWindowGoesOnMeanwhil
         ASSERT_NE(notice, nullptr);
         EXPECT_TRUE(notice->isVisible());
         EXPECT_TRUE(notice->toolTip().endsWith(QFileInfo(poster).fileName())) << notice->toolTip().toStdString();
-        const QImage rendered = rendererScene(parameters, 2, file("rendered.png"));
+        const QImage rendered = rendererScene(parameters, 2, sequence.captured(1), file("rendered.png"));
         EXPECT_EQ(rendered.size(), QSize(1226, 890));
         EXPECT_TRUE(SamePicture(QImage(poster).convertToFormat(rendered.format()), rendered));
+        // The screen's stars: every one of the screen's white star pixels lies under a dot of the poster.
+        int stars = 0;
+        for (int y = 0; y < 140; ++y) {
+            for (int x = 0; x < SceneWidth; ++x) {
+                if (PixelOf(screen, x, y) == Rgb(255, 255, 255)) {
+                    ++stars;
+                    int brightest = 0;
+                    for (int py = std::max(0, 2 * y - 1); py <= 2 * y + 2; ++py) {
+                        for (int px = std::max(0, 2 * x - 1); px <= std::min(2 * x + 2, 2 * SceneWidth - 1); ++px) {
+                            brightest = std::max(brightest, qGray(rendered.pixel(px, py)));
+                        }
+                    }
+                    EXPECT_GT(brightest, 200) << "no star at " << x << ", " << y;
+                }
+            }
+        }
+        EXPECT_GT(stars, 50);
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+
 #include <cmath>
 #include <map>
 #include <vector>
@@ -68,6 +70,53 @@ TEST_F(IcebergSceneTest, StarsLieInTheTopRowsAndOnTheSky)
     // Spread over the whole width, not gathered in a corner.
     EXPECT_GT(left, int(stars.size()) / 4);
     EXPECT_LT(left, int(stars.size()) * 3 / 4);
+}
+
+// At a scale K the window's 150 stars, from the same random values, each a dot of about K × K pixels: reduced to
+// 1× by averaging K × K blocks, its light lies on or next to the 1× star's pixel and adds up to one pixel's white.
+TEST_F(IcebergSceneTest, StarsAtAScaleAreTheWindowsStarsAsRoundDots)
+{
+    UniformRandomSequence windowSequence;
+    DrawingSurface window = MakeBlackScene();
+    DrawStars(window, windowSequence, 1);
+    const std::vector<QPoint> windowStars = PixelsUnlike(window.snapshot(), window.basePicture());
+    ASSERT_GT(windowStars.size(), 100u);
+
+    for (const int scale : {2, 3, 5}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        UniformRandomSequence sequence;
+        DrawingSurface poster(SceneWidth * scale, SceneHeight * scale, {Black, QImage(), {}});
+        DrawStars(poster, sequence, scale);
+        EXPECT_EQ(sequence, windowSequence);
+
+        double light = 0.0;
+        int dotPixels = 0;
+        int brightestOfADot = 0;
+        for (int y = 0; y < poster.height(); ++y) {
+            for (int x = 0; x < poster.width(); ++x) {
+                const Colour colour = poster.pixel(x, y);
+                if (colour == Black) {
+                    continue;
+                }
+                ASSERT_TRUE(colour.red() == colour.green() && colour.green() == colour.blue());
+                light += colour.red() / 255.0;
+                ++dotPixels;
+                brightestOfADot = std::max(brightestOfADot, colour.red());
+                const QPoint block(x / scale, y / scale);
+                const bool nearAStar = std::any_of(windowStars.begin(), windowStars.end(), [&](QPoint star) {
+                    return std::abs(star.x() - block.x()) <= 1 && std::abs(star.y() - block.y()) <= 1;
+                });
+                ASSERT_TRUE(nearAStar) << "light at (" << x << ", " << y << ")";
+            }
+        }
+        // Stars that overlap or reach beyond the edge take a little less.
+        const double stars = light / (scale * scale);
+        EXPECT_LE(stars, double(windowStars.size()) * 1.02);
+        EXPECT_GE(stars, double(windowStars.size()) * 0.95);
+        // A smooth edge: more pixels touched than the dots' area, and dots that are white in the middle.
+        EXPECT_GT(dotPixels, int(light * 1.2));
+        EXPECT_EQ(brightestOfADot, 255);
+    }
 }
 
 TEST_F(IcebergSceneTest, SeaStaysBelowTheSkyBand)

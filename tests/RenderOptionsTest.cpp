@@ -9,7 +9,9 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace {
@@ -293,4 +295,34 @@ TEST(RenderOptionsTest, ParametersAsTheWindowWouldHoldThem)
         EXPECT_EQ(parameters.GridStep, c.gridStep);
     }
 }
+}
+
+// --sequence takes the count of random values that a window's poster name gives, up to the sequence's 2^64.
+TEST(RenderOptionsTest, SequenceIsAWholeCountOfValues)
+{
+    const struct {
+        const char* value;
+        std::optional<std::uint64_t> sequence; // none: refused
+    } cases[] = {
+        {"0", 0},
+        {" 300 ", 300},
+        {"18446744073709551615", ~std::uint64_t(0)},
+        {"18446744073709551616", std::nullopt},
+        {"-1", std::nullopt},
+        {"1.5", std::nullopt},
+        {"1e3", std::nullopt},
+        {"", std::nullopt},
+    };
+    EXPECT_EQ(ParseRenderOptions({}).options.sequence, 0u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const ParsedRenderOptions parsed
+            = ParseRenderOptions({QStringLiteral("--sequence=") + QString::fromUtf8(c.value)});
+        if (c.sequence) {
+            ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+            EXPECT_EQ(parsed.options.sequence, *c.sequence);
+        } else {
+            EXPECT_TRUE(parsed.error.startsWith(QLatin1String("--sequence"))) << parsed.error.toStdString();
+        }
+    }
 }

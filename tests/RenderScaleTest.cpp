@@ -61,7 +61,7 @@ TEST(RenderScaleTest, AStopEndsTheSceneAndGivesNoPicture)
     std::atomic<bool> stop{false};
     int reports = 0;
     double last = 0.0;
-    const std::optional<QImage> stopped = DrawScenePicture({0.0, 0.0, HighQualityStep}, 2, &stop, [&](double done) {
+    const std::optional<QImage> stopped = DrawScenePicture({0.0, 0.0, HighQualityStep}, 2, {}, &stop, [&](double done) {
         EXPECT_GE(done, last);
         last = done;
         if (++reports == 50) {
@@ -75,7 +75,7 @@ TEST(RenderScaleTest, AStopEndsTheSceneAndGivesNoPicture)
     reports = 0;
     last = 0.0;
     const std::optional<QImage> whole
-        = DrawScenePicture({2.0, 0.0, LowQualityStep}, 1, nullptr, [&](double done) { last = done, ++reports; });
+        = DrawScenePicture({2.0, 0.0, LowQualityStep}, 1, {}, nullptr, [&](double done) { last = done, ++reports; });
     ASSERT_TRUE(whole.has_value());
     EXPECT_EQ(whole->size(), QSize(SceneWidth, SceneHeight));
     EXPECT_DOUBLE_EQ(last, 1.0);
@@ -114,7 +114,7 @@ TEST(RenderScaleTest, TheWindowsDrawingGoesOnWhileAPosterIsDrawnInTheBackground)
     std::atomic<bool> posterEnded{false};
     std::thread poster([&] {
         // Past the sea, into the iceberg, whose large columns keep every worker busy.
-        DrawScenePicture({Presets[0].Cx, Presets[0].Cy, HighQualityStep}, 8, &stop,
+        DrawScenePicture({Presets[0].Cx, Presets[0].Cy, HighQualityStep}, 8, {}, &stop,
                          [&](double done) { posterStarted = posterStarted || done > 0.2; });
         posterEnded = true;
     });

@@ -84,6 +84,27 @@ TEST(UniformRandomTest, SkipLandsWhereDrawingOneByOneLands)
     RestartUniformRandom();
 }
 
+// A window tells how far its sequence has gone as a count, which a poster or iceberg-render starts from again.
+TEST(UniformRandomTest, TheCountOfValuesDrawnGoesBackToTheSameSequence)
+{
+    const std::uint64_t counts[] = {0, 1, 2, 3, 300, 12345, 1u << 20, (1ull << 40) + 7, ~std::uint64_t(0)};
+    for (const std::uint64_t count : counts) {
+        SCOPED_TRACE(testing::Message() << count << " values");
+        const UniformRandomSequence sequence = UniformRandomSequence::after(count);
+        EXPECT_EQ(sequence.drawn(), count);
+        UniformRandomSequence skipped;
+        skipped.skip(count);
+        EXPECT_EQ(sequence, skipped);
+    }
+    UniformRandomSequence drawn;
+    for (int n = 0; n < 1000; ++n) {
+        drawn.next();
+    }
+    float first, second, third, fourth;
+    drawn.next4(first, second, third, fourth);
+    EXPECT_EQ(drawn.drawn(), 1004u);
+}
+
 // The renderers compute ahead four values at a time: each group must be what four draws give, from any state.
 TEST(UniformRandomTest, Next4GivesWhatFourNextGive)
 {

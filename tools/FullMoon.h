@@ -2,6 +2,6 @@
 
 #include "tools/IndexedPicture.h"
 
-// The moon of the scene: a full moon filling the picture, light grey highlands, darker grey maria and a few
-// craters, black around the disc. Index 0 of its sixteen-entry palette is black, 1 to 15 run from dark to light.
+// The moon asset: the moon's definition in fifteen shades of a sixteen-entry palette, index 0 black, 1 to 15 from
+// dark to light.
 IndexedPicture RenderFullMoon(int width, int height);

@@ -17,8 +17,6 @@
 #include <exception>
 
 namespace {
-constexpr int MoonWidth = 48;
-constexpr int MoonHeight = 47;
 constexpr int SkyBandWidth = 640;
 constexpr int IconSizes[] = {32, 16};
 // Pixels away from the sharp edges come back from the JPEG within four steps; a little room above that.
@@ -54,7 +52,7 @@ bool report(const QString& path, const QStringList& problems)
 bool makeAssets(const QDir& folder)
 {
     const QImage map = RenderMandelbrotMap(MapSize);
-    const IndexedPicture moon = RenderFullMoon(MoonWidth, MoonHeight);
+    const IndexedPicture moon = RenderFullMoon(MoonSize.width(), MoonSize.height());
     const IndexedPicture sky = RenderSkyBand(SkyBandWidth, SkyBandRows);
     std::vector<IndexedPicture> icon;
     for (int size : IconSizes) {

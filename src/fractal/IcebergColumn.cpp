@@ -195,7 +195,9 @@ void PlaceIcebergPoints(const IcebergColumnInput& input, const IcebergColumnScan
                     roundedChannel(s.blueBase[k] + std::fabs(70.0 * s.sine[k]) + double(15.0f * s.random4[k])));
             }
             for (int k = 0; k < n; ++k) {
-                place(s.reflectionX[k], s.reflectionY[k], s.reflectionColour[k]);
+                if (ReflectedStep(firstStep + k, input.scale)) {
+                    place(s.reflectionX[k], s.reflectionY[k], s.reflectionColour[k]);
+                }
                 place(iceX, s.iceY[k], s.iceColour[k]);
             }
         }

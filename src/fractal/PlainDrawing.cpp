@@ -4,6 +4,8 @@
 #include "fractal/EscapeTest.h"
 #include "fractal/SceneFormulas.h"
 
+#include <cmath>
+
 namespace {
 void SetPoint(DrawingSurface& surface, const ScenePoint& point)
 {
@@ -41,14 +43,17 @@ void PlainIcebergLayer(DrawingSurface& Picture1, const FractalParameters& parame
             }
             const double h = Relief(result.m);
             const double top = ColumnTop(h);
-            for (double i = 0.0; i <= top; i += rise) {
+            int step = 0;
+            for (double i = 0.0; i <= top; i += rise, ++step) {
                 const float r1 = context.random.next();
                 const float r2 = context.random.next();
                 const float r3 = context.random.next();
                 const float r4 = context.random.next();
-                const IcebergStepPoints step = IcebergStep(X, Y, h, i, r1, r2, r3, r4, scale);
-                SetPoint(Picture1, step.reflection);
-                SetPoint(Picture1, step.ice);
+                const IcebergStepPoints points = IcebergStep(X, Y, h, i, r1, r2, r3, r4, scale);
+                if (ReflectedStep(step, scale)) {
+                    SetPoint(Picture1, points.reflection);
+                }
+                SetPoint(Picture1, points.ice);
             }
         }
         if (context.yieldToEvents) {
@@ -63,17 +68,33 @@ void PlainIcebergLayer(DrawingSurface& Picture1, const FractalParameters& parame
 void PlainIcebergScene(DrawingSurface& Picture1, const FractalParameters& parameters, const DrawingContext& context)
 {
     const int scale = context.scale;
-    for (int star = 0; star < StarCount * scale * scale; ++star) {
+    for (int star = 0; star < StarCount; ++star) {
         const float rx = context.random.next();
         const float ry = context.random.next();
-        SetPoint(Picture1, StarPoint(rx, ry, scale));
+        const ScenePoint point = StarPoint(rx, ry, scale);
+        if (scale == 1) {
+            SetPoint(Picture1, point);
+            continue;
+        }
+        // Every pixel of the surface within the dot's square takes its part of white.
+        const double radius = StarRadius(scale);
+        for (int py = int(std::floor(point.y - radius)); py <= int(std::floor(point.y + radius)); ++py) {
+            for (int px = int(std::floor(point.x - radius)); px <= int(std::floor(point.x + radius)); ++px) {
+                const bool onSurface = px >= 0 && px < Picture1.width() && py >= 0 && py < Picture1.height();
+                const double coverage = StarCoverage(point.x, point.y, radius, px, py);
+                if (onSurface && coverage > 0.0) {
+                    ::SetPoint(Picture1, float(px), float(py), StarBlend(Picture1.pixel(px, py), coverage));
+                }
+            }
+        }
     }
     for (int column = 0; column <= (SeaLastA - SeaFirstA) * scale; ++column) {
         const double a = SeaFirstA + double(column) / scale;
         for (int row = 0; row <= (SeaLastB - SeaFirstB) * scale; ++row) {
             const double b = SeaFirstB + double(row) / scale;
             const float j = context.random.next();
-            if (const auto point = SeaPoint(a, b, j, scale)) {
+            const float k = scale == 1 ? 0.0f : context.random.next();
+            if (const auto point = SeaPoint(a, b, j, k, scale)) {
                 SetPoint(Picture1, *point);
             }
         }

@@ -12,10 +12,10 @@ QImage DrawPreviewPicture(FractalParameters parameters, int scale)
     return Pic2.takePicture();
 }
 
-std::optional<QImage> DrawScenePicture(FractalParameters parameters, int scale, const std::atomic<bool>* stop,
-                                       const std::function<void(double)>& progress)
+std::optional<QImage> DrawScenePicture(FractalParameters parameters, int scale, UniformRandomSequence start,
+                                       const std::atomic<bool>* stop, const std::function<void(double)>& progress)
 {
-    UniformRandomSequence random;
+    UniformRandomSequence random = start;
     DrawingSurface Picture1 = MakeSceneSurface(scale);
     if (!DrawIcebergScene(Picture1, parameters, {random, scale, {}, progress, stop})) {
         return std::nullopt;

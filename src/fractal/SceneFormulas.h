@@ -5,6 +5,7 @@
 #include "surface/RoundHalfEven.h"
 
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 // The landscape's rules point by point, as plain functions that read like the mathematics. The plain drawing is
@@ -35,8 +36,39 @@ inline ScenePoint StarPoint(float rx, float ry, int scale)
     return {float(640.0 * scale * rx), float(220.0 * scale * ry), Rgb(255, 255, 255)};
 }
 
-// The stars: this many times K².
+// The stars: the same number at every scale, so that a poster's sky is the window's.
 constexpr int StarCount = 150;
+
+// At a scale K > 1 a star is a round dot about K pixels across, centred at its point: a dot of K × K pixels' area,
+// so that the picture reduced to 1× shows it as bright as the 1× star's single pixel.
+inline double StarRadius(int scale)
+{
+    return scale / std::sqrt(3.14159265358979323846);
+}
+
+// The part of pixel (px, py) that the dot at (x, y) covers, counted on an 8 × 8 grid of samples: the dot's smooth
+// edge.
+constexpr int StarSamples = 8;
+
+inline double StarCoverage(float x, float y, double radius, int px, int py)
+{
+    int inside = 0;
+    for (int sy = 0; sy < StarSamples; ++sy) {
+        for (int sx = 0; sx < StarSamples; ++sx) {
+            const double dx = px + (sx + 0.5) / StarSamples - double(x);
+            const double dy = py + (sy + 0.5) / StarSamples - double(y);
+            inside += dx * dx + dy * dy <= radius * radius ? 1 : 0;
+        }
+    }
+    return double(inside) / (StarSamples * StarSamples);
+}
+
+// White laid over what the pixel shows, as much as the dot covers it.
+inline Colour StarBlend(Colour below, double coverage)
+{
+    const auto channel = [coverage](int value) { return RoundHalfEven(value + (255.0 - value) * coverage); };
+    return Rgb(channel(below.red()), channel(below.green()), channel(below.blue()));
+}
 
 // The sea's candidates: a from 100 to 600 and b from 225 to 670, in steps of 1/K.
 constexpr int SeaFirstA = 100;
@@ -48,11 +80,18 @@ constexpr int SeaLastB = 670;
 constexpr double SeaTop = SkyBandRows - 1;
 
 // A sea candidate (a, b) with its random jitter j; only those below the sky band are drawn.
-inline std::optional<ScenePoint> SeaPoint(double a, double b, float j, int scale)
+//
+// At 1× the wave's phase v spreads over the unit of height that a pixel covers, so the candidates of one row of
+// pixels are shifted by much of the range of 30 sin(v), which scatters the green bands of b into speckle. At K a
+// row covers 1/K of a unit: its candidates would share one phase, and the bands of b would line up row by row into
+// stripes. So at K > 1 a second value k turns the phase by up to half a turn either way, and no row shares a phase
+// with its candidates' place.
+inline std::optional<ScenePoint> SeaPoint(double a, double b, float j, float k, int scale)
 {
     const double u = 0.87 * (1.5 * a) - 0.5 * (2.0 * b) + 60.0;
     const double v = j + 0.7 * b + 0.5 * a + 90.0;
-    const double waveX = 250.0 + u + 30.0 * std::sin(v);
+    const double phase = scale == 1 ? v : v + 2.0 * std::numbers::pi * (double(k) - 0.5);
+    const double waveX = 250.0 + u + 30.0 * std::sin(phase);
     if (!(v - 255.0 > SeaTop)) {
         return std::nullopt;
     }
@@ -60,6 +99,12 @@ inline std::optional<ScenePoint> SeaPoint(double a, double b, float j, int scale
     const double w2 = std::sin(a / 30.0 + 15.0);
     const Colour colour = Rgb(0, RoundHalfEven(std::fabs(50.0 * w1)), RoundHalfEven(std::fabs(50.0 * w2 + 90.0)));
     return ScenePoint{float(waveX * scale), float((v - 255.0) * scale), colour};
+}
+
+// The random values a sea candidate draws: j, and at K > 1 then k.
+inline int SeaRandomValues(int scale)
+{
+    return scale == 1 ? 1 : 2;
 }
 
 // The iceberg's grid: X from 0 while X <= 150, Y from 0 while Y <= 100, each by repeated addition of the grid step
@@ -80,6 +125,14 @@ inline double ColumnTop(double h)
 
 // The height i of a column rises by this, divided by the scale.
 constexpr double ColumnRise = 0.6;
+
+// Whether the step of a column at height n 0.6 / K mirrors in the water. The ice of a column is drawn at every
+// step, K times as densely as at 1× where its points overlap anyway; the reflection, scattered over 8 units, only
+// at the 1× heights, so that it covers as much of the sea as at 1× instead of K times as much.
+inline bool ReflectedStep(int n, int scale)
+{
+    return n % scale == 0;
+}
 
 // One step of an ice column at height i: the reflection point, drawn first, and the ice point above the water.
 // The random products are single precision.

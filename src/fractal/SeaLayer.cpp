@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -47,7 +48,7 @@ public:
         auto& band = static_cast<Band&>(base);
         const std::size_t candidates = std::size_t(band.endA - band.firstA) * std::size_t(bCount_);
         band.pieces = 1;
-        band.randomValues = candidates;
+        band.randomValues = candidates * std::size_t(SeaRandomValues(scale_));
         band.pixels = candidates;
     }
 
@@ -59,14 +60,16 @@ public:
         for (int column = band.firstA; column < band.endA; ++column) {
             const double a = this->a(column);
             for (int row = 0; row < bCount_; ++row) {
-                // Every candidate draws its random value, whether it lands on the sea or not.
+                // Every candidate draws its random values, whether it lands on the sea or not.
                 const float j = random.next();
+                const float k = scale_ == 1 ? 0.0f : random.next();
                 const double b = this->b(row);
                 const double v = j + 0.7 * b + 0.5 * a + 90.0;
                 if (v - 255.0 > SeaTop) {
                     // Only a candidate that is drawn needs its wave.
                     const double u = 0.87 * (1.5 * a) - 0.5 * (2.0 * b) + 60.0;
-                    const double waveX = 250.0 + u + 30.0 * std::sin(v);
+                    const double phase = scale_ == 1 ? v : v + 2.0 * std::numbers::pi * (double(k) - 0.5);
+                    const double waveX = 250.0 + u + 30.0 * std::sin(phase);
                     out.place(grid_, float(waveX * scale_), float((v - 255.0) * scale_),
                               Rgb(0, green_[std::size_t(row)], blue_[std::size_t(column)]));
                 }

@@ -33,12 +33,13 @@ FractalParameters RenderParameters(const RenderOptions& options, const QLocale& 
     return parameters;
 }
 
-std::optional<RenderedPictures> RenderPictures(const FractalParameters& parameters, int scale,
+std::optional<RenderedPictures> RenderPictures(const FractalParameters& parameters, int scale, std::uint64_t sequence,
                                                const std::atomic<bool>* stop,
                                                const std::function<void(double)>& progress)
 {
     QImage preview = DrawPreviewPicture(parameters, scale);
-    std::optional<QImage> scene = DrawScenePicture(parameters, scale, stop, progress);
+    std::optional<QImage> scene
+        = DrawScenePicture(parameters, scale, UniformRandomSequence::after(sequence), stop, progress);
     if (!scene) {
         return std::nullopt;
     }
@@ -131,8 +132,8 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
     std::optional<RenderedPictures> pictures;
     {
         ProgressBar bar(stderr);
-        pictures = RenderPictures(RenderParameters(parsed.options), parsed.options.scale, &StopRequested(),
-                                  [&bar](double done) { bar.show(done); });
+        pictures = RenderPictures(RenderParameters(parsed.options), parsed.options.scale, parsed.options.sequence,
+                                  &StopRequested(), [&bar](double done) { bar.show(done); });
     }
     const QString error = pictures ? WritePictures(*pictures, parsed.options, out, &StopRequested()) : QString();
     if (StopRequested().load()) {

@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -22,10 +23,11 @@ struct RenderedPictures {
 // are written in the locale and read back) or typed values of c.
 FractalParameters RenderParameters(const RenderOptions& options, const QLocale& locale = QLocale());
 
-// Draws the preview and then the scene on fresh surfaces at the scale, with a random sequence from its start, as the
-// window does after start. Nothing when stop ends it early; progress, 0 to 1, comes from the calling thread.
+// Draws the preview and then the scene on fresh surfaces at the scale, with the random sequence after sequence
+// values, as the window does after start (0) or after that many values. Nothing when stop ends it early; progress,
+// 0 to 1, comes from the calling thread.
 std::optional<RenderedPictures> RenderPictures(const FractalParameters& parameters, int scale = 1,
-                                               const std::atomic<bool>* stop = nullptr,
+                                               std::uint64_t sequence = 0, const std::atomic<bool>* stop = nullptr,
                                                const std::function<void(double)>& progress = {});
 
 // Writes both pictures or neither, each in the format of its options; a picture whose path is "-" goes to

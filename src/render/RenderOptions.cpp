@@ -63,8 +63,8 @@ struct ValueOption {
 };
 
 constexpr ValueOption ValueOptions[] = {
-    {"preset", "N"}, {"cx", "X"},       {"cy", "Y"},         {"quality", "high|low"},
-    {"scale", "K"},  {"scene", "FILE"}, {"preview", "FILE"},
+    {"preset", "N"}, {"cx", "X"},       {"cy", "Y"},       {"quality", "high|low"},
+    {"scale", "K"},  {"sequence", "N"}, {"scene", "FILE"}, {"preview", "FILE"},
 };
 
 QString longName(const char* name)
@@ -165,6 +165,16 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         }
         options.scale = *scale;
     }
+    if (given("sequence")) {
+        const std::string digits = value("sequence").trimmed().toStdString();
+        std::uint64_t sequence = 0;
+        const char* end = digits.data() + digits.size();
+        const auto [stop, error] = std::from_chars(digits.data(), end, sequence);
+        if (digits.empty() || error != std::errc() || stop != end) {
+            return fail(QStringLiteral("--sequence %1: not a whole number from 0 up").arg(quoted(value("sequence"))));
+        }
+        options.sequence = sequence;
+    }
     struct Output {
         const char* name;
         QString& path;
@@ -219,6 +229,8 @@ QString RenderUsage()
         "  --cx=X --cy=Y       c = X + iY, used as given; decimal point, not comma, whatever the locale\n"
         "  --quality=high|low  grid step of the iceberg, 0.3 or 0.6 (default high)\n"
         "  --scale=K           draws both pictures K times larger and denser, K from 1 to 16 (default 1)\n"
+        "  --sequence=N        the scene's random values follow the first N of the program's sequence, as after\n"
+        "                      the window's earlier scenes; the window's poster names give N (default 0)\n"
         "  --scene=FILE        the scene, 613 x 445 at scale 1 (default scene.png)\n"
         "  --preview=FILE      the preview, 149 x 149 at scale 1 (default preview.png)\n"
         "  -h, --help          show this text and exit\n"

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 enum class RenderQuality { High, Low };
@@ -20,6 +21,7 @@ struct RenderOptions {
     std::optional<ParameterPoint> typedC; // --cx and --cy, used as given
     RenderQuality quality = RenderQuality::High;
     int scale = 1; // both pictures this many times larger and denser
+    std::uint64_t sequence = 0; // random values drawn before the scene, as a window tells them
     QString scenePath = QStringLiteral("scene.png");
     QString previewPath = QStringLiteral("preview.png");
     QByteArray sceneFormat = "png"; // a format QImageWriter writes, from the file's suffix

@@ -1,5 +1,7 @@
 #include "surface/BasePictures.h"
 
+#include "surface/FullMoon.h"
+
 namespace {
 QImage loadAsset(const char* path)
 {
@@ -24,9 +26,19 @@ QImage MoonPicture()
     return loadAsset(":/assets/moon.bmp");
 }
 
+QImage MoonPictureAt(int scale)
+{
+    return scale == 1 ? MoonPicture() : DrawFullMoon(MoonSize.width() * scale, MoonSize.height() * scale);
+}
+
 DrawingSurface MakeMapSurface()
 {
-    return DrawingSurface(MapSize, MapSize, {MapBackground, MapPicture(), {}}, MapMarker);
+    return MakeMapSurface(MapPicture());
+}
+
+DrawingSurface MakeMapSurface(const QImage& picture)
+{
+    return DrawingSurface(picture.width(), picture.height(), {MapBackground, picture, {}}, MapMarker);
 }
 
 DrawingSurface MakePreviewSurface(int scale)
@@ -36,7 +48,9 @@ DrawingSurface MakePreviewSurface(int scale)
 
 DrawingSurface MakeSceneSurface(int scale)
 {
-    return DrawingSurface(
-        SceneWidth * scale, SceneHeight * scale,
-        {SceneBackground, QImage(), {{SkyBandPosition, SkyBandPicture()}, {MoonPosition, MoonPicture()}}, scale});
+    return DrawingSurface(SceneWidth * scale, SceneHeight * scale,
+                          {SceneBackground,
+                           QImage(),
+                           {{SkyBandPosition, SkyBandPicture()}, {MoonPosition, MoonPictureAt(scale), scale != 1}},
+                           scale});
 }

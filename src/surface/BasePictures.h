@@ -17,12 +17,18 @@ constexpr Colour SceneBackground = Rgb(0, 2, 85);
 constexpr QPoint SkyBandPosition(0, 0);
 constexpr int SkyBandRows = 226;
 constexpr QPoint MoonPosition(470, 80);
+constexpr QSize MoonSize(48, 47);
 
 QImage MapPicture();
 QImage SkyBandPicture();
 QImage MoonPicture();
+// The moon at a scale K: the asset at 1, drawn from its definition at K times its size above.
+QImage MoonPictureAt(int scale);
 
-// The preview and the scene at a scale K are K times wider and higher, their pictures scaled with them.
+// The preview and the scene at a scale K are K times wider and higher, their pictures scaled with them; the moon
+// is drawn at K.
 DrawingSurface MakeMapSurface(); // PicM: the Mandelbrot picture, yellow foreground for the marker
+// The map at its picture's size, for a map drawn at a scale.
+DrawingSurface MakeMapSurface(const QImage& picture);
 DrawingSurface MakePreviewSurface(int scale = 1); // Pic2: black
 DrawingSurface MakeSceneSurface(int scale = 1); // Picture1: dark blue, sky band, moon

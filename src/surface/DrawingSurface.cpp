@@ -35,7 +35,14 @@ void DrawingSurface::composeBase(std::uint32_t* pixels) const
         painter.drawImage(QPoint(0, 0), basePicture_.picture);
     }
     for (const ChildPicture& child : basePicture_.children) {
-        painter.drawImage(child.position, child.picture);
+        if (child.atScale) {
+            painter.save();
+            painter.resetTransform();
+            painter.drawImage(child.position * basePicture_.scale, child.picture);
+            painter.restore();
+        } else {
+            painter.drawImage(child.position, child.picture);
+        }
     }
 }
 

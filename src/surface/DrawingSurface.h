@@ -121,6 +121,7 @@ public:
     struct ChildPicture {
         QPoint position;
         QImage picture;
+        bool atScale = false; // already K times larger: drawn at its own pixels
     };
 
     // Positions are those of the window's surface; at a scale K the pictures are drawn K times larger, smoothly,

@@ -73,6 +73,34 @@ public:
         state_ = state_ * jump.multiplier + jump.increment;
     }
 
+    // The sequence of a fresh process after count values, and back: how many values were drawn to reach this one.
+    static constexpr UniformRandomSequence after(std::uint64_t count)
+    {
+        UniformRandomSequence sequence;
+        sequence.skip(count);
+        return sequence;
+    }
+
+    constexpr std::uint64_t drawn() const
+    {
+        // The state after n draws agrees with the initial state's successors in its lowest bits first: bit b of the
+        // state depends only on bits 0 to b of n, so n is found bit by bit, jumping 2^b values wherever they differ.
+        using namespace uniform_random_detail;
+        std::uint64_t state = InitialState;
+        std::uint64_t multiplier = Multiplier;
+        std::uint64_t increment = Increment;
+        std::uint64_t count = 0;
+        for (std::uint64_t bit = 1; bit != 0 && state != state_; bit <<= 1) {
+            if ((state & bit) != (state_ & bit)) {
+                state = state * multiplier + increment;
+                count |= bit;
+            }
+            increment = (multiplier + 1) * increment;
+            multiplier *= multiplier;
+        }
+        return count;
+    }
+
     friend constexpr bool operator==(UniformRandomSequence, UniformRandomSequence) = default;
 
 private:

@@ -3,6 +3,7 @@
 #include "surface/BasePictures.h"
 #include "window/BusyCursor.h"
 #include "window/CheckBoxCaption.h"
+#include "window/DrawingScale.h"
 #include "window/EndProcess.h"
 #include "window/HelpBox.h"
 #include "fractal/IcebergScene.h"
@@ -53,9 +54,9 @@ Frmice::DrawingInProgress::~DrawingInProgress()
 
 Frmice::Frmice(QWidget* parent)
     : QWidget(parent)
-    , PicM(new SurfaceView(MakeMapSurface(), this))
-    , Pic2(new SurfaceView(MakePreviewSurface(), this))
-    , Picture1(new SurfaceView(MakeSceneSurface(), this))
+    , PicM(new SurfaceView(MakeWindowSurface(WindowPicture::Map, drawingScale()), this, drawingScale()))
+    , Pic2(new SurfaceView(MakeWindowSurface(WindowPicture::Preview, drawingScale()), this, drawingScale()))
+    , Picture1(new SurfaceView(MakeWindowSurface(WindowPicture::Scene, drawingScale()), this, drawingScale()))
     , Label1(new QLabel(QStringLiteral("Cx="), this))
     , Text1(new QLineEdit(QStringLiteral("0"), this))
     , Label2(new QLabel(QStringLiteral("Cy="), this))
@@ -88,7 +89,7 @@ Frmice::Frmice(QWidget* parent)
     setTooltips();
     Check1->setChecked(true);
     connectHandlers();
-    pictureActions_ = new PictureActions(*this, *Picture1, *Pic2, parameters_);
+    pictureActions_ = new PictureActions(*this, *Picture1, *Pic2, parameters_, sceneStart_);
     frmice_Load();
 }
 
@@ -255,8 +256,9 @@ void Frmice::jul_Click()
     if (nestingFull()) {
         return;
     }
+    followScreenScale(Pic2, WindowPicture::Preview);
     const DrawingInProgress drawing(*this);
-    DrawJuliaPreview(Pic2->surface(), parameters_);
+    DrawJuliaPreview(Pic2->surface(), parameters_, Pic2->scale());
 }
 
 void Frmice::iceberg_Click()
@@ -264,6 +266,7 @@ void Frmice::iceberg_Click()
     if (nestingFull()) {
         return;
     }
+    followScreenScale(Picture1, WindowPicture::Scene);
     const DrawingInProgress drawing(*this);
     ResetSurface(Picture1->surface());
     DrawIcebergScene(Picture1->surface(), parameters_, sceneContext());
@@ -301,10 +304,11 @@ void Frmice::command6_Click()
 
 void Frmice::picm_MouseDown(float x, float y)
 {
+    followScreenScale(PicM, WindowPicture::Map);
     ResetSurface(PicM->surface());
-    SetPoint(PicM->surface(), x, y);
+    SetLogicalPoint(PicM->surface(), x, y, PicM->scale());
     mapMarker_ = QPointF(x, y);
-    const ParameterPoint c = MapToParameter(x, y, PicM->surface().width(), PicM->surface().height());
+    const ParameterPoint c = MapToParameter(x, y, MapSize, MapSize);
     parameters_.Cx = c.Cx;
     parameters_.Cy = c.Cy;
     writeParameterFields();
@@ -315,13 +319,14 @@ void Frmice::picm_MouseDown(float x, float y)
 void Frmice::picm_MouseMove(float x, float y)
 {
     picm_MouseDown(x, y);
-    DrawJuliaPreview(Pic2->surface(), parameters_);
+    followScreenScale(Pic2, WindowPicture::Preview);
+    DrawJuliaPreview(Pic2->surface(), parameters_, Pic2->scale());
     pacer_.flush();
 }
 
 void Frmice::picm_KeyDown(int dx, int dy)
 {
-    const QSize map(PicM->surface().width(), PicM->surface().height());
+    const QSize map(MapSize, MapSize); // in logical pixels, as presses are
     const QPointF next = MapMarkerStep(mapMarker_, {parameters_.Cx, parameters_.Cy}, map, dx, dy);
     picm_MouseDown(float(next.x()), float(next.y()));
 }
@@ -388,16 +393,19 @@ void Frmice::drawPreviewAndScene()
     if (nestingFull()) {
         return;
     }
+    followScreenScale(Pic2, WindowPicture::Preview);
+    followScreenScale(Picture1, WindowPicture::Scene);
     const DrawingInProgress drawing(*this);
     ResetSurface(Picture1->surface());
-    DrawJuliaPreview(Pic2->surface(), parameters_);
+    DrawJuliaPreview(Pic2->surface(), parameters_, Pic2->scale());
     DrawIcebergScene(Picture1->surface(), parameters_, sceneContext());
 }
 
 // The window's scenes continue the process-wide sequence and hand over to the event loop after every column.
 DrawingContext Frmice::sceneContext()
 {
-    return DrawingContext{ProcessUniformRandom(), 1, [this] { yieldToEvents(); }};
+    sceneStart_ = ProcessUniformRandom();
+    return DrawingContext{ProcessUniformRandom(), Picture1->scale(), [this] { yieldToEvents(); }};
 }
 
 void Frmice::yieldToEvents()
@@ -406,6 +414,21 @@ void Frmice::yieldToEvents()
         yieldHook_();
     } else {
         pacer_.yieldToEvents();
+    }
+}
+
+int Frmice::drawingScale() const
+{
+    return DrawingScaleFor(devicePixelRatioF());
+}
+
+// A picture is drawn at the scale of the screen that the window is on when it is drawn anew; the pictures it has
+// stay, shown scaled, until then. Never under a running drawing, which may be using the surface.
+void Frmice::followScreenScale(SurfaceView* view, WindowPicture picture)
+{
+    const int scale = drawingScale();
+    if (drawingsRunning_ == 0 && view->scale() != scale) {
+        view->replaceSurface(MakeWindowSurface(picture, scale), scale);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "fractal/DrawingContext.h"
 #include "fractal/FractalParameters.h"
+#include "window/DrawingScale.h"
 #include "window/RepaintPacer.h"
 
 #include <QPointF>
@@ -119,11 +120,16 @@ private:
 
     void presetClick(int number);
     void drawPreviewAndScene(); // as a preset does, for the c that stands
+    // The context of a scene that begins now; it remembers where the sequence stands, for the poster of the scene.
     DrawingContext sceneContext();
     void yieldToEvents();
+    // K for the window's screen: its device pixel ratio rounded up, unless a scale is forced.
+    int drawingScale() const;
+    void followScreenScale(SurfaceView* view, WindowPicture picture);
     void writeParameterFields();
 
     FractalParameters parameters_;
+    UniformRandomSequence sceneStart_; // where the process-wide sequence stood when the current scene began
     RepaintPacer pacer_;
     std::function<void()> yieldHook_;
     PictureActions* pictureActions_ = nullptr;

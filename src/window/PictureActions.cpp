@@ -1,6 +1,7 @@
 #include "window/PictureActions.h"
 
 #include "fractal/FractalParameters.h"
+#include "surface/UniformRandom.h"
 #include "window/PictureDialogs.h"
 #include "surface/PictureFile.h"
 #include "window/PosterJob.h"
@@ -73,7 +74,7 @@ QAction* makeAction(const QString& text, const QKeySequence& keys, QWidget* wind
 }
 
 PictureActions::PictureActions(QWidget& window, SurfaceView& scene, SurfaceView& preview,
-                               const FractalParameters& parameters)
+                               const FractalParameters& parameters, const UniformRandomSequence& sceneStart)
     : QObject(&window)
     , SaveScene(makeAction(QStringLiteral("Salva immagine…"), QKeySequence(Qt::CTRL | Qt::Key_S), &window))
     , SavePoster(
@@ -85,6 +86,7 @@ PictureActions::PictureActions(QWidget& window, SurfaceView& scene, SurfaceView&
     , scene_(scene)
     , preview_(preview)
     , parameters_(parameters)
+    , sceneStart_(sceneStart)
     , dialogs_(std::make_unique<PictureDialogs>())
 {
     connect(SaveScene, &QAction::triggered, this, &PictureActions::saveScene_Triggered);
@@ -135,23 +137,31 @@ void PictureActions::savePoster_Triggered()
         return;
     }
     const FractalParameters parameters = parameters_;
+    const UniformRandomSequence sceneStart = sceneStart_;
     const std::optional<int> scale = dialogs_->chooseScale(&window_, parameters);
     if (!scale) {
         return;
     }
-    const QString path
-        = chooseWritableFile(SavePosterTitle, pictureName(parameters, QStringLiteral("-%1x").arg(*scale)));
+    // The name tells the size, and where the sequence stood, which iceberg-render --sequence takes to draw the same
+    // poster.
+    const QString path = chooseWritableFile(
+        SavePosterTitle,
+        pictureName(parameters, QStringLiteral("-%1x-sequenza%2").arg(*scale).arg(sceneStart.drawn())));
     if (path.isEmpty()) {
         return;
     }
-    poster_ = std::make_unique<PosterJob>(parameters, *scale, path, *PictureFormatFor(path), &window_);
+    poster_ = std::make_unique<PosterJob>(parameters, *scale, sceneStart, path, *PictureFormatFor(path), &window_);
     connect(poster_.get(), &PosterJob::ended, this, &PictureActions::poster_Ended);
     poster_->start();
 }
 
+// Copies carry the scale as their device pixel ratio, so that a program that honours it shows them at the window's
+// size.
 void PictureActions::copyScene_Triggered()
 {
-    QGuiApplication::clipboard()->setImage(scene_.surface().snapshot());
+    QImage picture = scene_.surface().snapshot();
+    picture.setDevicePixelRatio(scene_.scale());
+    QGuiApplication::clipboard()->setImage(picture);
 }
 
 void PictureActions::savePreview_Triggered()
@@ -162,7 +172,9 @@ void PictureActions::savePreview_Triggered()
 
 void PictureActions::copyPreview_Triggered()
 {
-    QGuiApplication::clipboard()->setImage(preview_.surface().snapshot());
+    QImage picture = preview_.surface().snapshot();
+    picture.setDevicePixelRatio(preview_.scale());
+    QGuiApplication::clipboard()->setImage(picture);
 }
 
 void PictureActions::poster_Ended(bool written, const QString& reason)

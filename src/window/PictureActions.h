@@ -8,6 +8,7 @@
 class QWidget;
 class SurfaceView;
 struct FractalParameters;
+class UniformRandomSequence;
 class PictureDialogs;
 class PosterJob;
 class QAction;
@@ -21,8 +22,9 @@ class PictureActions : public QObject {
     Q_OBJECT
 public:
     // Keys and menus for the window; the pictures of scene and preview, the poster of the window's parameters as
-    // they stand when it is asked for.
-    PictureActions(QWidget& window, SurfaceView& scene, SurfaceView& preview, const FractalParameters& parameters);
+    // they stand when it is asked for, drawn from sceneStart, where the window's current scene began.
+    PictureActions(QWidget& window, SurfaceView& scene, SurfaceView& preview, const FractalParameters& parameters,
+                   const UniformRandomSequence& sceneStart);
     ~PictureActions() override;
 
     // Tests answer the questions themselves.
@@ -61,6 +63,7 @@ private:
     SurfaceView& scene_;
     SurfaceView& preview_;
     const FractalParameters& parameters_;
+    const UniformRandomSequence& sceneStart_;
     std::unique_ptr<PictureDialogs> dialogs_;
     std::unique_ptr<PosterJob> poster_;
     // Where the last file that was written went, for the next dialog. Only a save that worked counts: the folder of

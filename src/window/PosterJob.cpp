@@ -13,10 +13,11 @@ constexpr int ProgressSteps = 1000;
 constexpr int ProgressInterval = 100; // milliseconds
 }
 
-PosterJob::PosterJob(const FractalParameters& parameters, int scale, const QString& path, const QByteArray& format,
-                     QWidget* window)
+PosterJob::PosterJob(const FractalParameters& parameters, int scale, UniformRandomSequence sceneStart,
+                     const QString& path, const QByteArray& format, QWidget* window)
     : parameters_(parameters)
     , scale_(scale)
+    , sceneStart_(sceneStart)
     , path_(path)
     , format_(format)
     , dialog_(new QProgressDialog(window))
@@ -56,7 +57,7 @@ void PosterJob::start()
 {
     thread_.reset(QThread::create([this] {
         const std::optional<QImage> picture = DrawScenePicture(
-            parameters_, scale_, &stop_, [this](double done) { progress_ = int(done * ProgressSteps); });
+            parameters_, scale_, sceneStart_, &stop_, [this](double done) { progress_ = int(done * ProgressSteps); });
         if (!picture) {
             return;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fractal/FractalParameters.h"
+#include "surface/UniformRandom.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -21,8 +22,9 @@ class QWidget;
 class PosterJob : public QObject {
     Q_OBJECT
 public:
-    PosterJob(const FractalParameters& parameters, int scale, const QString& path, const QByteArray& format,
-              QWidget* window);
+    // The scene's random values start from sceneStart, where the window's scene began.
+    PosterJob(const FractalParameters& parameters, int scale, UniformRandomSequence sceneStart, const QString& path,
+              const QByteArray& format, QWidget* window);
     // A job still running is stopped and waited for.
     ~PosterJob() override;
 
@@ -41,6 +43,7 @@ private:
 
     const FractalParameters parameters_;
     const int scale_;
+    const UniformRandomSequence sceneStart_;
     const QString path_;
     const QByteArray format_;
     // A child of the window, which may go first.

@@ -12,26 +12,38 @@
 #include <algorithm>
 #include <utility>
 
-SurfaceView::SurfaceView(DrawingSurface surface, QWidget* parent)
+SurfaceView::SurfaceView(DrawingSurface surface, QWidget* parent, int scale)
     : QWidget(parent)
     , surface_(std::move(surface))
+    , scale_(scale)
 {
-    setFixedSize(surface_.width() + 2 * SurfaceBorder, surface_.height() + 2 * SurfaceBorder);
+    setFixedSize(logicalSize() + QSize(2 * SurfaceBorder, 2 * SurfaceBorder));
     // Every pixel is painted by paintEvent, so Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void SurfaceView::replaceSurface(DrawingSurface surface, int scale)
+{
+    surface_ = std::move(surface);
+    scale_ = scale;
+    surface_.takeChangedArea();
+    update(drawableArea());
+}
+
 QRect SurfaceView::drawableArea() const
 {
-    return QRect(SurfaceBorder, SurfaceBorder, surface_.width(), surface_.height());
+    return QRect(QPoint(SurfaceBorder, SurfaceBorder), logicalSize());
 }
 
 void SurfaceView::showChanges()
 {
     const QRect changed = surface_.takeChangedArea();
     if (!changed.isEmpty()) {
-        update(changed.translated(SurfaceBorder, SurfaceBorder));
+        // The logical pixels that hold the changed ones.
+        const QRect logical(QPoint(changed.left() / scale_, changed.top() / scale_),
+                            QPoint(changed.right() / scale_, changed.bottom() / scale_));
+        update(logical.translated(SurfaceBorder, SurfaceBorder));
     }
 }
 
@@ -65,10 +77,13 @@ void SurfaceView::paintEvent(QPaintEvent* event)
         painter.restore();
     }
 
-    // One surface pixel per logical pixel; at higher device-pixel ratios the pixels are enlarged, not smoothed.
+    // K × K surface pixels per logical pixel: one to one on a screen of ratio K, smoothly reduced on one of a
+    // smaller ratio; at 1, on any screen, enlarged and not smoothed.
     const QRect area = event->rect() & drawableArea();
     if (!area.isEmpty()) {
-        painter.drawImage(area, surface_.view(), area.translated(-SurfaceBorder, -SurfaceBorder));
+        const QRect source = area.translated(-SurfaceBorder, -SurfaceBorder);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, scale_ != 1 && devicePixelRatioF() != scale_);
+        painter.drawImage(area, surface_.view(), QRect(source.topLeft() * scale_, source.size() * scale_));
     }
 }
 
@@ -81,7 +96,8 @@ void SurfaceView::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
     const QPointF position = onSurface(event);
-    if (position.x() >= 0 && position.y() >= 0 && position.x() < surface_.width() && position.y() < surface_.height()) {
+    const QSize size = logicalSize();
+    if (position.x() >= 0 && position.y() >= 0 && position.x() < size.width() && position.y() < size.height()) {
         dragging_ = true;
         dragPixel_ = QPoint(int(position.x()), int(position.y()));
         emit pressed(float(position.x()), float(position.y()));
@@ -97,8 +113,9 @@ void SurfaceView::mouseMoveEvent(QMouseEvent* event)
     }
     event->accept();
     const QPointF position = onSurface(event);
-    const double x = std::clamp(position.x(), 0.0, double(surface_.width() - 1));
-    const double y = std::clamp(position.y(), 0.0, double(surface_.height() - 1));
+    const QSize size = logicalSize();
+    const double x = std::clamp(position.x(), 0.0, double(size.width() - 1));
+    const double y = std::clamp(position.y(), 0.0, double(size.height() - 1));
     const QPoint pixel{int(x), int(y)};
     // Moves within the pixel of the press leave a press without a move what it was.
     if (pixel != dragPixel_) {

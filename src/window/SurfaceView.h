@@ -7,15 +7,21 @@
 // The sunken border around each drawable area, in pixels.
 constexpr int SurfaceBorder = 2;
 
-// Shows one drawing surface pixel for pixel inside a sunken border, and reports presses on its drawable area.
-// The surface keeps the image, so the view can repaint any part of itself at any time.
+// Shows one drawing surface inside a sunken border, and reports presses on its drawable area. The surface is drawn
+// at a scale K, K × K of its pixels to a logical pixel of the view, and keeps the image, so the view can repaint
+// any part of itself at any time.
 class SurfaceView : public QWidget {
     Q_OBJECT
 public:
-    SurfaceView(DrawingSurface surface, QWidget* parent = nullptr);
+    SurfaceView(DrawingSurface surface, QWidget* parent = nullptr, int scale = 1);
 
     DrawingSurface& surface() { return surface_; }
     const DrawingSurface& surface() const { return surface_; }
+    int scale() const { return scale_; }
+
+    // A surface of the same logical size at another scale, in place of the current one; only while nothing draws
+    // on it.
+    void replaceSurface(DrawingSurface surface, int scale);
 
     // The drawable area in the view's own coordinates.
     QRect drawableArea() const;
@@ -24,7 +30,7 @@ public:
     void showChanges();
 
 signals:
-    // Any button, at (x, y) in pixels of the drawable area; presses on the border are not reported.
+    // Any button, at (x, y) in logical pixels of the drawable area; presses on the border are not reported.
     void pressed(float x, float y);
     // After a reported press, the pointer moved to another pixel with a button still held; outside the area it
     // is kept to the nearest edge.
@@ -42,8 +48,10 @@ protected:
 
 private:
     QPointF onSurface(const QMouseEvent* event) const;
+    QSize logicalSize() const { return QSize(surface_.width() / scale_, surface_.height() / scale_); }
 
     DrawingSurface surface_;
+    int scale_;
     bool dragging_ = false;
     QPoint dragPixel_; // the last pixel reported during a drag
 };

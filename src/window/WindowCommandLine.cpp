@@ -1,6 +1,7 @@
 #include "window/WindowCommandLine.h"
 
 #include "ProgramInfo.h"
+#include "surface/Scale.h"
 
 #include <QtGlobal>
 
@@ -42,7 +43,18 @@ WindowStart ReadWindowArguments(const QStringList& arguments, QString* error)
             continue;
         }
         const QString name = optionName(argument);
-        if (isOneOf(name, QtOptionsWithValue)) {
+        if (name == QLatin1String("scale") && argument.startsWith(QLatin1String("--"))) {
+            if (!WindowScaleArgument(arguments.mid(index, 2))) {
+                if (error != nullptr) {
+                    *error = QStringLiteral("iceberg: --scale takes a whole number from %1 to %2\nTry 'iceberg "
+                                            "--help'.\n")
+                                 .arg(MinScale)
+                                 .arg(MaxScale);
+                }
+                return WindowStart::RefuseArguments;
+            }
+            index += argument.contains(QLatin1Char('=')) ? 0 : 1;
+        } else if (isOneOf(name, QtOptionsWithValue)) {
             index += argument.contains(QLatin1Char('=')) ? 0 : 1;
         } else if (!isOneOf(name, QtFlags)) {
             if (error != nullptr) {
@@ -74,6 +86,28 @@ QString NoGraphicalSessionMessage()
                           "set); without one, try 'xvfb-run iceberg'\n");
 }
 
+std::optional<int> WindowScaleArgument(const QStringList& arguments)
+{
+    QString value;
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const QString& argument = arguments[index];
+        if (argument == QLatin1String("--")) {
+            break;
+        }
+        if (argument == QLatin1String("--scale") && index + 1 < arguments.size()) {
+            value = arguments[index + 1];
+        } else if (argument.startsWith(QLatin1String("--scale="))) {
+            value = argument.mid(8);
+        }
+    }
+    bool isNumber = false;
+    const int scale = value.trimmed().toInt(&isNumber);
+    if (!isNumber || scale < MinScale || scale > MaxScale) {
+        return std::nullopt;
+    }
+    return scale;
+}
+
 QString WindowUsage()
 {
     return QStringLiteral(
@@ -97,6 +131,9 @@ QString WindowUsage()
         "  Ctrl+Q                 ends the program, as END does\n"
         "\n"
         "Options:\n"
+        "  --scale=K      draws the pictures K times denser whatever the screen, K from 1 to 16; by default K\n"
+        "                 follows the screen's device pixel ratio (2 on a HiDPI screen). --scale=1, or\n"
+        "                 ICEBERG_SCALE=1 in the environment, keeps a slow machine at the plain pictures\n"
         "  -h, --help     show this text and exit\n"
         "  --version      show the version and exit\n"
         "\n"

@@ -3,12 +3,17 @@
 #include <QString>
 #include <QStringList>
 
-// What iceberg's own command line asks for. The window takes no options of its own; Qt's (-platform, ...) are
-// left to QApplication, any other option is refused. Help, version and a refusal need no display.
+#include <optional>
+
+// What iceberg's own command line asks for. The window's one option is --scale; Qt's (-platform, ...) are left to
+// QApplication, any other option is refused. Help, version and a refusal need no display.
 enum class WindowStart { OpenWindow, ShowHelp, ShowVersion, RefuseArguments };
 
 // Without the program name; for a refusal, error gets the two lines to print.
 WindowStart ReadWindowArguments(const QStringList& arguments, QString* error = nullptr);
+// --scale K or --scale=K, K from 1 to 16: the scale the window draws at whatever its screen; none when not given
+// or not such a number.
+std::optional<int> WindowScaleArgument(const QStringList& arguments);
 QString WindowUsage();
 QString WindowVersion();
 

@@ -1,3 +1,4 @@
+#include "window/DrawingScale.h"
 #include "window/Frmice.h"
 #include "window/QtTranslations.h"
 #include "window/WindowCommandLine.h"
@@ -33,6 +34,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    if (const std::optional<int> scale = WindowScaleArgument(arguments)) {
+        SetForcedDrawingScale(scale);
+    }
     QApplication application(argc, argv);
     LoadQtItalian(application);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/iceberg.ico")));

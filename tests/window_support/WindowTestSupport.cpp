@@ -14,7 +14,7 @@ QString RenderProgram()
     return QStringLiteral(ICEBERG_BINARY_DIR "/iceberg-render");
 }
 
-testing::AssertionResult RenderPreset(int preset, RenderedPictures& pictures)
+testing::AssertionResult RenderPreset(int preset, RenderedPictures& pictures, int scale)
 {
     QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -24,8 +24,8 @@ testing::AssertionResult RenderPreset(int preset, RenderedPictures& pictures)
     const QString preview = folder.filePath(QStringLiteral("preview.png"));
     QProcess render;
     render.start(RenderProgram(),
-                 {QStringLiteral("--preset"), QString::number(preset), QStringLiteral("--scene"), scene,
-                  QStringLiteral("--preview"), preview});
+                 {QStringLiteral("--preset"), QString::number(preset), QStringLiteral("--scale"),
+                  QString::number(scale), QStringLiteral("--scene"), scene, QStringLiteral("--preview"), preview});
     if (!render.waitForFinished(120000) || render.exitStatus() != QProcess::NormalExit || render.exitCode() != 0) {
         return testing::AssertionFailure()
             << "iceberg-render --preset " << preset << " failed: " << render.readAllStandardError().toStdString();

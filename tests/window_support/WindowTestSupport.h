@@ -26,7 +26,7 @@ inline void PrintTo(const QColor& colour, std::ostream* out)
 
 // What iceberg-render writes for a preset from a fresh start.
 QString RenderProgram();
-testing::AssertionResult RenderPreset(int preset, RenderedPictures& pictures);
+testing::AssertionResult RenderPreset(int preset, RenderedPictures& pictures, int scale = 1);
 
 // One run of window-session with a mode and its arguments, given the time it may take; the environment is the
 // test's own, with an offscreen display and a runtime folder of its own, changed further by adjust if given.

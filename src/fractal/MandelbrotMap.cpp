@@ -1,0 +1,108 @@
+#include "fractal/MandelbrotMap.h"
+
+#include "fractal/FractalParameters.h"
+#include "surface/BasePictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace {
+// Enough that the thin filaments and the small bulbs are decided right at 150 pixels across.
+constexpr int MaxIterations = 4000;
+// A large escape radius makes the smooth count and the distance estimate accurate.
+constexpr double EscapeRadius = 1000.0;
+constexpr QRgb SetColour = qRgb(255, 0, 0);
+
+struct Orbit {
+    bool inSet;
+    double smoothCount; // continuous escape count; meaningful only outside the set
+    double distance; // estimated distance to the set in the plane; meaningful only outside the set
+};
+
+Orbit iterate(double cx, double cy)
+{
+    double x = 0.0;
+    double y = 0.0;
+    double dx = 0.0; // dz/dc
+    double dy = 0.0;
+    for (int n = 0; n < MaxIterations; ++n) {
+        const double nextDx = 2.0 * (x * dx - y * dy) + 1.0;
+        const double nextDy = 2.0 * (x * dy + y * dx);
+        const double nextX = x * x - y * y + cx;
+        const double nextY = 2.0 * x * y + cy;
+        x = nextX;
+        y = nextY;
+        dx = nextDx;
+        dy = nextDy;
+        const double modulusSquared = x * x + y * y;
+        if (modulusSquared > EscapeRadius * EscapeRadius) {
+            const double modulus = std::sqrt(modulusSquared);
+            const double logModulus = std::log(modulus);
+            const double smooth = n + 1 - std::log2(logModulus / std::log(2.0));
+            const double distance = modulus * logModulus / std::hypot(dx, dy);
+            return {false, smooth, distance};
+        }
+    }
+    return {true, 0.0, 0.0};
+}
+
+int channel(double value)
+{
+    return std::clamp(int(std::lround(value)), 0, 255);
+}
+
+// The glow follows the distance to the set in pixels, so that it hugs the boundary at the same width everywhere;
+// the dark red underneath follows the escape count, which falls towards the corners.
+QRgb outsideColour(const Orbit& orbit, double pixelSize)
+{
+    const double pixels = orbit.distance / pixelSize;
+    const double glow = std::exp(-pixels / 2.6);
+    const double depth = std::clamp((orbit.smoothCount - 1.5) / 10.0, 0.0, 1.0);
+    const double red = 175.0 * glow + 105.0 * std::sqrt(depth) * (1.0 - glow);
+    return qRgb(channel(red), channel(12.0 * glow), 0);
+}
+}
+
+QImage RenderMandelbrotMap(int size, int scale)
+{
+    QImage map(size, size, QImage::Format_RGB888);
+    // The density goes into the JPEG header; left to Qt it would follow the screen of whoever runs the generator.
+    map.setDotsPerMeterX(3780);
+    map.setDotsPerMeterY(3780);
+    // The glow's width is reckoned in the pixels of the window's map, so that it is as wide at every scale.
+    const double pixelSize = scale * (MapToParameter(1, 0, size, size).Cx - MapToParameter(0, 0, size, size).Cx);
+    // Rows shared out over the cores, interleaved so that the slow rows through the set are spread over all: a
+    // window on a HiDPI screen draws its map when it opens.
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 64);
+    std::vector<QRgb> pixels(std::size_t(size) * std::size_t(size));
+    const auto drawRows = [&](int first) {
+        for (int py = first; py < size; py += threads) {
+            for (int px = 0; px < size; ++px) {
+                const ParameterPoint c = MapToParameter(px, py, size, size);
+                const Orbit orbit = iterate(c.Cx, c.Cy);
+                pixels[std::size_t(py) * std::size_t(size) + std::size_t(px)]
+                    = orbit.inSet ? SetColour : outsideColour(orbit, pixelSize);
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (int first = 1; first < threads; ++first) {
+            workers.emplace_back(drawRows, first);
+        }
+        drawRows(0);
+    }
+    for (int py = 0; py < size; ++py) {
+        for (int px = 0; px < size; ++px) {
+            map.setPixel(px, py, pixels[std::size_t(py) * std::size_t(size) + std::size_t(px)]);
+        }
+    }
+    return map;
+}
+
+QImage MapPictureAt(int scale)
+{
+    return scale == 1 ? MapPicture() : RenderMandelbrotMap(MapSize * scale, scale);
+}
