@@ -1,6 +1,7 @@
 #include "render/RenderCommand.h"
 
 #include "fractal/ParameterText.h"
+#include "fractal/PictureRecipe.h"
 #include "surface/PictureFile.h"
 #include "fractal/Poster.h"
 #include "render/ProgressBar.h"
@@ -42,6 +43,9 @@ std::optional<RenderedPictures> RenderPictures(const FractalParameters& paramete
     if (!scene) {
         return std::nullopt;
     }
+    const SceneRecipe recipe = RecipeOf(parameters, scale);
+    LabelPicture(*scene, recipe);
+    LabelPicture(preview, recipe);
     return RenderedPictures{std::move(*scene), std::move(preview)};
 }
 

@@ -1,6 +1,7 @@
 #include "window/PictureActions.h"
 
 #include "fractal/FractalParameters.h"
+#include "fractal/PictureRecipe.h"
 #include "window/PictureDialogs.h"
 #include "surface/PictureFile.h"
 #include "window/PosterJob.h"
@@ -188,8 +189,9 @@ QString PictureActions::chooseWritableFile(const QString& title, const QString& 
     return path;
 }
 
-void PictureActions::savePicture(const QImage& picture, const QString& title, const QString& suggestedName)
+void PictureActions::savePicture(QImage picture, const QString& title, const QString& suggestedName)
 {
+    LabelPicture(picture, RecipeOf(parameters_));
     const QString path = chooseWritableFile(title, suggestedName);
     if (path.isEmpty()) {
         return;

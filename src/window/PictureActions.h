@@ -54,7 +54,7 @@ private:
 
     // The chosen file, or empty when the user cancelled or the file cannot be written, which was then told.
     QString chooseWritableFile(const QString& title, const QString& suggestedName);
-    void savePicture(const QImage& picture, const QString& title, const QString& suggestedName);
+    void savePicture(QImage picture, const QString& title, const QString& suggestedName);
     void tellFailure(const QString& title, const QString& path, const QString& reason);
 
     QWidget& window_;

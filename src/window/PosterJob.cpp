@@ -2,6 +2,7 @@
 
 #include "surface/BasePictures.h"
 #include "surface/PictureFile.h"
+#include "fractal/PictureRecipe.h"
 #include "fractal/Poster.h"
 
 #include <QFileInfo>
@@ -56,12 +57,13 @@ QProgressDialog* PosterJob::progressDialog() const
 void PosterJob::start()
 {
     thread_.reset(QThread::create([this] {
-        const std::optional<QImage> picture = DrawScenePicture(
+        std::optional<QImage> picture = DrawScenePicture(
             parameters_, scale_, &stop_, [this](double done) { progress_ = int(done * ProgressSteps); });
         if (!picture) {
             return;
         }
         writing_ = true;
+        LabelPicture(*picture, RecipeOf(parameters_, scale_));
         const QString reason = SavePictureFile(path_, *picture, format_, &stop_);
         // A write that the stop broke off is a cancel, not a failure.
         written_ = reason.isEmpty();
