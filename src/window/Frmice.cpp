@@ -12,6 +12,7 @@
 #include "fractal/JuliaPreview.h"
 #include "window/LinkLabel.h"
 #include "window/PictureActions.h"
+#include "window/RestoreScene.h"
 #include "fractal/ParameterText.h"
 #include "window/SiteLink.h"
 #include "window/SurfaceView.h"
@@ -103,6 +104,8 @@ Frmice::Frmice(QWidget* parent)
     Check1->setChecked(true);
     connectHandlers();
     pictureActions_ = new PictureActions(*this, *Picture1, *Pic2, parameters_);
+    restoring_ = new RestoreScene(*this, parameters_,
+                                  [this](const SceneRecipe& recipe) { restoreScene(ParametersOf(recipe)); });
     SetYieldHook([this] { pacer_.yieldToEvents(); });
     frmice_Load();
 }
@@ -292,6 +295,7 @@ void Frmice::iceberg_Click()
     const DrawingInProgress drawing(*this);
     ResetSurface(Picture1->surface());
     DrawIcebergScene(Picture1->surface(), parameters_, sceneContext());
+    emit sceneDrawn();
 }
 
 void Frmice::command1_Click()
@@ -386,13 +390,22 @@ void Frmice::presetClick(int number)
         return;
     }
     const ParameterPoint& preset = Presets[std::size_t(number - 1)];
-    parameters_.Cx = preset.Cx;
-    parameters_.Cy = preset.Cy;
+    restoreScene({preset.Cx, preset.Cy, parameters_.GridStep});
+}
+
+void Frmice::restoreScene(const FractalParameters& parameters)
+{
+    if (nestingFull()) {
+        return;
+    }
+    parameters_ = parameters;
+    Check1->setChecked(parameters_.GridStep == HighQualityStep);
     writeParameterFields();
     const DrawingInProgress drawing(*this);
     ResetSurface(Picture1->surface());
     DrawJuliaPreview(Pic2->surface(), parameters_);
     DrawIcebergScene(Picture1->surface(), parameters_, sceneContext());
+    emit sceneDrawn();
 }
 
 // The window's scenes continue the process-wide sequence and hand over to the event loop after every column.

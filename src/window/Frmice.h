@@ -8,6 +8,7 @@
 
 class LinkLabel;
 class PictureActions;
+class RestoreScene;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +34,11 @@ public:
 
     // Saving, copying and posters of the pictures.
     PictureActions& pictureActions() const { return *pictureActions_; }
+    // Opening, dropping and pasting parameter texts.
+    RestoreScene& restoring() const { return *restoring_; }
+
+    // Sets c and the quality and draws the preview and the scene, as a preset button does.
+    void restoreScene(const FractalParameters& parameters);
 
     SurfaceView* const PicM; // the map
     SurfaceView* const Pic2; // the Julia preview
@@ -53,6 +59,10 @@ public:
     QPushButton* const Command4; // preset "4"
     QPushButton* const Command5; // preset "5"
     QPushButton* const Command6; // "END"
+
+signals:
+    // A scene was drawn to its end with the parameters as they stand.
+    void sceneDrawn();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -105,6 +115,7 @@ private:
     FractalParameters parameters_;
     RepaintPacer pacer_;
     PictureActions* pictureActions_ = nullptr;
+    RestoreScene* restoring_ = nullptr;
     int drawingsRunning_ = 0;
     bool centred_ = false;
 };

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QStandardPaths>
 
 namespace {
@@ -147,7 +148,11 @@ void PictureActions::savePoster_Triggered()
 
 void PictureActions::copyScene_Triggered()
 {
-    QGuiApplication::clipboard()->setImage(scene_.surface().snapshot());
+    // The parameter text beside the image, for programs that paste text.
+    auto* data = new QMimeData;
+    data->setImageData(scene_.surface().snapshot());
+    data->setText(WriteSceneRecipe(RecipeOf(parameters_)));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void PictureActions::savePreview_Triggered()

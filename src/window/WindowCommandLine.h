@@ -8,5 +8,8 @@
 enum class WindowStart { OpenWindow, ShowHelp, ShowVersion };
 
 WindowStart ReadWindowArguments(const QStringList& arguments); // without the program name
+// The picture whose scene the window opens with: the first argument that is no option, or after "--" the first
+// one; empty when there is none. Given the arguments that QApplication left, without the program name.
+QString WindowPictureArgument(const QStringList& arguments);
 QString WindowUsage();
 QString WindowVersion();

@@ -1,9 +1,11 @@
 #include "window/Frmice.h"
 #include "window/QtTranslations.h"
+#include "window/RestoreScene.h"
 #include "window/WindowCommandLine.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -30,5 +32,10 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/iceberg.ico")));
     Frmice frmice;
     frmice.show();
+    // Qt's own options are gone from the arguments now: "-platform offscreen" leaves no file name behind.
+    const QString picture = WindowPictureArgument(QApplication::arguments().mid(1));
+    if (!picture.isEmpty()) {
+        QTimer::singleShot(0, &frmice, [&frmice, picture] { frmice.restoring().restoreFromFile(picture); });
+    }
     return application.exec();
 }
