@@ -1,4 +1,6 @@
 #include "window/Frmice.h"
+#include "window/Journal.h"
+#include "window/JournalControls.h"
 #include "window/QtTranslations.h"
 #include "window/RestoreScene.h"
 #include "window/WindowCommandLine.h"
@@ -28,9 +30,13 @@ int main(int argc, char** argv)
     }
 
     QApplication application(argc, argv);
+    // The data folder is named after it: ~/.local/share/iceberg, whatever the program file is called.
+    QApplication::setApplicationName(QStringLiteral("iceberg"));
     LoadQtItalian(application);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/iceberg.ico")));
     Frmice frmice;
+    Journal journal(Journal::defaultPath());
+    JournalControls journalControls(frmice, journal);
     frmice.show();
     // Qt's own options are gone from the arguments now: "-platform offscreen" leaves no file name behind.
     const QString picture = WindowPictureArgument(QApplication::arguments().mid(1));
