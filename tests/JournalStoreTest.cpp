@@ -38,7 +38,8 @@ QProcess* startChild(const char* test, const QProcessEnvironment& environment, c
     child->setProcessEnvironment(environment);
     QStringList arguments = prefix;
     const QString program = QCoreApplication::applicationFilePath();
-    arguments << program << QStringLiteral("--gtest_filter=JournalStoreTest.%1").arg(QLatin1String(test));
+    arguments << program << QStringLiteral("--gtest_also_run_disabled_tests")
+              << QStringLiteral("--gtest_filter=JournalStoreTest.%1").arg(QLatin1String(test));
     child->start(arguments.takeFirst(), arguments);
     return child;
 }
@@ -161,8 +162,8 @@ TEST(JournalStoreTest, RecordsOffTheEventThread)
     EXPECT_GT(entries[0].drawnAt, 0);
 }
 
-// Run by TwoProcessesShareTheJournal, never alone.
-TEST(JournalStoreTest, ChildRecords)
+// Started by TwoProcessesShareTheJournal, never by CTest.
+TEST(JournalStoreTest, DISABLED_ChildRecords)
 {
     const QString path = qEnvironmentVariable(ChildPathVariable);
     if (path.isEmpty()) {
@@ -183,8 +184,9 @@ TEST(JournalStoreTest, TwoProcessesShareTheJournal)
     const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QLatin1String(ChildPathVariable), path);
-    std::unique_ptr<QProcess> children[] = {std::unique_ptr<QProcess>(startChild("ChildRecords", environment)),
-                                            std::unique_ptr<QProcess>(startChild("ChildRecords", environment))};
+    std::unique_ptr<QProcess> children[]
+        = {std::unique_ptr<QProcess>(startChild("DISABLED_ChildRecords", environment)),
+           std::unique_ptr<QProcess>(startChild("DISABLED_ChildRecords", environment))};
     for (auto& child : children) {
         ASSERT_TRUE(child->waitForFinished(120000));
         EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardOutput().toStdString();
@@ -201,8 +203,8 @@ TEST(JournalStoreTest, TwoProcessesShareTheJournal)
     EXPECT_EQ(recipes.size(), 2 * ChildScenes);
 }
 
-// Run by AReadOnlyJournalIsToldOnce as a user who may not write the file, never alone.
-TEST(JournalStoreTest, ChildOpensReadOnly)
+// Started by AReadOnlyJournalIsToldOnce as a user who may not write the file, never by CTest.
+TEST(JournalStoreTest, DISABLED_ChildOpensReadOnly)
 {
     const QString path = qEnvironmentVariable(ChildPathVariable);
     if (path.isEmpty()) {
@@ -243,7 +245,7 @@ TEST(JournalStoreTest, AReadOnlyJournalIsToldOnce)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QLatin1String(ChildPathVariable), path);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
-    std::unique_ptr<QProcess> child(startChild("ChildOpensReadOnly", environment, prefix));
+    std::unique_ptr<QProcess> child(startChild("DISABLED_ChildOpensReadOnly", environment, prefix));
     ASSERT_TRUE(child->waitForFinished(60000));
     const QByteArray output = child->readAllStandardOutput() + child->readAllStandardError();
     if (output.contains("Permission denied") && output.contains("execv")) {

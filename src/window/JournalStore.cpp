@@ -2,12 +2,14 @@
 
 #include <QAtomicInt>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 namespace {
@@ -16,11 +18,19 @@ constexpr int BusyTimeout = 5000; // milliseconds another writer may hold the fi
 // SQLite's primary result codes for a file that is no database or whose pages are broken.
 constexpr int SqliteCorrupt = 11;
 constexpr int SqliteNotADatabase = 26;
+constexpr int SqliteBusy = 5;
+constexpr int SqliteLocked = 6;
 
 QString nextConnectionName()
 {
     static QAtomicInt counter;
     return QStringLiteral("journal-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+bool isBusy(const QSqlError& error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == SqliteBusy || code == SqliteLocked;
 }
 
 bool isDamage(const QSqlError& error)
@@ -105,11 +115,21 @@ JournalStore::Opening JournalStore::open(const QString& path)
         QSqlDatabase::removeDatabase(connection_);
     };
 
+    // Another process that creates the file or changes its journal mode at the same moment makes SQLite give up
+    // at once, without its busy timeout; those openings are tried again for as long.
     QSqlError failure;
-    if (attempt(failure)) {
-        return {};
+    const QDeadlineTimer deadline(BusyTimeout);
+    for (;;) {
+        failure = QSqlError();
+        if (attempt(failure)) {
+            return {};
+        }
+        close();
+        if (!isBusy(failure) || deadline.hasExpired()) {
+            break;
+        }
+        QThread::msleep(20);
     }
-    close();
     if (!isDamage(failure)) {
         return {reasonOf(failure), QString()};
     }
@@ -131,8 +151,10 @@ std::optional<std::int64_t> JournalStore::record(const QString& recipe, std::int
                                                  const QByteArray& thumbnail, QString& problem)
 {
     QSqlDatabase database = QSqlDatabase::database(connection_, false);
-    if (!database.transaction()) {
-        problem = reasonOf(database.lastError());
+    // Immediate: the write lock is taken first, under the busy timeout, instead of after a read.
+    QSqlQuery begin(database);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        problem = reasonOf(begin.lastError());
         return std::nullopt;
     }
     QSqlQuery insert(database);
@@ -146,13 +168,14 @@ std::optional<std::int64_t> JournalStore::record(const QString& recipe, std::int
     trim.addBindValue(KeptScenes);
     if (!insert.exec()) {
         problem = reasonOf(insert.lastError());
-        database.rollback();
+        QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
         return std::nullopt;
     }
     const std::int64_t id = insert.lastInsertId().toLongLong();
-    if (!trim.exec() || !database.commit()) {
-        problem = reasonOf(trim.lastError().isValid() ? trim.lastError() : database.lastError());
-        database.rollback();
+    QSqlQuery commit(database);
+    if (!trim.exec() || !commit.exec(QStringLiteral("COMMIT"))) {
+        problem = reasonOf(trim.lastError().isValid() ? trim.lastError() : commit.lastError());
+        QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
         return std::nullopt;
     }
     return id;
