@@ -106,9 +106,13 @@ TEST_F(FrmiceJournalTest, TheDiaryRestoresStarsFiltersAndDeletes)
     QTest::mouseClick(frmice.Command4, Qt::LeftButton);
     QTest::mouseClick(frmice.Command5, Qt::LeftButton);
     journal->waitForRecords();
-    press(Qt::Key_H, Qt::ControlModifier);
+    // Also from a field, where Ctrl+H would otherwise erase a character.
+    frmice.Text1->setFocus();
+    const QString typed = frmice.Text1->text();
+    QTest::keyClick(frmice.Text1, Qt::Key_H, Qt::ControlModifier);
     JournalDialog* diary = controls->dialog();
     ASSERT_NE(diary, nullptr);
+    EXPECT_EQ(frmice.Text1->text(), typed);
     EXPECT_TRUE(diary->isVisible());
     EXPECT_FALSE(diary->isModal());
     EXPECT_EQ(diary->windowTitle().toStdString(), "Diario");

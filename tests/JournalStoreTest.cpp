@@ -11,8 +11,11 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -255,4 +258,54 @@ TEST(JournalStoreTest, AReadOnlyJournalIsToldOnce)
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
     QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(contents(path), before);
+}
+
+// Started by AKillLosesAtMostTheSceneBeingRecorded, which kills it in the middle, never by CTest.
+TEST(JournalStoreTest, DISABLED_ChildRecordsUntilKilled)
+{
+    const QString path = qEnvironmentVariable(ChildPathVariable);
+    if (path.isEmpty()) {
+        GTEST_SKIP() << "started by another test";
+    }
+    JournalStore store;
+    ASSERT_EQ(store.open(path).problem.toStdString(), "");
+    QString problem;
+    for (int number = 0;; ++number) {
+        ASSERT_TRUE(store.record(recipeNumber(1, number), number, QByteArray(2000, 'p'), problem))
+            << problem.toStdString();
+    }
+}
+
+TEST(JournalStoreTest, AKillLosesAtMostTheSceneBeingRecorded)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(ChildPathVariable), path);
+    for (const int milliseconds : {150, 400}) {
+        std::unique_ptr<QProcess> child(startChild("DISABLED_ChildRecordsUntilKilled", environment));
+        ASSERT_TRUE(child->waitForStarted());
+        QThread::msleep(milliseconds);
+        child->kill();
+        ASSERT_TRUE(child->waitForFinished());
+    }
+    JournalStore store;
+    const JournalStore::Opening opening = store.open(path);
+    ASSERT_EQ(opening.problem.toStdString(), "");
+    QString problem;
+    const std::vector<JournalEntry> entries = store.entries(false, problem);
+    ASSERT_FALSE(entries.empty());
+    // Every scene there is whole, and the numbers of each run follow each other without a gap.
+    std::vector<int> numbers;
+    for (const JournalEntry& entry : entries) {
+        EXPECT_EQ(entry.thumbnail, QByteArray(2000, 'p'));
+        numbers.push_back(int(entry.drawnAt));
+    }
+    std::reverse(numbers.begin(), numbers.end());
+    int expected = 0;
+    for (const int number : numbers) {
+        expected = number == 0 ? 0 : expected;
+        EXPECT_EQ(number, expected);
+        ++expected;
+    }
 }

@@ -49,6 +49,7 @@ JournalDialog::JournalDialog(Journal& journal, QWidget* parent)
     Scenes->setIconSize(QSize(Journal::ThumbnailWidth, Journal::ThumbnailWidth * 445 / 613));
     Scenes->setSelectionMode(QAbstractItemView::SingleSelection);
     Scenes->setUniformItemSizes(true);
+    Scenes->setWordWrap(true);
     Favourite->setAutoDefault(false);
     Delete->setAutoDefault(false);
 
@@ -60,7 +61,7 @@ JournalDialog::JournalDialog(Journal& journal, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Scenes);
     layout->addLayout(buttons);
-    resize(420, 560);
+    resize(520, 560);
 
     // itemActivated comes for a double-click and for Enter alike.
     connect(Scenes, &QListWidget::itemActivated, this, &JournalDialog::scenes_Activated);
@@ -84,9 +85,13 @@ void JournalDialog::reload()
     shown_ = journal_.entries(OnlyFavourites->isChecked());
     Scenes->clear();
     for (const JournalEntry& entry : shown_) {
-        QPixmap thumbnail;
-        thumbnail.loadFromData(entry.thumbnail, "PNG");
-        auto* item = new QListWidgetItem(QIcon(thumbnail), captionOf(entry), Scenes);
+        auto known = thumbnails_.find(entry.id);
+        if (known == thumbnails_.end()) {
+            QPixmap thumbnail;
+            thumbnail.loadFromData(entry.thumbnail, "PNG");
+            known = thumbnails_.insert(entry.id, QIcon(thumbnail));
+        }
+        auto* item = new QListWidgetItem(*known, captionOf(entry), Scenes);
         if (before && before->id == entry.id) {
             Scenes->setCurrentItem(item);
         }

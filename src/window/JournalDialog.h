@@ -3,6 +3,8 @@
 #include "window/JournalStore.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QIcon>
 
 class Journal;
 class QCheckBox;
@@ -36,4 +38,5 @@ private:
 
     Journal& journal_;
     std::vector<JournalEntry> shown_;
+    QHash<qint64, QIcon> thumbnails_; // decoded once per scene: a full journal has two thousand
 };
