@@ -245,7 +245,7 @@ QString RenderUsage()
         "The suffix of FILE chooses the format: .png, .jpg, .bmp, .tif, .webp and the others that Qt's image\n"
         "plugins write. FILE '-' writes PNG to standard output, for one of the two pictures at most.\n"
         "\n"
-        "Every picture written carries its parameter text, such as\n"
+        "Every PNG, JPEG, WebP and TIFF picture written carries its parameter text, such as\n"
         "iceberg:cx=-0.641;cy=0.347;quality=high;scale=1;version=1.0.0, in a PNG text chunk, a JPEG comment or\n"
         "the XMP of WebP and TIFF.\n"
         "\n"
