@@ -50,9 +50,6 @@ QProcess* startChild(const char* test, const QProcessEnvironment& environment, c
 
 TEST(JournalStoreTest, KeepsTheNewestScenesAndEveryFavourite)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "two thousand transactions are for the plain build";
-#endif
     QTemporaryDir folder;
     JournalStore store;
     ASSERT_EQ(store.open(folder.filePath(QStringLiteral("journal.sqlite"))).problem.toStdString(), "");
