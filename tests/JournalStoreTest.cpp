@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -305,4 +308,48 @@ TEST(JournalStoreTest, AKillLosesAtMostTheSceneBeingRecorded)
         EXPECT_EQ(number, expected);
         ++expected;
     }
+}
+
+// Another program that holds the journal's write lock for longer than the busy timeout: the opening waits that
+// long and gives up with one reason; so does a scene recorded while the lock is held, told once.
+TEST(JournalStoreTest, ALockHeldTooLongIsToldOnce)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the busy timeouts are waited for in the plain build";
+#endif
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    Journal journal(path);
+    ASSERT_TRUE(journal.available());
+    // Its own thread has opened the file before the lock is taken.
+    journal.waitForRecords();
+    QSignalSpy failed(&journal, &Journal::failed);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(path);
+        ASSERT_TRUE(other.open());
+        QSqlQuery lock(other);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(lock.exec(QStringLiteral("INSERT INTO scenes (recipe, drawn_at) VALUES ('other', 0)")));
+
+        const Journal locked(folder.filePath(QStringLiteral("journal.sqlite")));
+        EXPECT_FALSE(locked.available());
+        EXPECT_TRUE(locked.problem().contains(QLatin1String("locked"))) << locked.problem().toStdString();
+
+        QImage scene(613, 445, QImage::Format_RGB32);
+        scene.fill(Qt::black);
+        journal.record(recipeNumber(0, 1), scene);
+        journal.record(recipeNumber(0, 2), scene);
+        journal.waitForRecords();
+        lock.exec(QStringLiteral("ROLLBACK"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed[0][0].toString().contains(QLatin1String("Il programma continua senza diario")));
+    EXPECT_FALSE(journal.available());
+    journal.record(recipeNumber(0, 3), QImage(8, 8, QImage::Format_RGB32));
+    journal.waitForRecords();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(failed.size(), 1);
 }
