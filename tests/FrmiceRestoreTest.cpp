@@ -4,6 +4,7 @@
 #include "window/RestoreScene.h"
 #include "window/SurfaceView.h"
 #include "window/WindowCommandLine.h"
+#include "surface/BasePictures.h"
 #include "surface/PictureFile.h"
 #include "surface/UniformRandom.h"
 
@@ -157,6 +158,10 @@ TEST_F(FrmiceRestoreTest, EachSourceRestoresItsScene)
         EXPECT_EQ(frmice.parameters().Cx, expected.Cx);
         EXPECT_EQ(frmice.parameters().Cy, expected.Cy);
         EXPECT_EQ(frmice.parameters().GridStep, expected.GridStep);
+        DrawingSurface map = MakeMapSurface();
+        ResetSurface(map);
+        SetPoint(map, float((expected.Cx + 2.0) * map.width() / 2.5), float((1.25 - expected.Cy) * map.height() / 2.5));
+        EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), map.snapshot()));
         const RenderedPictures library = LibraryPictures(expected);
         EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), library.preview));
         EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), library.scene));

@@ -390,10 +390,27 @@ void Frmice::presetClick(int number)
         return;
     }
     const ParameterPoint& preset = Presets[std::size_t(number - 1)];
-    restoreScene({preset.Cx, preset.Cy, parameters_.GridStep});
+    drawWithParameters({preset.Cx, preset.Cy, parameters_.GridStep});
 }
 
 void Frmice::restoreScene(const FractalParameters& parameters)
+{
+    if (nestingFull()) {
+        return;
+    }
+    // The marker goes where a press on the map would have chosen this c; a c beyond the map has none.
+    const double width = PicM->surface().width();
+    const double height = PicM->surface().height();
+    const double x = (parameters.Cx + 2.0) * width / 2.5;
+    const double y = (1.25 - parameters.Cy) * height / 2.5;
+    ResetSurface(PicM->surface());
+    if (x >= 0.0 && x < width && y >= 0.0 && y < height) {
+        SetPoint(PicM->surface(), float(x), float(y));
+    }
+    drawWithParameters(parameters);
+}
+
+void Frmice::drawWithParameters(const FractalParameters& parameters)
 {
     if (nestingFull()) {
         return;

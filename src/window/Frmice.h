@@ -37,7 +37,8 @@ public:
     // Opening, dropping and pasting parameter texts.
     RestoreScene& restoring() const { return *restoring_; }
 
-    // Sets c and the quality and draws the preview and the scene, as a preset button does.
+    // Sets c and the quality and draws the preview and the scene, as a preset button does, and marks c on the
+    // map as a press there would.
     void restoreScene(const FractalParameters& parameters);
 
     SurfaceView* const PicM; // the map
@@ -109,6 +110,7 @@ private:
     void lblsito_Click();
 
     void presetClick(int number);
+    void drawWithParameters(const FractalParameters& parameters);
     static DrawingContext sceneContext();
     void writeParameterFields();
 
