@@ -20,6 +20,10 @@
 
 #include <algorithm>
 
+#include <csignal>
+#include <cstdint>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -352,4 +356,57 @@ TEST(JournalStoreTest, ALockHeldTooLongIsToldOnce)
     journal.waitForRecords();
     QCoreApplication::processEvents();
     EXPECT_EQ(failed.size(), 1);
+}
+
+// Started by AFullDiskIsToldOnce with a limit on the size of its files, never by CTest.
+TEST(JournalStoreTest, DISABLED_ChildFillsTheDisk)
+{
+    const QString path = qEnvironmentVariable(ChildPathVariable);
+    if (path.isEmpty()) {
+        GTEST_SKIP() << "started by another test";
+    }
+    Journal journal(path);
+    ASSERT_TRUE(journal.available()) << journal.problem().toStdString();
+    journal.waitForRecords();
+    // Writes past the limit fail as on a full disk instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{256 * 1024, 256 * 1024};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    QSignalSpy failed(&journal, &Journal::failed);
+    QImage noise(613, 445, QImage::Format_RGB32);
+    std::uint32_t state = 1;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.setPixel(x, y, state >> 8);
+        }
+    }
+    for (int number = 0; number < 40; ++number) {
+        journal.record(recipeNumber(2, number), noise);
+    }
+    journal.waitForRecords();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed[0][0].toString().contains(QStringLiteral("non si può scrivere")))
+        << failed[0][0].toString().toStdString();
+    EXPECT_FALSE(journal.available());
+}
+
+TEST(JournalStoreTest, AFullDiskIsToldOnceAndKeepsWhatWasWritten)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(ChildPathVariable), path);
+    std::unique_ptr<QProcess> child(startChild("DISABLED_ChildFillsTheDisk", environment));
+    ASSERT_TRUE(child->waitForFinished(60000));
+    const QByteArray output = child->readAllStandardOutput();
+    EXPECT_EQ(child->exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    JournalStore store;
+    ASSERT_EQ(store.open(path).problem.toStdString(), "");
+    QString problem;
+    const std::vector<JournalEntry> entries = store.entries(false, problem);
+    EXPECT_FALSE(entries.empty());
+    EXPECT_LT(entries.size(), 40u);
 }
