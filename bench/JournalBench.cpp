@@ -1,5 +1,7 @@
 #include "window/Journal.h"
 
+#include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -51,4 +53,29 @@ BENCHMARK(BM_JournalWriteOnItsThread)
     ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly();
+
+// The start of a window with a full journal: the opening checks the whole file on the event thread.
+void BM_JournalOpenFull(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    {
+        JournalStore store;
+        store.open(path);
+        QByteArray thumbnail;
+        QBuffer buffer(&thumbnail);
+        buffer.open(QIODevice::WriteOnly);
+        sceneLike().scaledToWidth(Journal::ThumbnailWidth, Qt::SmoothTransformation).save(&buffer, "PNG");
+        QString problem;
+        for (int number = 0; number < JournalStore::KeptScenes; ++number) {
+            store.record(Recipe, number, thumbnail, problem);
+        }
+    }
+    for (auto _ : state) {
+        const Journal journal(path);
+        benchmark::DoNotOptimize(journal.available());
+    }
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+BENCHMARK(BM_JournalOpenFull)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 }
