@@ -1,6 +1,7 @@
 #include "render/RenderCommand.h"
 
 #include "fractal/ParameterText.h"
+#include "fractal/PictureRecipe.h"
 #include "surface/PictureFile.h"
 #include "fractal/Poster.h"
 #include "render/ProgressBar.h"
@@ -43,6 +44,12 @@ std::optional<RenderedPictures> RenderPictures(const FractalParameters& paramete
     if (!scene) {
         return std::nullopt;
     }
+    SceneRecipe recipe = RecipeOf(parameters, scale);
+    if (sequence != 0) {
+        recipe.Sequence = sequence;
+    }
+    LabelPicture(*scene, recipe);
+    LabelPicture(preview, recipe);
     return RenderedPictures{std::move(*scene), std::move(preview)};
 }
 

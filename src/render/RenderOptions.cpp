@@ -1,5 +1,6 @@
 #include "render/RenderOptions.h"
 
+#include "fractal/PictureRecipe.h"
 #include "surface/PictureFile.h"
 #include "ProgramInfo.h"
 
@@ -63,8 +64,9 @@ struct ValueOption {
 };
 
 constexpr ValueOption ValueOptions[] = {
-    {"preset", "N"}, {"cx", "X"},       {"cy", "Y"},       {"quality", "high|low"},
-    {"scale", "K"},  {"sequence", "N"}, {"scene", "FILE"}, {"preview", "FILE"},
+    {"preset", "N"},  {"cx", "X"},       {"cy", "Y"},         {"quality", "high|low"},
+    {"scale", "K"},   {"sequence", "N"}, {"scene", "FILE"},    {"preview", "FILE"},
+    {"from", "FILE-OR-TEXT"},
 };
 
 QString longName(const char* name)
@@ -132,7 +134,21 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
     const auto given = [&parser](const char* name) { return parser.isSet(QLatin1String(name)); };
     const auto value = [&parser](const char* name) { return parser.value(QLatin1String(name)); };
 
+    // What the recipe says comes first, so that every option given beside it wins.
+    if (given("from")) {
+        const PictureRecipe read = ReadRecipeFromTextOrFile(value("from"));
+        if (!read.recipe) {
+            return fail(read.problem.isEmpty()
+                            ? QStringLiteral("--from %1: no parameter text in it").arg(quoted(value("from")))
+                            : QStringLiteral("--from %1: %2").arg(quoted(value("from")), read.problem));
+        }
+        options.typedC = ParameterPoint{read.recipe->Cx, read.recipe->Cy};
+        options.quality = read.recipe->HighQuality ? RenderQuality::High : RenderQuality::Low;
+        options.scale = read.recipe->Scale;
+        options.sequence = read.recipe->Sequence.value_or(0);
+    }
     if (given("preset")) {
+        options.typedC.reset();
         const std::optional<int> preset = readWhole(value("preset"), 1, int(Presets.size()));
         if (!preset) {
             return fail(QStringLiteral("--preset %1: not a preset from 1 to 5").arg(quoted(value("preset"))));
@@ -197,14 +213,16 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         output.format = *format;
     }
 
-    if (cx.has_value() != cy.has_value()) {
+    // Beside --from, one of the two replaces its part of the recipe's c.
+    if (cx.has_value() != cy.has_value() && !given("from")) {
         return fail(cx ? QStringLiteral("--cx needs --cy") : QStringLiteral("--cy needs --cx"));
     }
-    if (cx && given("preset")) {
+    if ((cx || cy) && given("preset")) {
         return fail(QStringLiteral("--preset cannot be combined with --cx and --cy"));
     }
-    if (cx) {
-        options.typedC = ParameterPoint{*cx, *cy};
+    if (cx || cy) {
+        options.typedC = ParameterPoint{cx.value_or(options.typedC ? options.typedC->Cx : 0.0),
+                                        cy.value_or(options.typedC ? options.typedC->Cy : 0.0)};
     }
     if (options.scenePath == StandardOutputName && options.previewPath == StandardOutputName) {
         return fail(QStringLiteral("--scene and --preview cannot both be '-': one picture at most goes to standard "
@@ -233,11 +251,17 @@ QString RenderUsage()
         "                      the window's earlier scenes; the window's poster names give N (default 0)\n"
         "  --scene=FILE        the scene, 613 x 445 at scale 1 (default scene.png)\n"
         "  --preview=FILE      the preview, 149 x 149 at scale 1 (default preview.png)\n"
+        "  --from=FILE-OR-TEXT c, quality, scale and sequence from a parameter text or from the picture file that\n"
+        "                      carries one; the options given beside it win\n"
         "  -h, --help          show this text and exit\n"
         "  --version           show the version and exit\n"
         "\n"
         "The suffix of FILE chooses the format: .png, .jpg, .bmp, .tif, .webp and the others that Qt's image\n"
         "plugins write. FILE '-' writes PNG to standard output, for one of the two pictures at most.\n"
+        "\n"
+        "Every PNG, JPEG, WebP and TIFF picture written carries its parameter text, such as\n"
+        "iceberg:cx=-0.641;cy=0.347;quality=high;scale=1;version=1.0.0, in a PNG text chunk, a JPEG comment or\n"
+        "the XMP of WebP and TIFF.\n"
         "\n"
         "On a terminal, a bar on standard error shows the progress and the time left.\n"
         "\n"

@@ -1,5 +1,8 @@
 #include "surface/PictureFile.h"
 
+#include "surface/PictureMetadata.h"
+
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QStringList>
@@ -47,7 +50,26 @@ QString WritablePictureFormats()
     return names.join(QLatin1String(", "));
 }
 
+namespace {
+QString encodePicture(QIODevice& device, const QImage& picture, const QByteArray& format);
+}
+
 QString WritePicture(QIODevice& device, const QImage& picture, const QByteArray& format)
+{
+    if (!PictureTextNeedsXmp(picture, format)) {
+        return encodePicture(device, picture, format);
+    }
+    // The writer of this format drops the picture's texts: they are added as XMP to the bytes in memory.
+    QByteArray encoded;
+    QBuffer memory(&encoded);
+    memory.open(QIODevice::WriteOnly);
+    QString reason = encodePicture(memory, picture, format);
+    reason = reason.isEmpty() ? AddPictureXmp(encoded, picture) : reason;
+    return reason.isEmpty() && device.write(encoded) != encoded.size() ? device.errorString() : reason;
+}
+
+namespace {
+QString encodePicture(QIODevice& device, const QImage& picture, const QByteArray& format)
 {
     QImageWriter writer(&device, format);
     if (format == "png") {
@@ -61,6 +83,7 @@ QString WritePicture(QIODevice& device, const QImage& picture, const QByteArray&
     // The device knows best why its bytes did not arrive; the writer why it made none.
     const auto* file = qobject_cast<QFileDevice*>(&device);
     return file != nullptr && file->error() != QFileDevice::NoError ? file->errorString() : writer.errorString();
+}
 }
 
 PendingPictureFile::PendingPictureFile(const QString& path, const std::atomic<bool>* stop)

@@ -11,6 +11,7 @@
 #include "window/LinkLabel.h"
 #include "window/MapMarkerStep.h"
 #include "window/PictureActions.h"
+#include "window/RestoreScene.h"
 #include "fractal/ParameterText.h"
 #include "window/SiteLink.h"
 #include "window/SurfaceView.h"
@@ -90,6 +91,9 @@ Frmice::Frmice(QWidget* parent)
     Check1->setChecked(true);
     connectHandlers();
     pictureActions_ = new PictureActions(*this, *Picture1, *Pic2, parameters_, sceneStart_);
+    restoring_ = new RestoreScene(
+        *this, [this] { return pictureActions_->shownRecipe(); },
+        [this](const SceneRecipe& recipe) { restoreScene(ParametersOf(recipe)); });
     frmice_Load();
 }
 
@@ -270,6 +274,7 @@ void Frmice::iceberg_Click()
     const DrawingInProgress drawing(*this);
     ResetSurface(Picture1->surface());
     DrawIcebergScene(Picture1->surface(), parameters_, sceneContext());
+    emit sceneDrawn();
 }
 
 void Frmice::command1_Click()
@@ -382,8 +387,33 @@ void Frmice::presetClick(int number)
         return;
     }
     const ParameterPoint& preset = Presets[std::size_t(number - 1)];
-    parameters_.Cx = preset.Cx;
-    parameters_.Cy = preset.Cy;
+    drawWithParameters({preset.Cx, preset.Cy, parameters_.GridStep});
+}
+
+void Frmice::restoreScene(const FractalParameters& parameters)
+{
+    if (nestingFull()) {
+        return;
+    }
+    // The marker goes where a press on the map would have chosen this c; a c beyond the map has none.
+    followScreenScale(PicM, WindowPicture::Map);
+    const auto [x, y] = ParameterToMap({parameters.Cx, parameters.Cy}, MapSize, MapSize);
+    ResetSurface(PicM->surface());
+    mapMarker_.reset();
+    if (x >= 0.0 && x < MapSize && y >= 0.0 && y < MapSize) {
+        SetLogicalPoint(PicM->surface(), float(x), float(y), PicM->scale());
+        mapMarker_ = QPointF(x, y);
+    }
+    drawWithParameters(parameters);
+}
+
+void Frmice::drawWithParameters(const FractalParameters& parameters)
+{
+    if (nestingFull()) {
+        return;
+    }
+    parameters_ = parameters;
+    Check1->setChecked(parameters_.GridStep == HighQualityStep);
     writeParameterFields();
     drawPreviewAndScene();
 }
@@ -399,6 +429,7 @@ void Frmice::drawPreviewAndScene()
     ResetSurface(Picture1->surface());
     DrawJuliaPreview(Pic2->surface(), parameters_, Pic2->scale());
     DrawIcebergScene(Picture1->surface(), parameters_, sceneContext());
+    emit sceneDrawn();
 }
 
 // The window's scenes continue the process-wide sequence and hand over to the event loop after every column.

@@ -15,6 +15,7 @@
 
 class LinkLabel;
 class PictureActions;
+class RestoreScene;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -40,6 +41,12 @@ public:
 
     // Saving, copying and posters of the pictures.
     PictureActions& pictureActions() const { return *pictureActions_; }
+    // Opening, dropping and pasting parameter texts.
+    RestoreScene& restoring() const { return *restoring_; }
+
+    // Sets c and the quality and draws the preview and the scene, as a preset button does, and marks c on the
+    // map as a press there would.
+    void restoreScene(const FractalParameters& parameters);
 
     // The hand-over to the event loop after every column of the window's scenes: the pacer's unless a test puts
     // its own in place. An empty hook restores the pacer's.
@@ -70,6 +77,10 @@ public:
     {
         return {Command1, Command2, Command3, Command4, Command5};
     }
+
+signals:
+    // A scene was drawn to its end with the parameters as they stand.
+    void sceneDrawn();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -120,6 +131,7 @@ private:
 
     void presetClick(int number);
     void drawPreviewAndScene(); // as a preset does, for the c that stands
+    void drawWithParameters(const FractalParameters& parameters);
     // The context of a scene that begins now; it remembers where the sequence stands, for the poster of the scene.
     DrawingContext sceneContext();
     void yieldToEvents();
@@ -133,6 +145,7 @@ private:
     RepaintPacer pacer_;
     std::function<void()> yieldHook_;
     PictureActions* pictureActions_ = nullptr;
+    RestoreScene* restoring_ = nullptr;
     int drawingsRunning_ = 0;
     std::optional<QPointF> mapMarker_; // where the last press on the map left its marker
     bool centred_ = false;

@@ -2,6 +2,7 @@
 
 #include "fractal/FractalParameters.h"
 #include "surface/UniformRandom.h"
+#include "fractal/PictureRecipe.h"
 #include "window/PictureDialogs.h"
 #include "surface/PictureFile.h"
 #include "window/PosterJob.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QStandardPaths>
 
@@ -161,7 +163,11 @@ void PictureActions::copyScene_Triggered()
 {
     QImage picture = scene_.surface().snapshot();
     picture.setDevicePixelRatio(scene_.scale());
-    QGuiApplication::clipboard()->setImage(picture);
+    // The parameter text beside the image, for programs that paste text.
+    auto* data = new QMimeData;
+    data->setImageData(picture);
+    data->setText(WriteSceneRecipe(shownRecipe()));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void PictureActions::savePreview_Triggered()
@@ -207,8 +213,16 @@ QString PictureActions::chooseWritableFile(const QString& title, const QString& 
     return path;
 }
 
-void PictureActions::savePicture(const QImage& picture, const QString& title, const QString& suggestedName)
+SceneRecipe PictureActions::shownRecipe() const
 {
+    SceneRecipe recipe = RecipeOf(parameters_, scene_.scale());
+    recipe.Sequence = sceneStart_.drawn();
+    return recipe;
+}
+
+void PictureActions::savePicture(QImage picture, const QString& title, const QString& suggestedName)
+{
+    LabelPicture(picture, shownRecipe());
     const QString path = chooseWritableFile(title, suggestedName);
     if (path.isEmpty()) {
         return;

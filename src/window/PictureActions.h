@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fractal/SceneRecipe.h"
+
 #include <QObject>
 #include <QString>
 
@@ -40,6 +42,10 @@ public:
     QAction* const SavePreview;
     QAction* const CopyPreview;
 
+    // How the pictures on the screen were made: c and quality, the scale they were drawn at, and where the random
+    // sequence stood when the scene began.
+    SceneRecipe shownRecipe() const;
+
 signals:
     void posterEnded();
 
@@ -55,7 +61,7 @@ private:
 
     // The chosen file, or empty when the user cancelled or the file cannot be written, which was then told.
     QString chooseWritableFile(const QString& title, const QString& suggestedName);
-    void savePicture(const QImage& picture, const QString& title, const QString& suggestedName);
+    void savePicture(QImage picture, const QString& title, const QString& suggestedName);
     void tellFailure(const QString& title, const QString& path, const QString& reason);
     void savedIn(const QString& path); // a file was written: its folder is kept and the user told
 

@@ -2,6 +2,7 @@
 
 #include "surface/BasePictures.h"
 #include "surface/PictureFile.h"
+#include "fractal/PictureRecipe.h"
 #include "fractal/Poster.h"
 
 #include <QFileInfo>
@@ -56,12 +57,15 @@ QProgressDialog* PosterJob::progressDialog() const
 void PosterJob::start()
 {
     thread_.reset(QThread::create([this] {
-        const std::optional<QImage> picture = DrawScenePicture(
+        std::optional<QImage> picture = DrawScenePicture(
             parameters_, scale_, sceneStart_, &stop_, [this](double done) { progress_ = int(done * ProgressSteps); });
         if (!picture) {
             return;
         }
         writing_ = true;
+        SceneRecipe recipe = RecipeOf(parameters_, scale_);
+        recipe.Sequence = sceneStart_.drawn();
+        LabelPicture(*picture, recipe);
         const QString reason = SavePictureFile(path_, *picture, format_, &stop_);
         // A write that the stop broke off is a cancel, not a failure.
         written_ = reason.isEmpty();

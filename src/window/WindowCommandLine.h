@@ -5,8 +5,9 @@
 
 #include <optional>
 
-// What iceberg's own command line asks for. The window's one option is --scale; Qt's (-platform, ...) are left to
-// QApplication, any other option is refused. Help, version and a refusal need no display.
+// What iceberg's own command line asks for. The window's one option is --scale, and it takes a picture to open;
+// Qt's (-platform, ...) are left to QApplication, any other option is refused. Help, version and a refusal need no
+// display.
 enum class WindowStart { OpenWindow, ShowHelp, ShowVersion, RefuseArguments };
 
 // Without the program name; for a refusal, error gets the two lines to print.
@@ -14,6 +15,9 @@ WindowStart ReadWindowArguments(const QStringList& arguments, QString* error = n
 // --scale K or --scale=K, K from 1 to 16: the scale the window draws at whatever its screen; none when not given
 // or not such a number.
 std::optional<int> WindowScaleArgument(const QStringList& arguments);
+// The picture whose scene the window opens with: the first argument that is no option, or after "--" the first
+// one; empty when there is none. Given the arguments that QApplication left, without the program name.
+QString WindowPictureArgument(const QStringList& arguments);
 QString WindowUsage();
 QString WindowVersion();
 

@@ -1,10 +1,14 @@
 #include "window/DrawingScale.h"
 #include "window/Frmice.h"
+#include "window/Journal.h"
+#include "window/JournalControls.h"
 #include "window/QtTranslations.h"
+#include "window/RestoreScene.h"
 #include "window/WindowCommandLine.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -38,9 +42,18 @@ int main(int argc, char** argv)
         SetForcedDrawingScale(scale);
     }
     QApplication application(argc, argv);
+    // The data folder is named after it: ~/.local/share/iceberg, whatever the program file is called.
+    QApplication::setApplicationName(QStringLiteral("iceberg"));
     LoadQtItalian(application);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/iceberg.ico")));
     Frmice frmice;
+    Journal journal(Journal::defaultPath());
+    JournalControls journalControls(frmice, journal);
     frmice.show();
+    // Qt's own options are gone from the arguments now: "-platform offscreen" leaves no file name behind.
+    const QString picture = WindowPictureArgument(QApplication::arguments().mid(1));
+    if (!picture.isEmpty()) {
+        QTimer::singleShot(0, &frmice, [&frmice, picture] { frmice.restoring().restoreFromFile(picture); });
+    }
     return application.exec();
 }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// One scene of the journal.
+struct JournalEntry {
+    std::int64_t id = 0; // grows with every scene recorded, in every process sharing the file
+    QString recipe; // the parameter text
+    std::int64_t drawnAt = 0; // milliseconds since 1970 UTC
+    QByteArray thumbnail; // PNG
+    bool favourite = false;
+};
+
+// The journal's SQLite file through one connection of Qt SQL, used from the thread that opened it. Several
+// connections and processes share the file: write-ahead log, a busy timeout, one transaction per change.
+// Every failure is given as the reason SQLite says; values reach SQL only as bound parameters.
+class JournalStore {
+public:
+    static constexpr int KeptScenes = 2000; // besides every favourite
+
+    JournalStore();
+    ~JournalStore();
+    JournalStore(const JournalStore&) = delete;
+    JournalStore& operator=(const JournalStore&) = delete;
+
+    struct Opening {
+        QString problem; // empty when the journal is open
+        QString movedTo; // where a damaged file was moved, when it was
+    };
+    // Creates the file and its folder if needed. A file that is no journal or is damaged is moved aside, kept.
+    Opening open(const QString& path);
+    bool isOpen() const;
+
+    // The new scene's id, or the reason it was not recorded; scenes beyond the newest KeptScenes go, unless
+    // they are favourites.
+    std::optional<std::int64_t> record(const QString& recipe, std::int64_t drawnAt, const QByteArray& thumbnail,
+                                       QString& problem);
+    // Newest first.
+    std::vector<JournalEntry> entries(bool onlyFavourites, QString& problem) const;
+    // The scene recorded just before (older) or after (newer) the one with id, if any.
+    std::optional<JournalEntry> neighbour(std::int64_t id, bool older, QString& problem) const;
+    std::optional<std::int64_t> newestId(QString& problem) const;
+    QString setFavourite(std::int64_t id, bool favourite);
+    QString remove(std::int64_t id);
+
+private:
+    QString connection_;
+};

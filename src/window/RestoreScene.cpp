@@ -1,0 +1,155 @@
+#include "window/RestoreScene.h"
+
+#include "fractal/PictureRecipe.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+const QString OpenTitle = QStringLiteral("Apri");
+const QString PasteTitle = QStringLiteral("Incolla parametri");
+
+QAction* makeAction(const QString& text, const QKeySequence& keys, QWidget* window)
+{
+    auto* action = new QAction(text, window);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action);
+    return action;
+}
+
+// The one local file of a drop, or empty.
+QString droppedFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile()) {
+        return QString();
+    }
+    return data->urls().constFirst().toLocalFile();
+}
+}
+
+QString RestoreDialogs::chooseFile(QWidget* window)
+{
+    QFileDialog dialog(window, OpenTitle);
+    dialog.setObjectName(QStringLiteral("OpenPictureDialog"));
+    // Qt's own dialog, so that it is Italian like the window.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(
+        {QStringLiteral("Immagini (*.png *.jpg *.jpeg *.webp *.tif *.tiff)"), QStringLiteral("Tutti i file (*)")});
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    dialog.setDirectory(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+void RestoreDialogs::tell(QWidget* window, const QString& title, const QString& message)
+{
+    QMessageBox::warning(window, title, message);
+}
+
+RestoreScene::RestoreScene(QWidget& window, std::function<SceneRecipe()> shownRecipe, Restore restore)
+    : QObject(&window)
+    , OpenPicture(makeAction(QStringLiteral("Apri…"), QKeySequence(Qt::CTRL | Qt::Key_O), &window))
+    , CopyParameters(
+          makeAction(QStringLiteral("Copia parametri"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &window))
+    , PasteParameters(
+          makeAction(QStringLiteral("Incolla parametri"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &window))
+    , window_(window)
+    , shownRecipe_(std::move(shownRecipe))
+    , restore_(std::move(restore))
+    , dialogs_(std::make_unique<RestoreDialogs>())
+{
+    connect(OpenPicture, &QAction::triggered, this, &RestoreScene::openPicture_Triggered);
+    connect(CopyParameters, &QAction::triggered, this, &RestoreScene::copyParameters_Triggered);
+    connect(PasteParameters, &QAction::triggered, this, &RestoreScene::pasteParameters_Triggered);
+    window_.setAcceptDrops(true);
+    window_.installEventFilter(this);
+}
+
+RestoreScene::~RestoreScene() = default;
+
+void RestoreScene::setDialogs(std::unique_ptr<RestoreDialogs> dialogs)
+{
+    dialogs_ = std::move(dialogs);
+}
+
+bool RestoreScene::restoreFromFile(const QString& path)
+{
+    const PictureRecipe read = ReadPictureRecipe(path);
+    const QString name = QDir::toNativeSeparators(path);
+    if (!read.problem.isEmpty()) {
+        dialogs_->tell(&window_, OpenTitle, QStringLiteral("Impossibile leggere «%1».\n%2").arg(name, read.problem));
+        return false;
+    }
+    if (!read.recipe) {
+        dialogs_->tell(&window_, OpenTitle, QStringLiteral("«%1» non contiene i parametri di una scena.").arg(name));
+        return false;
+    }
+    restore_(*read.recipe);
+    return true;
+}
+
+bool RestoreScene::restoreFromText(const QString& text)
+{
+    const std::optional<SceneRecipe> recipe = ReadSceneRecipe(text);
+    if (!recipe) {
+        dialogs_->tell(&window_, PasteTitle, QStringLiteral("Gli appunti non contengono i parametri di una scena."));
+        return false;
+    }
+    restore_(*recipe);
+    return true;
+}
+
+bool RestoreScene::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &window_ && event->type() == QEvent::DragEnter) {
+        auto* enter = static_cast<QDragEnterEvent*>(event);
+        if (!droppedFile(enter->mimeData()).isEmpty()) {
+            enter->acceptProposedAction();
+            return true;
+        }
+    } else if (watched == &window_ && event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString path = droppedFile(drop->mimeData());
+        if (!path.isEmpty()) {
+            drop->acceptProposedAction();
+            // The drawing runs after the drop has ended, so the source of the drag does not wait for it.
+            QTimer::singleShot(0, this, [this, path] { restoreFromFile(path); });
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void RestoreScene::openPicture_Triggered()
+{
+    const QString path = dialogs_->chooseFile(&window_);
+    if (!path.isEmpty()) {
+        restoreFromFile(path);
+    }
+}
+
+void RestoreScene::copyParameters_Triggered()
+{
+    QGuiApplication::clipboard()->setText(WriteSceneRecipe(shownRecipe_()));
+}
+
+void RestoreScene::pasteParameters_Triggered()
+{
+    restoreFromText(QGuiApplication::clipboard()->text());
+}

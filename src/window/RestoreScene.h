@@ -1,0 +1,57 @@
+#pragma once
+
+#include "fractal/FractalParameters.h"
+#include "fractal/SceneRecipe.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QEvent;
+class QWidget;
+
+// The questions and the message of restoring: Qt's own dialogs here, replaced by a test that answers itself.
+class RestoreDialogs {
+public:
+    virtual ~RestoreDialogs() = default;
+    // The picture to open, or empty when the user cancels.
+    virtual QString chooseFile(QWidget* window);
+    virtual void tell(QWidget* window, const QString& title, const QString& message);
+};
+
+// Scenes made again from their parameter text: a picture opened ("Apri…", Ctrl+O), dropped on the window or
+// named on the command line, or a text pasted (Ctrl+Shift+V); and the text of the current scene copied
+// (Ctrl+Shift+C). A source without parameters costs one message that names it, and changes nothing.
+class RestoreScene : public QObject {
+    Q_OBJECT
+public:
+    using Restore = std::function<void(const SceneRecipe&)>;
+    RestoreScene(QWidget& window, std::function<SceneRecipe()> shownRecipe, Restore restore);
+    ~RestoreScene() override;
+
+    void setDialogs(std::unique_ptr<RestoreDialogs> dialogs);
+
+    // Whether it restored; otherwise the user was told why not.
+    bool restoreFromFile(const QString& path);
+    bool restoreFromText(const QString& text);
+
+    QAction* const OpenPicture; // "Apri…", Ctrl+O
+    QAction* const CopyParameters; // "Copia parametri", Ctrl+Shift+C
+    QAction* const PasteParameters; // "Incolla parametri", Ctrl+Shift+V
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void openPicture_Triggered();
+    void copyParameters_Triggered();
+    void pasteParameters_Triggered();
+
+    QWidget& window_;
+    std::function<SceneRecipe()> shownRecipe_; // of the pictures on the screen, for copying
+    Restore restore_;
+    std::unique_ptr<RestoreDialogs> dialogs_;
+};
