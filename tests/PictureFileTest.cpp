@@ -61,7 +61,7 @@ TEST(PictureFileTest, LosslessFormatsKeepEveryPixel)
     for (const char* name : {"p.png", "p.bmp", "p.tiff"}) {
         SCOPED_TRACE(name);
         const QString path = folder.filePath(QLatin1String(name));
-        EXPECT_EQ(SavePictureFile(path, picture, *PictureFormatFor(path)).toStdString(), "");
+        EXPECT_EQ(FailureText(SavePictureFile(path, picture, *PictureFormatFor(path))).toStdString(), "");
         EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), picture);
     }
 }
@@ -92,7 +92,7 @@ TEST(PictureFileTest, AFailedWriteLeavesNothingAndKeepsWhatWasThere)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_NE(SavePictureFile(c.path, Pattern(), "png", c.stop).toStdString(), "");
+        EXPECT_NE(FailureText(SavePictureFile(c.path, Pattern(), "png", c.stop)).toStdString(), "");
         EXPECT_EQ(FolderEntries(folder.path()),
                   QStringList({QStringLiteral("existing.png"), QStringLiteral("taken.png")}));
     }
@@ -108,12 +108,12 @@ TEST(PictureFileTest, NothingAppearsBeforeTheCommit)
     const QString path = folder.filePath(QStringLiteral("p.png"));
     {
         PendingPictureFile file(path);
-        EXPECT_EQ(file.write(Pattern(), "png").toStdString(), "");
+        EXPECT_EQ(FailureText(file.write(Pattern(), "png")).toStdString(), "");
         EXPECT_FALSE(QFile::exists(path));
     }
     EXPECT_TRUE(FolderEntries(folder.path()).isEmpty());
     PendingPictureFile file(path);
-    ASSERT_EQ(file.write(Pattern(), "png").toStdString(), "");
-    EXPECT_EQ(file.commit().toStdString(), "");
+    ASSERT_EQ(FailureText(file.write(Pattern(), "png")).toStdString(), "");
+    EXPECT_EQ(FailureText(file.commit()).toStdString(), "");
     EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), Pattern());
 }

@@ -3,6 +3,7 @@
 #include "fractal/FractalParameters.h"
 
 #include <QImage>
+#include <QSize>
 
 #include <atomic>
 #include <functional>
@@ -12,8 +13,17 @@
 // start, as a new process draws them after its first click: what iceberg-render writes, and the window's posters.
 // They may be drawn on any thread; the parameters are copied.
 
+// std::bad_alloc when the memory is not there.
 QImage DrawPreviewPicture(FractalParameters parameters, int scale);
 
-// Nothing when stop ends it early; progress, 0 to 1, is reported from the calling thread.
+// The memory that drawing and writing a picture of the size takes at its peak, in bytes: the picture itself and
+// as much again for the drawing's buffers and the encoder (a scene at scale 16, 280 MB, peaks at 430 MB).
+constexpr qint64 PictureMemoryNeed(QSize size)
+{
+    return 2 * qint64(size.width()) * size.height() * 4;
+}
+
+// Nothing when stop ends it early; progress, 0 to 1, is reported from the calling thread. Before it starts, the
+// memory that the picture needs is asked of the system: std::bad_alloc when it is not there, as later.
 std::optional<QImage> DrawScenePicture(FractalParameters parameters, int scale, const std::atomic<bool>* stop = nullptr,
                                        const std::function<void(double)>& progress = {});

@@ -1,8 +1,10 @@
 #include "window/PictureActions.h"
 
 #include "fractal/FractalParameters.h"
-#include "window/PictureDialogs.h"
+#include "surface/BasePictures.h"
 #include "surface/PictureFile.h"
+#include "window/ItalianFailureText.h"
+#include "window/PictureDialogs.h"
 #include "window/PosterJob.h"
 #include "window/SurfaceView.h"
 
@@ -36,8 +38,9 @@ QString startFolder()
     return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
-// Why path cannot be written, in Italian, where that is known before trying; empty otherwise.
-QString foreseenProblem(const QString& path)
+// Why path cannot be written with a picture of the size, in Italian, where that is known before trying; empty
+// otherwise.
+QString foreseenProblem(const QString& path, QSize size)
 {
     const QFileInfo file(path);
     if (file.isDir()) {
@@ -51,6 +54,12 @@ QString foreseenProblem(const QString& path)
         return file.suffix().isEmpty()
             ? QStringLiteral("Il nome non ha un'estensione che dica il formato (%1).").arg(known)
             : QStringLiteral("Il formato «.%1» non si può scrivere; quelli noti sono: %2.").arg(file.suffix(), known);
+    }
+    if (const FileFailure failure = FormatHolds(*PictureFormatFor(path), size); failure.failed()) {
+        return QStringLiteral("Un'immagine di %1 × %2 pixel non sta nel formato «.%3»: %4")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(file.suffix(), ItalianFailureText(failure));
     }
     return QString();
 }
@@ -135,7 +144,8 @@ void PictureActions::savePoster_Triggered()
     if (!scale) {
         return;
     }
-    const QString path = chooseWritableFile(SavePosterTitle, pictureName(parameters));
+    const QString path
+        = chooseWritableFile(SavePosterTitle, pictureName(parameters), QSize(SceneWidth, SceneHeight) * *scale);
     if (path.isEmpty()) {
         return;
     }
@@ -173,14 +183,14 @@ void PictureActions::poster_Ended(bool, const QString& reason)
     emit posterEnded();
 }
 
-QString PictureActions::chooseWritableFile(const QString& title, const QString& suggestedName)
+QString PictureActions::chooseWritableFile(const QString& title, const QString& suggestedName, QSize size)
 {
     const QString path = dialogs_->chooseFile(&window_, title, folder_.filePath(suggestedName));
     if (path.isEmpty()) {
         return QString();
     }
     folder_ = QFileInfo(path).absoluteDir();
-    const QString problem = foreseenProblem(path);
+    const QString problem = foreseenProblem(path, size);
     if (!problem.isEmpty()) {
         tellFailure(title, path, problem);
         return QString();
@@ -190,13 +200,13 @@ QString PictureActions::chooseWritableFile(const QString& title, const QString& 
 
 void PictureActions::savePicture(const QImage& picture, const QString& title, const QString& suggestedName)
 {
-    const QString path = chooseWritableFile(title, suggestedName);
+    const QString path = chooseWritableFile(title, suggestedName, picture.size());
     if (path.isEmpty()) {
         return;
     }
-    const QString reason = SavePictureFile(path, picture, *PictureFormatFor(path));
-    if (!reason.isEmpty()) {
-        tellFailure(title, path, reason);
+    const FileFailure failure = SavePictureFile(path, picture, *PictureFormatFor(path));
+    if (failure.failed()) {
+        tellFailure(title, path, ItalianFailureText(failure));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -53,7 +54,7 @@ private:
     void poster_Ended(bool written, const QString& reason);
 
     // The chosen file, or empty when the user cancelled or the file cannot be written, which was then told.
-    QString chooseWritableFile(const QString& title, const QString& suggestedName);
+    QString chooseWritableFile(const QString& title, const QString& suggestedName, QSize size);
     void savePicture(const QImage& picture, const QString& title, const QString& suggestedName);
     void tellFailure(const QString& title, const QString& path, const QString& reason);
 
