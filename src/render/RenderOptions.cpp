@@ -1,10 +1,11 @@
 #include "render/RenderOptions.h"
 
+#include "surface/BasePictures.h"
 #include "surface/PictureFile.h"
+#include "surface/ReplacingFile.h"
 #include "ProgramInfo.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 #include <charconv>
 #include <cmath>
@@ -169,9 +170,13 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         const char* name;
         QString& path;
         QByteArray& format;
+        QSize size;
     };
-    for (const Output& output : {Output{"scene", options.scenePath, options.sceneFormat},
-                                 Output{"preview", options.previewPath, options.previewFormat}}) {
+    const Output outputs[] = {
+        {"scene", options.scenePath, options.sceneFormat, QSize(SceneWidth, SceneHeight) * options.scale},
+        {"preview", options.previewPath, options.previewFormat, QSize(PreviewSize, PreviewSize) * options.scale},
+    };
+    for (const Output& output : outputs) {
         if (!given(output.name)) {
             continue;
         }
@@ -185,6 +190,13 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
                             .arg(longName(output.name), quoted(output.path), WritablePictureFormats()));
         }
         output.format = *format;
+        if (const FileFailure failure = FormatHolds(output.format, output.size); failure.failed()) {
+            return fail(QStringLiteral("%1 %2: a %3 x %4 picture does not fit: %5")
+                            .arg(longName(output.name), quoted(output.path))
+                            .arg(output.size.width())
+                            .arg(output.size.height())
+                            .arg(FailureText(failure)));
+        }
     }
 
     if (cx.has_value() != cy.has_value()) {
@@ -200,8 +212,10 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         return fail(QStringLiteral("--scene and --preview cannot both be '-': one picture at most goes to standard "
                                    "output"));
     }
-    if (options.scenePath != StandardOutputName
-        && QFileInfo(options.scenePath).absoluteFilePath() == QFileInfo(options.previewPath).absoluteFilePath()) {
+    // Links followed: an alias of the scene's file is the scene's file.
+    if (!options.scenePath.isEmpty() && !options.previewPath.isEmpty() && options.scenePath != StandardOutputName
+        && options.previewPath != StandardOutputName
+        && ReplacingFile::resolvedPath(options.scenePath) == ReplacingFile::resolvedPath(options.previewPath)) {
         return fail(QStringLiteral("--scene and --preview name the same file %1").arg(quoted(options.scenePath)));
     }
     return parsed;
@@ -212,26 +226,28 @@ QString RenderUsage()
     return QStringLiteral(
         "Usage: iceberg-render [OPTION]...\n"
         "Draws the scene and the Julia preview of Iceberg as the window shows them after start and one preset\n"
-        "click (or after typing c and pressing Julia, then Iceberg), and writes them to two picture files.\n"
+        "click (or after typing c and pressing Julia, then Iceberg), and writes the pictures named, at least one.\n"
         "\n"
         "Options take their value as the next argument or after '=' (--cx=-0.75).\n"
         "  --preset=N          preset button 1 to 5 (default 1); c is read back from its five-decimal form\n"
         "  --cx=X --cy=Y       c = X + iY, used as given; decimal point, not comma, whatever the locale\n"
         "  --quality=high|low  grid step of the iceberg, 0.3 or 0.6 (default high)\n"
         "  --scale=K           draws both pictures K times larger and denser, K from 1 to 16 (default 1)\n"
-        "  --scene=FILE        the scene, 613 x 445 at scale 1 (default scene.png)\n"
-        "  --preview=FILE      the preview, 149 x 149 at scale 1 (default preview.png)\n"
+        "  --scene=FILE        writes the scene, 613 x 445 at scale 1\n"
+        "  --preview=FILE      writes the preview, 149 x 149 at scale 1\n"
         "  -h, --help          show this text and exit\n"
         "  --version           show the version and exit\n"
         "\n"
         "The suffix of FILE chooses the format: .png, .jpg, .bmp, .tif, .webp and the others that Qt's image\n"
-        "plugins write. FILE '-' writes PNG to standard output, for one of the two pictures at most.\n"
+        "plugins write, where the format holds the picture's size. FILE '-' writes PNG to standard output, for\n"
+        "one of the two pictures at most, and not to a terminal. A FILE that is a link is followed and the link\n"
+        "kept; one that leads to anything but a regular file is refused.\n"
         "\n"
         "On a terminal, a bar on standard error shows the progress and the time left.\n"
         "\n"
-        "Exit status: 0 when both pictures were written; 2 on a bad argument or a file that cannot be written,\n"
-        "and then neither file is written; 130 or 143 when SIGINT or SIGTERM stopped it, and then no file,\n"
-        "finished or partial, is left behind.\n");
+        "Exit status: 0 when every picture named was written; 2 on a bad argument, a file that cannot be\n"
+        "written or too little memory, and then no file is written or changed; 129, 130, 141 or 143 when\n"
+        "SIGHUP, SIGINT, SIGPIPE or SIGTERM stopped it, and then no file, finished or partial, is left behind.\n");
 }
 
 QString RenderVersion()

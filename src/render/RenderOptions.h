@@ -20,8 +20,9 @@ struct RenderOptions {
     std::optional<ParameterPoint> typedC; // --cx and --cy, used as given
     RenderQuality quality = RenderQuality::High;
     int scale = 1; // both pictures this many times larger and denser
-    QString scenePath = QStringLiteral("scene.png");
-    QString previewPath = QStringLiteral("preview.png");
+    QString scenePath; // empty: not written; a run names one picture at least
+
+    QString previewPath;
     QByteArray sceneFormat = "png"; // a format QImageWriter writes, from the file's suffix
     QByteArray previewFormat = "png";
     bool showHelp = false;
@@ -33,7 +34,8 @@ struct ParsedRenderOptions {
     QString error; // one line naming the bad argument; empty when the arguments are good
 };
 
-// The arguments without the program name. Numbers are read in the C locale, whatever the user's locale.
+// The arguments without the program name, file names as FileNameFromBytes reads them. Arguments that name no
+// picture are good here, for the parameters alone. Numbers are read in the C locale, whatever the user's locale.
 ParsedRenderOptions ParseRenderOptions(const QStringList& arguments);
 
 QString RenderUsage();

@@ -1,5 +1,6 @@
 #include "render/RenderCommand.h"
 #include "render/StopSignals.h"
+#include "surface/FileNames.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,10 +10,13 @@
 
 int main(int argc, char** argv)
 {
-    // Only for the arguments in the system's encoding; pictures and their files need no GUI.
+    // For Qt's image plugins; pictures and their files need no GUI.
     QCoreApplication application(argc, argv);
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+    // The bytes as given: a file name that is not UTF-8 is written under its own name.
+    QStringList arguments;
+    for (int index = 1; index < argc; ++index) {
+        arguments.append(FileNameFromBytes(QByteArray(argv[index])));
+    }
     // Binary and unbuffered, so that a failed write is seen where it happens: a picture may go here.
     QFile out;
     out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
