@@ -172,6 +172,10 @@ FileFailure PendingPictureFile::write(const QImage& picture, const QByteArray& f
     if (const FileFailure failure = WritePicture(device, picture, format); failure.failed()) {
         return failure;
     }
+    // Some encoders do not look at what their writes give.
+    if (device.failure().failed()) {
+        return device.failure();
+    }
     if (stop_ != nullptr && stop_->load()) {
         return FileFailure::of(FileFailure::Cause::Stopped);
     }

@@ -171,8 +171,7 @@ FileFailure ReplacingFile::open()
 {
     const Destination destination = destinationOf(FileNameBytes(path_));
     if (destination.failure.failed()) {
-        state_ = State::Failed;
-        return destination.failure;
+        return fail(destination.failure);
     }
     destination_ = destination.path;
     destinationExisted_ = destination.exists;
@@ -185,8 +184,7 @@ FileFailure ReplacingFile::open()
         fd_ = openNamed(temporary_, destination_, mode);
     }
     if (fd_ < 0) {
-        state_ = State::Failed;
-        return FileFailure::system(errno);
+        return fail(FileFailure::system(errno));
     }
     if (destination.exists) {
         ::fchmod(fd_, mode); // past the umask; a failure leaves the usual permissions, not worth a lost picture
@@ -198,7 +196,7 @@ FileFailure ReplacingFile::open()
 FileFailure ReplacingFile::write(qint64 offset, const char* data, qint64 size)
 {
     if (state_ != State::Writing) {
-        return FileFailure::system(EBADF);
+        return outOfTurn();
     }
     while (size > 0) {
         const ssize_t written = ::pwrite(fd_, data, size_t(std::min<qint64>(size, qint64(1) << 30)), off_t(offset));
@@ -206,8 +204,7 @@ FileFailure ReplacingFile::write(qint64 offset, const char* data, qint64 size)
             continue;
         }
         if (written <= 0) {
-            state_ = State::Failed;
-            return FileFailure::system(written < 0 ? errno : EIO);
+            return fail(FileFailure::system(written < 0 ? errno : EIO));
         }
         data += written;
         offset += written;
@@ -219,22 +216,19 @@ FileFailure ReplacingFile::write(qint64 offset, const char* data, qint64 size)
 FileFailure ReplacingFile::finishWriting()
 {
     if (state_ != State::Writing) {
-        return FileFailure::system(EBADF);
+        return outOfTurn();
     }
     // Some file systems tell of a full disk only here, or at the close.
     if (::fsync(fd_) != 0 && errno != EINVAL) {
-        state_ = State::Failed;
-        return FileFailure::system(errno);
+        return fail(FileFailure::system(errno));
     }
     if (temporary_.isEmpty() && !giveName(fd_, temporary_, destination_)) {
-        state_ = State::Failed;
-        return FileFailure::system(errno);
+        return fail(FileFailure::system(errno));
     }
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR) {
-        state_ = State::Failed;
-        return FileFailure::system(errno);
+        return fail(FileFailure::system(errno));
     }
     state_ = State::Finished;
     return {};
@@ -248,7 +242,7 @@ FileFailure ReplacingFile::commit()
         }
     }
     if (state_ != State::Finished) {
-        return FileFailure::system(EBADF);
+        return outOfTurn();
     }
     const std::lock_guard<std::mutex> lock(pendingLock);
     // Exchanged, the old file waits under the temporary name for an undo.
@@ -259,8 +253,7 @@ FileFailure ReplacingFile::commit()
         forget(temporary_);
         temporary_.clear();
     } else {
-        state_ = State::Failed;
-        return FileFailure::system(errno);
+        return fail(FileFailure::system(errno));
     }
     state_ = State::Committed;
     return {};
@@ -280,6 +273,18 @@ void ReplacingFile::undo()
         ::unlink(destination_.constData());
     }
     state_ = State::Failed;
+}
+
+FileFailure ReplacingFile::fail(const FileFailure& failure)
+{
+    state_ = State::Failed;
+    failure_ = failure;
+    return failure;
+}
+
+FileFailure ReplacingFile::outOfTurn() const
+{
+    return failure_.failed() ? failure_ : FileFailure::system(EBADF);
 }
 
 void ReplacingFile::removeTemporary()

@@ -37,6 +37,9 @@ private:
     enum class State { Closed, Writing, Finished, Committed, Failed };
 
     void removeTemporary();
+    FileFailure fail(const FileFailure& failure);
+    // What to say when asked for a step out of turn: the failure that ended the file, if any.
+    FileFailure outOfTurn() const;
 
     QString path_;
     QByteArray destination_;
@@ -45,6 +48,7 @@ private:
     bool exchanged_ = false; // after commit(): the old file waits under temporary_
     int fd_ = -1;
     State state_ = State::Closed;
+    FileFailure failure_;
 };
 
 // Takes away every temporary file of this process and lets no new one appear: for a process about to end at
