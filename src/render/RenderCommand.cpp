@@ -15,6 +15,9 @@
 #include <tuple>
 #include <vector>
 
+#include <cstdio>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -145,6 +148,39 @@ QString writeAll(std::vector<Output>& outputs, const RenderedPictures& pictures,
     return QString();
 }
 
+// The encoders' own words on a failed write ("libpng error: Write Error", through Qt or straight to standard
+// error) would be a second line beside the program's one, which names the cause.
+class EncoderWarningsSilenced {
+public:
+    EncoderWarningsSilenced()
+        : previous_(qInstallMessageHandler(ignore))
+        , standardError_(::dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nowhere >= 0) {
+            ::dup2(nowhere, STDERR_FILENO);
+            ::close(nowhere);
+        }
+    }
+    ~EncoderWarningsSilenced()
+    {
+        std::fflush(stderr);
+        if (standardError_ >= 0) {
+            ::dup2(standardError_, STDERR_FILENO);
+            ::close(standardError_);
+        }
+        qInstallMessageHandler(previous_);
+    }
+    EncoderWarningsSilenced(const EncoderWarningsSilenced&) = delete;
+    EncoderWarningsSilenced& operator=(const EncoderWarningsSilenced&) = delete;
+
+private:
+    static void ignore(QtMsgType, const QMessageLogContext&, const QString&) { }
+    QtMessageHandler previous_;
+    int standardError_;
+};
+
 bool isTerminal(const QIODevice& device)
 {
     const auto* file = qobject_cast<const QFileDevice*>(&device);
@@ -229,7 +265,11 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
     if (StopRequested().load()) {
         return StoppedStatus();
     }
-    const QString error = writeAll(outputs, pictures, out, &StopRequested());
+    QString error;
+    {
+        const EncoderWarningsSilenced silence;
+        error = writeAll(outputs, pictures, out, &StopRequested());
+    }
     if (error.isEmpty()) {
         // A stop that came during the commits waited for their end: the files are there, and the status says so.
         return 0;

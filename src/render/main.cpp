@@ -10,6 +10,8 @@
 
 int main(int argc, char** argv)
 {
+    // First of all, so that a stop at the start ends the program as one later does.
+    CatchStopSignals();
     // For Qt's image plugins; pictures and their files need no GUI.
     QCoreApplication application(argc, argv);
     // The bytes as given: a file name that is not UTF-8 is written under its own name.
@@ -21,6 +23,5 @@ int main(int argc, char** argv)
     QFile out;
     out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
     QTextStream err(stderr);
-    CatchStopSignals();
     return RunIcebergRender(arguments, out, err);
 }
