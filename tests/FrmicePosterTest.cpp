@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include "support/FolderEntries.h"
 
@@ -143,6 +144,23 @@ TEST_F(FrmicePosterTest, AnnullaStopsThePosterAndLeavesNoFile)
     EXPECT_TRUE(FolderEntries(folder.path()).isEmpty());
 }
 
+// An "Annulla" that comes after the poster was written but before the window heard of it still wins: the commit
+// is the window's, after the cancel.
+TEST_F(FrmicePosterTest, AnnullaAfterTheWriteStillLeavesNoFile)
+{
+    dialogs->scales = {2};
+    dialogs->files = {file("poster.png")};
+    QSignalSpy ended(&frmice.pictureActions(), &PictureActions::posterEnded);
+    frmice.pictureActions().SavePoster->trigger();
+    ASSERT_TRUE(frmice.pictureActions().posterRunning());
+    // Without events the window hears nothing of the job's end; 2x is drawn and written in well under a second.
+    QThread::sleep(4);
+    frmice.pictureActions().poster()->cancel();
+    ASSERT_TRUE(ended.count() > 0 || ended.wait(PosterWait));
+    EXPECT_TRUE(record.messages.isEmpty()) << record.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(FolderEntries(folder.path()).isEmpty()) << FolderEntries(folder.path()).join(' ').toStdString();
+}
+
 // The folder goes away while the poster is drawn: its write fails at the end, and that is told.
 TEST_F(FrmicePosterTest, AFailedWriteIsToldOnceAndLeavesNoFile)
 {
@@ -161,7 +179,7 @@ TEST_F(FrmicePosterTest, AFailedWriteIsToldOnceAndLeavesNoFile)
 
 TEST(FrmicePosterEndTest, EndAndClosingEndTheProcessAtOnceDuringAPosterAndLeaveNoFile)
 {
-    for (const char* mode : {"end-during-poster", "close-during-poster"}) {
+    for (const char* mode : {"end-during-poster", "close-during-poster", "end-during-poster-write"}) {
         SCOPED_TRACE(mode);
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
