@@ -68,6 +68,22 @@ const FormatLimit FormatLimits[] = {
 };
 }
 
+#ifdef ICEBERG_SANITIZED
+// Qt's PNG writer leaves through libpng's longjmp when a write fails, a full disk or a stop, and its row buffer
+// is never freed; Qt's own code has no symbols to name it by, hence its library. Without this, LeakSanitizer would
+// turn every stopped or failed PNG write of the sanitizer build into a report and a status of 1.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libQt6Gui.so\n";
+}
+
+// Nor a table of the suppressions used, which would follow the program's one line of failure.
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+#endif
+
 std::optional<QByteArray> PictureFormatFor(const QString& path)
 {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
