@@ -26,7 +26,8 @@ public:
     FileFailure write(qint64 offset, const char* data, qint64 size);
     // The last check before the commit: the bytes reached the disk and the file has a name beside the destination.
     FileFailure finishWriting();
-    // The file takes the destination's place; until the object goes, undo() puts back what was there.
+    // The file takes the destination's place; until the object goes, undo() puts back what was there (a file
+    // replaced, on a file system that cannot exchange two names, stays replaced).
     FileFailure commit();
     void undo();
 
