@@ -6,12 +6,16 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <malloc.h>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
     // First of all, so that a stop at the start ends the program as one later does.
     CatchStopSignals();
+    // Every worker thread would reserve an arena of 64 MB of address space of its own: under a limit on the address
+    // space (ulimit -v 1000000) a poster at scale 16 would run out of what it never uses. Two arenas draw as fast.
+    mallopt(M_ARENA_MAX, 2);
     // For Qt's image plugins; pictures and their files need no GUI.
     QCoreApplication application(argc, argv);
     // The bytes as given: a file name that is not UTF-8 is written under its own name.
