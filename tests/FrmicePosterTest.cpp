@@ -180,7 +180,7 @@ TEST_F(FrmicePosterTest, TooLittleMemoryIsToldAndTheWindowGoesOn)
     ASSERT_GT(used, 0);
     rlimit before;
     ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
-    // Room for the poster's thread, not for a 16x poster's 533 MB.
+    // Room for the poster's thread, not for a 16x poster's 661 MB.
     const rlimit tight{rlim_t(used + (200 << 20)), before.rlim_max};
     ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
     dialogs->scales = {16};
@@ -192,7 +192,7 @@ TEST_F(FrmicePosterTest, TooLittleMemoryIsToldAndTheWindowGoesOn)
     ASSERT_TRUE(endedInTime);
     ASSERT_EQ(record.messages.size(), 1);
     EXPECT_TRUE(record.messages.constFirst().contains(
-        QStringLiteral("L'immagine di 9808 × 7120 pixel richiede 533 MB di memoria, più di quanta ce ne sia.")))
+        QStringLiteral("L'immagine di 9808 × 7120 pixel richiede 661 MB di memoria, più di quanta ce ne sia.")))
         << record.messages.constFirst().toStdString();
     EXPECT_TRUE(FolderEntries(folder.path()).isEmpty());
     frmice.Command2->click();

@@ -285,7 +285,7 @@ TEST_F(IcebergRenderFaultsTest, EachFaultIsToldInOneLineAndChangesNoFile)
          false,
          rlim_t(600) << 20,
          2,
-         "the scene at scale 16, 9808 x 7120 pixels, needs 533 MB of memory, more than there is",
+         "the scene at scale 16, 9808 x 7120 pixels, needs 661 MB of memory, more than there is",
          false},
     };
     for (const Case& c : cases) {

@@ -16,11 +16,13 @@
 // std::bad_alloc when the memory is not there.
 QImage DrawPreviewPicture(FractalParameters parameters, int scale);
 
-// The memory that drawing and writing a picture of the size takes at its peak, in bytes: the picture itself and
-// as much again for the drawing's buffers and the encoder (a scene at scale 16, 280 MB, peaks at 430 MB).
+// The memory that drawing and writing a picture of the size takes at its peak, in bytes: the picture itself, as
+// much again for the drawing's buffers and the encoder (a scene at scale 16, 280 MB, peaks at 430 MB), and the
+// workers' stacks and allocators, which count against a limit on the address space.
 constexpr qint64 PictureMemoryNeed(QSize size)
 {
-    return 2 * qint64(size.width()) * size.height() * 4;
+    constexpr qint64 Workers = qint64(128) << 20;
+    return 2 * qint64(size.width()) * size.height() * 4 + Workers;
 }
 
 // Nothing when stop ends it early; progress, 0 to 1, is reported from the calling thread. Before it starts, the
