@@ -11,7 +11,7 @@ preset=${1:-default}
 shift $(( $# > 0 ? 1 : 0 ))
 
 packages=(
-  cmake g++ make pkg-config qt6-base-dev libsleef-dev help2man
+  cmake g++ make pkg-config qt6-base-dev libsleef-dev libwebp-dev help2man
   fonts-liberation fonts-dejavu-core qt6-translations-l10n qt6-image-formats-plugins
   libexiv2-dev libqt6sql6-sqlite
 )

@@ -40,6 +40,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include <sys/mount.h>
+
 #include <functional>
 #include <memory>
 
@@ -205,6 +211,53 @@ TEST_F(FrmicePictureSaveTest, AFailureIsToldOnceLeavesNoFileAndChangesNothing)
     EXPECT_EQ(frmice.parameters().Cx, parameters.Cx);
     EXPECT_EQ(frmice.parameters().Cy, parameters.Cy);
     EXPECT_EQ(frmice.parameters().GridStep, parameters.GridStep);
+}
+
+// What only the writing finds out is told in Italian with its cause, and the old file stays as it was.
+TEST_F(FrmicePictureSaveTest, AFullDiskADeviceOrATooSmallFormatIsToldInItalianAndKeepsTheOldFile)
+{
+    drawPreset1();
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("full")));
+    const QByteArray full = QFile::encodeName(file("full"));
+    // Room for the old file and some, not for the scene.
+    const bool mounted = ::mount("tmpfs", full.constData(), "tmpfs", 0, "size=64k") == 0;
+    const QString notMounted = QString::fromUtf8(std::strerror(errno));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), file("device.png")));
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a full disk", "full/scene.png", "Spazio esaurito sul dispositivo"},
+        {"a link to a device", "device.png", "Non è un file normale."},
+        {"an icon, 256 pixels at most", "scene.ico", "Un'immagine di 613 × 445 pixel non sta nel formato «.ico»"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!mounted && QLatin1String(c.file).startsWith(QLatin1String("full/"))) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": no tmpfs of our own: " << notMounted.toStdString() << '\n';
+            continue;
+        }
+        QFile old(file("full/scene.png"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        record.messages.clear();
+        dialogs->files = {file(c.file)};
+        frmice.pictureActions().SaveScene->trigger();
+        ASSERT_EQ(record.messages.size(), 1);
+        const QString message = record.messages.constFirst();
+        EXPECT_TRUE(message.contains(QStringLiteral("L'immagine non è stata salvata"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
+        EXPECT_EQ(FolderEntries(folder.path()), QStringList({QStringLiteral("device.png"), QStringLiteral("full")}));
+        EXPECT_EQ(FolderEntries(file("full")), QStringList{QStringLiteral("scene.png")});
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("old"));
+    }
+    if (mounted) {
+        ::umount2(full.constData(), MNT_DETACH);
+    }
 }
 
 // A save in the middle of a drawing takes the scene as it stands then, and the drawing goes on to the picture it

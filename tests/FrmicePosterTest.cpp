@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include "support/FolderEntries.h"
@@ -30,6 +31,8 @@
 
 #include <algorithm>
 #include <memory>
+
+#include <sys/resource.h>
 
 #include "window_support/ScriptedWindow.h"
 #include "support/PictureComparison.h"
@@ -214,6 +217,59 @@ TEST_F(FrmicePosterTest, AnnullaStopsThePosterAndLeavesNoFile)
     EXPECT_TRUE(FolderEntries(folder.path()).isEmpty());
 }
 
+// An "Annulla" that comes after the poster was written but before the window heard of it still wins: the commit
+// is the window's, after the cancel.
+TEST_F(FrmicePosterTest, AnnullaAfterTheWriteStillLeavesNoFile)
+{
+    dialogs->scales = {2};
+    dialogs->files = {file("poster.png")};
+    QSignalSpy ended(&frmice.pictureActions(), &PictureActions::posterEnded);
+    frmice.pictureActions().SavePoster->trigger();
+    ASSERT_TRUE(frmice.pictureActions().posterRunning());
+    // Without events the window hears nothing of the job's end; 2x is drawn and written in well under a second.
+    QThread::sleep(4);
+    frmice.pictureActions().poster()->cancel();
+    ASSERT_TRUE(ended.count() > 0 || ended.wait(PosterWait));
+    EXPECT_TRUE(record.messages.isEmpty()) << record.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(FolderEntries(folder.path()).isEmpty()) << FolderEntries(folder.path()).join(' ').toStdString();
+}
+
+// A poster too large for the memory that is left is told in Italian, with what it needs, and the window goes on.
+TEST_F(FrmicePosterTest, TooLittleMemoryIsToldAndTheWindowGoesOn)
+{
+#ifdef ICEBERG_SANITIZED
+    GTEST_SKIP() << "AddressSanitizer holds more address space than any limit the test could set";
+#endif
+    QFile status(QStringLiteral("/proc/self/status"));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    qint64 used = 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:")) {
+            used = line.mid(7).trimmed().split(' ').constFirst().toLongLong() * 1024;
+        }
+    }
+    ASSERT_GT(used, 0);
+    rlimit before;
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
+    // Room for the poster's thread, not for a 16x poster's 661 MB.
+    const rlimit tight{rlim_t(used + (200 << 20)), before.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
+    dialogs->scales = {16};
+    dialogs->files = {file("huge.png")};
+    QSignalSpy ended(&frmice.pictureActions(), &PictureActions::posterEnded);
+    frmice.pictureActions().SavePoster->trigger();
+    const bool endedInTime = ended.count() > 0 || ended.wait(PosterWait);
+    ::setrlimit(RLIMIT_AS, &before);
+    ASSERT_TRUE(endedInTime);
+    ASSERT_EQ(record.messages.size(), 1);
+    EXPECT_TRUE(record.messages.constFirst().contains(
+        QStringLiteral("L'immagine di 9808 × 7120 pixel richiede 661 MB di memoria, più di quanta ce ne sia.")))
+        << record.messages.constFirst().toStdString();
+    EXPECT_TRUE(FolderEntries(folder.path()).isEmpty());
+    frmice.Command2->click();
+    EXPECT_NE(frmice.Picture1->surface().snapshot(), MakeSceneSurface().snapshot());
+}
+
 // The folder goes away while the poster is drawn: its write fails at the end, and that is told.
 TEST_F(FrmicePosterTest, AFailedWriteIsToldOnceAndLeavesNoFile)
 {
@@ -232,7 +288,7 @@ TEST_F(FrmicePosterTest, AFailedWriteIsToldOnceAndLeavesNoFile)
 
 TEST(FrmicePosterEndTest, EndAndClosingEndTheProcessAtOnceDuringAPosterAndLeaveNoFile)
 {
-    for (const char* mode : {"end-during-poster", "close-during-poster"}) {
+    for (const char* mode : {"end-during-poster", "close-during-poster", "end-during-poster-write"}) {
         SCOPED_TRACE(mode);
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());

@@ -76,7 +76,7 @@ protected:
         picture.fill(Qt::darkBlue);
         LabelPicture(picture, recipe);
         const QString path = folder.filePath(QLatin1String(name));
-        EXPECT_EQ(SavePictureFile(path, picture, *PictureFormatFor(path)).toStdString(), "");
+        EXPECT_EQ(FailureText(SavePictureFile(path, picture, *PictureFormatFor(path))).toStdString(), "");
         return path;
     }
 
@@ -187,7 +187,7 @@ TEST_F(FrmiceRestoreTest, ASourceWithoutParametersChangesNothing)
         QImage foreign(8, 8, QImage::Format_RGB32);
         foreign.fill(Qt::green);
         foreign.setText(QStringLiteral("Description"), QStringLiteral("holiday at the sea"));
-        ASSERT_EQ(SavePictureFile(otherKeys, foreign, "png").toStdString(), "");
+        ASSERT_EQ(FailureText(SavePictureFile(otherKeys, foreign, "png")).toStdString(), "");
     }
     struct Case {
         Source source;

@@ -59,32 +59,54 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // A failure as the program reports it: status 2, one line of reason naming the argument and one of advice,
-    // nothing on standard output and no file left.
-    void expectUsageFailure(const ProgramRun& result, const char* named) const
+    // A failure as the program reports it: status 2, one line of reason naming the argument, for a usage error
+    // one of advice, nothing on standard output and no file left.
+    void expectFailure(const ProgramRun& result, const char* named, bool usage) const
     {
         EXPECT_EQ(result.exitCode, 2);
         const QString firstLine = result.err.section(QLatin1Char('\n'), 0, 0);
         EXPECT_TRUE(firstLine.startsWith(QLatin1String("iceberg-render: "))) << result.err.toStdString();
         EXPECT_TRUE(firstLine.contains(QString::fromUtf8(named))) << result.err.toStdString();
-        EXPECT_EQ(result.err.section(QLatin1Char('\n'), 1), QStringLiteral("Try 'iceberg-render --help'.\n"));
+        EXPECT_EQ(result.err.section(QLatin1Char('\n'), 1),
+                  usage ? QStringLiteral("Try 'iceberg-render --help'.\n") : QString())
+            << result.err.toStdString();
         EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
         EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(QLatin1Char(' ')).toStdString();
     }
+    void expectUsageFailure(const ProgramRun& result, const char* named) const { expectFailure(result, named, true); }
 
     QTemporaryDir folder;
 };
 
-TEST_F(IcebergRenderTest, DefaultRunWritesBothPictures)
+// Exactly the pictures named: none named is a usage error.
+TEST_F(IcebergRenderTest, ItWritesThePicturesNamedAndNoOther)
 {
-    const ProgramRun result = run({});
-    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
-    EXPECT_EQ(filesLeft(), QStringList({QStringLiteral("preview.png"), QStringLiteral("scene.png")}));
-    const QImage scene(path(QStringLiteral("scene.png")), "PNG");
-    const QImage preview(path(QStringLiteral("preview.png")), "PNG");
-    EXPECT_EQ(scene.size(), QSize(613, 445));
-    EXPECT_EQ(preview.size(), QSize(149, 149));
+    struct Case {
+        std::initializer_list<const char*> arguments;
+        QStringList files;
+        QSize size; // of the first file
+    };
+    const Case cases[] = {
+        {{"--scene", "a.png"}, {QStringLiteral("a.png")}, QSize(613, 445)},
+        {{"--preview", "b.png"}, {QStringLiteral("b.png")}, QSize(149, 149)},
+        {{"--preview", "b.png", "--scene", "a.png"},
+         {QStringLiteral("a.png"), QStringLiteral("b.png")},
+         QSize(613, 445)},
+    };
+    for (const Case& c : cases) {
+        const QStringList arguments = ArgumentsOf(c.arguments);
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const ProgramRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+        EXPECT_EQ(filesLeft(), c.files);
+        EXPECT_EQ(QImage(path(c.files.constFirst()), "PNG").size(), c.size);
+        for (const QString& name : c.files) {
+            QFile::remove(path(name));
+        }
+    }
+    expectUsageFailure(run({}), "no picture named");
+    expectUsageFailure(run(ArgumentsOf({"--preset", "2", "--quality", "low"})), "no picture named");
 }
 
 TEST_F(IcebergRenderTest, HelpAndVersionPrintAndWriteNothing)
@@ -165,7 +187,7 @@ TEST_F(IcebergRenderTest, OutputEqualsARenderingInProcess)
     for (const Case& c : cases) {
         const QStringList arguments = ArgumentsOf(c.arguments);
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
-        ASSERT_EQ(run(arguments).exitCode, 0);
+        ASSERT_EQ(run(arguments + ArgumentsOf({"--scene", "scene.png", "--preview", "preview.png"})).exitCode, 0);
 
         const ParsedRenderOptions parsed = ParseRenderOptions(arguments);
         ASSERT_TRUE(parsed.error.isEmpty());
@@ -187,8 +209,9 @@ TEST_F(IcebergRenderTest, BadArgumentsExitWithTwoAndLeaveNoFile)
         const char* named;
     };
     const Case cases[] = {
-        {{"--preset", "6"}, "--preset"},
-        {{"--cx", "nan", "--cy", "0"}, "--cx"},
+        {{"--preset", "6", "--scene", "s.png"}, "--preset"},
+        {{"--cx", "nan", "--cy", "0", "--scene", "s.png"}, "--cx"},
+        {{"--scene", "s.ico"}, "--scene"},
     };
     for (const Case& c : cases) {
         const QStringList arguments = ArgumentsOf(c.arguments);
@@ -197,24 +220,25 @@ TEST_F(IcebergRenderTest, BadArgumentsExitWithTwoAndLeaveNoFile)
     }
 }
 
+// Not a usage error: one line, no advice.
 TEST_F(IcebergRenderTest, AFileThatCannotBeWrittenLeavesNeitherFile)
 {
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("out")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("out.png")));
     struct Case {
         const char* name;
         std::initializer_list<const char*> arguments;
         const char* named;
     };
     const Case cases[] = {
-        {"scene in a missing folder", {"--scene", "missing/scene.png"}, "--scene"},
-        {"preview in a missing folder", {"--preview", "missing/preview.png"}, "--preview"},
-        {"scene path is a folder", {"--scene", "out", "--preview", "out/preview.png"}, "--scene"},
-        {"preview path is a folder", {"--scene", "out/scene.png", "--preview", "out"}, "--preview"},
+        {"scene in a missing folder", {"--scene", "missing/scene.png", "--preview", "preview.png"}, "--scene"},
+        {"preview in a missing folder", {"--scene", "scene.png", "--preview", "missing/preview.png"}, "--preview"},
+        {"scene path is a folder", {"--scene", "out.png", "--preview", "out.png/preview.png"}, "--scene"},
+        {"preview path is a folder", {"--scene", "out.png/scene.png", "--preview", "out.png"}, "--preview"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectUsageFailure(run(ArgumentsOf(c.arguments)), c.named);
-        EXPECT_TRUE(QDir(path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        expectFailure(run(ArgumentsOf(c.arguments)), c.named, false);
+        EXPECT_TRUE(QDir(path(QStringLiteral("out.png"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 }
 
@@ -224,7 +248,7 @@ TEST_F(IcebergRenderTest, ExistingFilesAreReplacedWhole)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(1'000'000, 'x'));
     old.close();
-    ASSERT_EQ(run(ArgumentsOf({"--preset", "3"})).exitCode, 0);
+    ASSERT_EQ(run(ArgumentsOf({"--preset", "3", "--scene", "scene.png"})).exitCode, 0);
     const QImage scene(path(QStringLiteral("scene.png")), "PNG");
     EXPECT_EQ(scene.size(), QSize(613, 445));
     EXPECT_LT(QFileInfo(path(QStringLiteral("scene.png"))).size(), 1'000'000);

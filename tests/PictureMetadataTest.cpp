@@ -35,7 +35,7 @@ TEST(PictureMetadataTest, EveryFormatCarriesTheDescription)
             SCOPED_TRACE(path.toStdString() + " " + description.toStdString());
             const std::optional<QByteArray> format = PictureFormatFor(path);
             ASSERT_TRUE(format) << "no writer";
-            ASSERT_EQ(SavePictureFile(path, Labelled(description), *format).toStdString(), "");
+            ASSERT_EQ(FailureText(SavePictureFile(path, Labelled(description), *format)).toStdString(), "");
 
             const PictureDescription read = ReadPictureDescription(path);
             EXPECT_EQ(read.problem.toStdString(), "");
@@ -51,7 +51,7 @@ TEST(PictureMetadataTest, PngKeepsTheStandardSoftwareKey)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("picture.png"));
-    ASSERT_EQ(SavePictureFile(path, Labelled(QStringLiteral("x")), "png").toStdString(), "");
+    ASSERT_EQ(FailureText(SavePictureFile(path, Labelled(QStringLiteral("x")), "png")).toStdString(), "");
     EXPECT_EQ(QImageReader(path).text(QStringLiteral("Software")).toStdString(), "Iceberg 1.0.0");
 }
 
@@ -63,7 +63,7 @@ TEST(PictureMetadataTest, FilesWithoutDescriptionOrPicture)
     plain.fill(Qt::black);
     for (const char* name : {"plain.png", "plain.webp", "plain.tif", "plain.bmp"}) {
         const QString path = folder.filePath(QLatin1String(name));
-        ASSERT_EQ(SavePictureFile(path, plain, *PictureFormatFor(path)).toStdString(), "") << name;
+        ASSERT_EQ(FailureText(SavePictureFile(path, plain, *PictureFormatFor(path))).toStdString(), "") << name;
         const PictureDescription read = ReadPictureDescription(path);
         EXPECT_EQ(read.problem.toStdString(), "") << name;
         EXPECT_TRUE(read.text.isEmpty()) << name;

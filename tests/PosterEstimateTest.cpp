@@ -42,7 +42,7 @@ TEST(PosterEstimateTest, TheFileOfATwiceLargerPosterComesNearItsEstimate)
     ASSERT_TRUE(poster.has_value());
     QBuffer encoded;
     encoded.open(QIODevice::WriteOnly);
-    ASSERT_EQ(WritePicture(encoded, *poster, "png").toStdString(), "");
+    ASSERT_EQ(FailureText(WritePicture(encoded, *poster, "png")).toStdString(), "");
     const double ratio = estimate.bytes(2) / double(encoded.size());
     EXPECT_GT(ratio, 0.5);
     EXPECT_LT(ratio, 2.0);

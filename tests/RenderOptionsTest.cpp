@@ -30,21 +30,14 @@ struct GoodCase {
 };
 
 const GoodCase GoodCases[] = {
-    {{}, 1, false, 0, 0, RenderQuality::High, "scene.png", "preview.png"},
-    {{"--preset", "3"}, 3, false, 0, 0, RenderQuality::High, "scene.png", "preview.png"},
-    {{"--preset", "5", "--quality", "low"}, 5, false, 0, 0, RenderQuality::Low, "scene.png", "preview.png"},
-    {{"--quality", "high", "--preset", "1"}, 1, false, 0, 0, RenderQuality::High, "scene.png", "preview.png"},
-    {{"--cx", "-0.75", "--cy", "0.1"}, 1, true, -0.75, 0.1, RenderQuality::High, "scene.png", "preview.png"},
-    {{"--cy", "0.1", "--cx", "-0.75"}, 1, true, -0.75, 0.1, RenderQuality::High, "scene.png", "preview.png"},
-    {{"--cx", "+0.25", "--cy", "-1e-3"}, 1, true, 0.25, -0.001, RenderQuality::High, "scene.png", "preview.png"},
-    {{"--cx", "-0.641234567", "--cy", "2"},
-     1,
-     true,
-     -0.641234567,
-     2.0,
-     RenderQuality::High,
-     "scene.png",
-     "preview.png"},
+    {{}, 1, false, 0, 0, RenderQuality::High, "", ""},
+    {{"--preset", "3"}, 3, false, 0, 0, RenderQuality::High, "", ""},
+    {{"--preset", "5", "--quality", "low"}, 5, false, 0, 0, RenderQuality::Low, "", ""},
+    {{"--quality", "high", "--preset", "1"}, 1, false, 0, 0, RenderQuality::High, "", ""},
+    {{"--cx", "-0.75", "--cy", "0.1"}, 1, true, -0.75, 0.1, RenderQuality::High, "", ""},
+    {{"--cy", "0.1", "--cx", "-0.75"}, 1, true, -0.75, 0.1, RenderQuality::High, "", ""},
+    {{"--cx", "+0.25", "--cy", "-1e-3"}, 1, true, 0.25, -0.001, RenderQuality::High, "", ""},
+    {{"--cx", "-0.641234567", "--cy", "2"}, 1, true, -0.641234567, 2.0, RenderQuality::High, "", ""},
     {{"--scene", "out/a.png", "--preview", "b.png"}, 1, false, 0, 0, RenderQuality::High, "out/a.png", "b.png"},
     {{"--preview", "-p.png", "--scene", "s.png", "--quality", "low", "--cx", "0", "--cy", "0"},
      1,
@@ -55,7 +48,7 @@ const GoodCase GoodCases[] = {
      "s.png",
      "-p.png"},
     // '=' forms, the same options as the separate forms
-    {{"--cx=-0.75", "--cy=0.1"}, 1, true, -0.75, 0.1, RenderQuality::High, "scene.png", "preview.png"},
+    {{"--cx=-0.75", "--cy=0.1"}, 1, true, -0.75, 0.1, RenderQuality::High, "", ""},
     {{"--preset=4", "--quality=low", "--scene=a.png", "--preview=b.png"},
      4,
      false,
@@ -64,15 +57,15 @@ const GoodCase GoodCases[] = {
      RenderQuality::Low,
      "a.png",
      "b.png"},
-    {{"--cx=-0.5", "--cy", "-0.25"}, 1, true, -0.5, -0.25, RenderQuality::High, "scene.png", "preview.png"},
+    {{"--cx=-0.5", "--cy", "-0.25"}, 1, true, -0.5, -0.25, RenderQuality::High, "", ""},
     // spaces around numbers
-    {{"--cx", " -0.75", "--cy", "0.1 "}, 1, true, -0.75, 0.1, RenderQuality::High, "scene.png", "preview.png"},
-    {{"--cx=\t1e-2 ", "--cy= 0"}, 1, true, 0.01, 0.0, RenderQuality::High, "scene.png", "preview.png"},
-    {{"--preset", " 2 "}, 2, false, 0, 0, RenderQuality::High, "scene.png", "preview.png"},
+    {{"--cx", " -0.75", "--cy", "0.1 "}, 1, true, -0.75, 0.1, RenderQuality::High, "", ""},
+    {{"--cx=\t1e-2 ", "--cy= 0"}, 1, true, 0.01, 0.0, RenderQuality::High, "", ""},
+    {{"--preset", " 2 "}, 2, false, 0, 0, RenderQuality::High, "", ""},
     // the scale, passed through
-    {{"--scale", "1"}, 1, false, 0, 0, RenderQuality::High, "scene.png", "preview.png", 1},
-    {{"--scale=16", "--preset", "2"}, 2, false, 0, 0, RenderQuality::High, "scene.png", "preview.png", 16},
-    {{"--scale", " 3 "}, 1, false, 0, 0, RenderQuality::High, "scene.png", "preview.png", 3},
+    {{"--scale", "1"}, 1, false, 0, 0, RenderQuality::High, "", "", 1},
+    {{"--scale=16", "--preset", "2"}, 2, false, 0, 0, RenderQuality::High, "", "", 16},
+    {{"--scale", " 3 "}, 1, false, 0, 0, RenderQuality::High, "", "", 3},
     // the suffix chooses the format, whatever its case; '-' is PNG on standard output
     {{"--scene", "a.jpg", "--preview", "b.BMP"},
      1,
@@ -96,9 +89,11 @@ const GoodCase GoodCases[] = {
      1,
      "jpeg",
      "tiff"},
-    {{"--scene", "dir.v2/a.Png"}, 1, false, 0, 0, RenderQuality::High, "dir.v2/a.Png", "preview.png", 1, "png", "png"},
-    {{"--scene", "-"}, 1, false, 0, 0, RenderQuality::High, "-", "preview.png"},
+    {{"--scene", "dir.v2/a.Png"}, 1, false, 0, 0, RenderQuality::High, "dir.v2/a.Png", "", 1, "png", "png"},
+    {{"--scene", "-"}, 1, false, 0, 0, RenderQuality::High, "-", ""},
     {{"--preview=-", "--scene", "s.bmp"}, 1, false, 0, 0, RenderQuality::High, "s.bmp", "-", 1, "bmp", "png"},
+    // an icon holds the preview at scale 1, 149 x 149
+    {{"--preview", "p.ico"}, 1, false, 0, 0, RenderQuality::High, "", "p.ico", 1, "png", "ico"},
 };
 
 TEST(RenderOptionsTest, GoodArguments)
@@ -240,6 +235,12 @@ const BadCase BadCases[] = {
     {{"--preview"}, "--preview"},
     {{"--preview", "--scene", "a.png"}, "--preview"},
     {{"--scene", "same.png", "--preview", "same.png"}, "--preview"},
+    {{"--scene", "same.png", "--preview", "./same.png"}, "--preview"},
+    // formats that cannot hold the picture's size
+    {{"--scene", "scene.ico"}, "--scene"},
+    {{"--preview", "preview.cur", "--scale", "2"}, "--preview"},
+    {{"--preview", "preview.icns"}, "--preview"},
+    {{"--preview", "preview.ico", "--scale", "2"}, "--preview"},
 };
 
 TEST(RenderOptionsTest, BadArgumentsGiveOneLineNamingTheArgument)

@@ -163,7 +163,8 @@ TEST_F(RenderProcessTest, ScaleTwoWritesWhatTheLibraryDrawsAtTwo)
     QProcess process;
     process.setWorkingDirectory(folder.path());
     process.start(Program,
-                  {QStringLiteral("--preset=3"), QStringLiteral("--quality=low"), QStringLiteral("--scale=2")});
+                  {QStringLiteral("--preset=3"), QStringLiteral("--quality=low"), QStringLiteral("--scale=2"),
+                   QStringLiteral("--scene=scene.png"), QStringLiteral("--preview=preview.png")});
     ASSERT_TRUE(process.waitForFinished(120000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     // Standard error is no terminal here: no progress bar.

@@ -2,19 +2,27 @@
 
 #include "fractal/ParameterText.h"
 #include "fractal/PictureRecipe.h"
-#include "surface/PictureFile.h"
 #include "fractal/Poster.h"
 #include "render/ProgressBar.h"
 #include "render/StopSignals.h"
+#include "surface/BasePictures.h"
+#include "surface/PictureFile.h"
 
 #include <QBuffer>
-#include <QFile>
+#include <QFileDevice>
 
-#include <iterator>
 #include <memory>
+#include <new>
+#include <tuple>
+#include <vector>
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
-constexpr int BadUsage = 2;
+constexpr int Failed = 2;
 }
 
 FractalParameters RenderParameters(const RenderOptions& options, const QLocale& locale)
@@ -53,101 +61,239 @@ std::optional<RenderedPictures> RenderPictures(const FractalParameters& paramete
     return RenderedPictures{std::move(*scene), std::move(preview)};
 }
 
-QString WritePictures(const RenderedPictures& pictures, const RenderOptions& options, QIODevice& standardOutput,
-                      const std::atomic<bool>* stop)
-{
-    struct Output {
-        const char* option;
-        const QString& path;
-        const QByteArray& format;
-        const QImage& picture;
-        std::unique_ptr<PendingPictureFile> file; // none for standard output
-    };
-    Output outputs[] = {
-        {"--scene", options.scenePath, options.sceneFormat, pictures.scene, nullptr},
-        {"--preview", options.previewPath, options.previewFormat, pictures.preview, nullptr},
-    };
-    const auto failure = [](const Output& output, const QString& reason) {
-        return QStringLiteral("%1 '%2': cannot write: %3").arg(QLatin1String(output.option), output.path, reason);
-    };
-    const auto removeCommitted = [&outputs](int count) {
-        for (int index = 0; index < count; ++index) {
-            if (outputs[index].file) {
-                QFile::remove(outputs[index].path);
-            }
-        }
-    };
+namespace {
+struct Output {
+    const char* option;
+    const QString& path;
+    const QByteArray& format;
+    std::unique_ptr<PendingPictureFile> file; // none for standard output
+};
 
-    // Each picture goes to a pending file beside its destination, or into memory for standard output; a file
-    // not committed leaves nothing behind.
-    QByteArray forStandardOutput;
-    const Output* toStandardOutput = nullptr;
+QString failure(const Output& output, const QString& reason)
+{
+    return QStringLiteral("%1 '%2': cannot write: %3").arg(QLatin1String(output.option), output.path, reason);
+}
+
+// The pictures named in the options, each with its pending file, in the order scene, preview.
+std::vector<Output> outputsOf(const RenderOptions& options, const std::atomic<bool>* stop)
+{
+    std::vector<Output> outputs;
+    for (const auto& [option, path, format] : {std::tuple{"--scene", &options.scenePath, &options.sceneFormat},
+                                               std::tuple{"--preview", &options.previewPath, &options.previewFormat}}) {
+        if (path->isEmpty()) {
+            continue;
+        }
+        outputs.push_back({option, *path, *format, nullptr});
+        if (*path != StandardOutputName) {
+            outputs.back().file = std::make_unique<PendingPictureFile>(*path, stop);
+        }
+    }
+    return outputs;
+}
+
+// Opened before the drawing, so that a name that cannot be written is told at once, not after it.
+QString openAll(std::vector<Output>& outputs)
+{
     for (Output& output : outputs) {
-        QString reason;
-        if (output.path == StandardOutputName) {
-            toStandardOutput = &output;
-            QBuffer buffer(&forStandardOutput);
-            buffer.open(QIODevice::WriteOnly);
-            reason = WritePicture(buffer, output.picture, output.format);
-        } else {
-            output.file = std::make_unique<PendingPictureFile>(output.path, stop);
-            reason = output.file->write(output.picture, output.format);
-        }
-        if (!reason.isEmpty()) {
-            return failure(output, reason);
-        }
-    }
-    if (stop != nullptr && stop->load()) {
-        return QStringLiteral("stopped");
-    }
-    // Only the renames and the copy to standard output are left, which fail rarely; a failure takes the files
-    // already committed away again.
-    for (int index = 0; index < int(std::size(outputs)); ++index) {
-        if (outputs[index].file) {
-            const QString reason = outputs[index].file->commit();
-            if (!reason.isEmpty()) {
-                removeCommitted(index);
-                return failure(outputs[index], reason);
+        if (output.file) {
+            if (const FileFailure reason = output.file->open(); reason.failed()) {
+                return failure(output, FailureText(reason));
             }
-        }
-    }
-    if (toStandardOutput != nullptr) {
-        if (standardOutput.write(forStandardOutput) != forStandardOutput.size()) {
-            removeCommitted(int(std::size(outputs)));
-            return failure(*toStandardOutput, standardOutput.errorString());
         }
     }
     return QString();
 }
 
+QString writeAll(std::vector<Output>& outputs, const RenderedPictures& pictures, QIODevice& standardOutput,
+                 const std::atomic<bool>* stop)
+{
+    const auto pictureOf = [&pictures](const Output& output) -> const QImage& {
+        return QLatin1String(output.option) == QLatin1String("--scene") ? pictures.scene : pictures.preview;
+    };
+    // Each picture goes to its pending file, or into memory for standard output.
+    QByteArray forStandardOutput;
+    const Output* toStandardOutput = nullptr;
+    for (Output& output : outputs) {
+        FileFailure reason;
+        if (output.file) {
+            reason = output.file->write(pictureOf(output), output.format);
+        } else {
+            toStandardOutput = &output;
+            QBuffer buffer(&forStandardOutput);
+            buffer.open(QIODevice::WriteOnly);
+            reason = WritePicture(buffer, pictureOf(output), output.format);
+        }
+        if (reason.failed()) {
+            return failure(output, FailureText(reason));
+        }
+    }
+    if (stop != nullptr && stop->load()) {
+        return QStringLiteral("stopped");
+    }
+    // Standard output before any commit: a closed pipe or a full disk there changes no file either.
+    if (toStandardOutput != nullptr) {
+        if (standardOutput.write(forStandardOutput) != forStandardOutput.size()) {
+            return failure(*toStandardOutput, standardOutput.errorString());
+        }
+    }
+    if (stop != nullptr && stop->load()) {
+        return QStringLiteral("stopped");
+    }
+    // Only the renames are left, which fail rarely; a failure puts back what the earlier ones replaced.
+    for (std::size_t index = 0; index < outputs.size(); ++index) {
+        if (!outputs[index].file) {
+            continue;
+        }
+        if (const FileFailure reason = outputs[index].file->commit(); reason.failed()) {
+            for (std::size_t earlier = 0; earlier < index; ++earlier) {
+                if (outputs[earlier].file) {
+                    outputs[earlier].file->undo();
+                }
+            }
+            return failure(outputs[index], FailureText(reason));
+        }
+    }
+    return QString();
+}
+
+// The encoders' own words on a failed write ("libpng error: Write Error", through Qt or straight to standard
+// error) would be a second line beside the program's one, which names the cause.
+class EncoderWarningsSilenced {
+public:
+    EncoderWarningsSilenced()
+        : previous_(qInstallMessageHandler(ignore))
+        , standardError_(::dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nowhere >= 0) {
+            ::dup2(nowhere, STDERR_FILENO);
+            ::close(nowhere);
+        }
+    }
+    ~EncoderWarningsSilenced()
+    {
+        std::fflush(stderr);
+        if (standardError_ >= 0) {
+            ::dup2(standardError_, STDERR_FILENO);
+            ::close(standardError_);
+        }
+        qInstallMessageHandler(previous_);
+    }
+    EncoderWarningsSilenced(const EncoderWarningsSilenced&) = delete;
+    EncoderWarningsSilenced& operator=(const EncoderWarningsSilenced&) = delete;
+
+private:
+    static void ignore(QtMsgType, const QMessageLogContext&, const QString&) { }
+    QtMessageHandler previous_;
+    int standardError_;
+};
+
+bool isTerminal(const QIODevice& device)
+{
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    return file != nullptr && file->handle() >= 0 && ::isatty(file->handle()) == 1;
+}
+
+QString notEnoughMemory(const RenderOptions& options)
+{
+    const bool scene = !options.scenePath.isEmpty();
+    const QSize size = (scene ? QSize(SceneWidth, SceneHeight) : QSize(PreviewSize, PreviewSize)) * options.scale;
+    const qint64 megabytes = (PictureMemoryNeed(size) + (1 << 20) - 1) >> 20;
+    return QStringLiteral("the %1 at scale %2, %3 x %4 pixels, needs %5 MB of memory, more than there is")
+        .arg(scene ? QStringLiteral("scene") : QStringLiteral("preview"))
+        .arg(options.scale)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(megabytes);
+}
+}
+
+QString WritePictures(const RenderedPictures& pictures, const RenderOptions& options, QIODevice& standardOutput,
+                      const std::atomic<bool>* stop)
+{
+    std::vector<Output> outputs = outputsOf(options, stop);
+    const QString reason = openAll(outputs);
+    return reason.isEmpty() ? writeAll(outputs, pictures, standardOutput, stop) : reason;
+}
+
 int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& err)
 {
-    const auto fail = [&err](const QString& reason) {
-        // One line of reason and one of advice, not the whole help text.
-        err << "iceberg-render: " << reason << '\n' << "Try 'iceberg-render --help'.\n";
+    const auto tell = [&err](const QString& reason) {
+        err << "iceberg-render: " << reason << '\n';
         err.flush();
-        return BadUsage;
+        return Failed;
+    };
+    const auto failUsage = [&err, &tell](const QString& reason) {
+        // One line of reason and one of advice, not the whole help text.
+        tell(reason);
+        err << "Try 'iceberg-render --help'.\n";
+        err.flush();
+        return Failed;
     };
     const ParsedRenderOptions parsed = ParseRenderOptions(arguments);
     if (!parsed.error.isEmpty()) {
-        return fail(parsed.error);
+        return failUsage(parsed.error);
     }
-    if (parsed.options.showHelp || parsed.options.showVersion) {
-        out.write((parsed.options.showHelp ? RenderUsage() : RenderVersion()).toUtf8());
+    const RenderOptions& options = parsed.options;
+    if (options.showHelp || options.showVersion) {
+        out.write((options.showHelp ? RenderUsage() : RenderVersion()).toUtf8());
         return 0;
     }
-    std::optional<RenderedPictures> pictures;
-    {
-        ProgressBar bar(stderr);
-        pictures = RenderPictures(RenderParameters(parsed.options), parsed.options.scale, parsed.options.sequence,
-                                  &StopRequested(), [&bar](double done) { bar.show(done); });
+    if (options.scenePath.isEmpty() && options.previewPath.isEmpty()) {
+        return failUsage(QStringLiteral("no picture named: give --scene FILE, --preview FILE or both"));
     }
-    const QString error = pictures ? WritePictures(*pictures, parsed.options, out, &StopRequested()) : QString();
+    if ((options.scenePath == StandardOutputName || options.previewPath == StandardOutputName) && isTerminal(out)) {
+        return tell(QStringLiteral("%1 '-': standard output is a terminal; a picture is not written to one")
+                        .arg(options.scenePath == StandardOutputName ? QStringLiteral("--scene")
+                                                                     : QStringLiteral("--preview")));
+    }
+    std::vector<Output> outputs = outputsOf(options, &StopRequested());
+    if (const QString reason = openAll(outputs); !reason.isEmpty()) {
+        return tell(reason);
+    }
+    RenderedPictures pictures;
+    try {
+        const FractalParameters parameters = RenderParameters(options);
+        if (!options.previewPath.isEmpty()) {
+            pictures.preview = DrawPreviewPicture(parameters, options.scale);
+        }
+        if (!options.scenePath.isEmpty()) {
+            ProgressBar bar(stderr);
+            std::optional<QImage> scene
+                = DrawScenePicture(parameters, options.scale, UniformRandomSequence::after(options.sequence),
+                                   &StopRequested(), [&bar](double done) { bar.show(done); });
+            if (!scene) {
+                return StoppedStatus();
+            }
+            pictures.scene = std::move(*scene);
+        }
+        SceneRecipe recipe = RecipeOf(parameters, options.scale);
+        if (options.sequence != 0) {
+            recipe.Sequence = options.sequence;
+        }
+        for (QImage* picture : {&pictures.scene, &pictures.preview}) {
+            if (!picture->isNull()) {
+                LabelPicture(*picture, recipe);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return tell(notEnoughMemory(options));
+    }
     if (StopRequested().load()) {
         return StoppedStatus();
     }
-    if (!error.isEmpty()) {
-        return fail(error);
+    QString error;
+    {
+        const EncoderWarningsSilenced silence;
+        error = writeAll(outputs, pictures, out, &StopRequested());
     }
-    return 0;
+    if (error.isEmpty()) {
+        // A stop that came during the commits waited for their end: the files are there, and the status says so.
+        return 0;
+    }
+    if (StopRequested().load()) {
+        return StoppedStatus();
+    }
+    return tell(error);
 }

@@ -30,12 +30,15 @@ std::optional<RenderedPictures> RenderPictures(const FractalParameters& paramete
                                                std::uint64_t sequence = 0, const std::atomic<bool>* stop = nullptr,
                                                const std::function<void(double)>& progress = {});
 
-// Writes both pictures or neither, each in the format of its options; a picture whose path is "-" goes to
-// standardOutput. Returns one line naming the file's option on failure, empty on success. Once stop is set,
-// nothing more is written and nothing is kept.
+// Writes every picture named in the options or none, each in the format of its options; a picture whose path is
+// "-" goes to standardOutput. Nothing is committed before every picture, standard output's included, is
+// written, and a failed commit takes back those before it: a failure changes no file. Returns one line naming
+// the file's option on failure, empty on success. Once stop is set, nothing more is written and nothing is kept;
+// a stop that comes during the commits waits for their end.
 QString WritePictures(const RenderedPictures& pictures, const RenderOptions& options, QIODevice& standardOutput,
                       const std::atomic<bool>* stop = nullptr);
 
 // The whole program: returns the exit status. The help, the version and a picture for "-" go to out. Once
-// CatchStopSignals() is called, SIGINT and SIGTERM stop it, leaving no file, with 128 + the signal's number.
+// CatchStopSignals() is called, SIGINT, SIGTERM, SIGHUP and SIGPIPE stop it, leaving no file, with 128 + the
+// signal's number. Only a usage error is followed by the advice to read the help.
 int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& err);

@@ -1,11 +1,12 @@
 #include "render/RenderOptions.h"
 
 #include "fractal/PictureRecipe.h"
+#include "surface/BasePictures.h"
 #include "surface/PictureFile.h"
+#include "surface/ReplacingFile.h"
 #include "ProgramInfo.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 #include <charconv>
 #include <cmath>
@@ -64,9 +65,8 @@ struct ValueOption {
 };
 
 constexpr ValueOption ValueOptions[] = {
-    {"preset", "N"},  {"cx", "X"},       {"cy", "Y"},         {"quality", "high|low"},
-    {"scale", "K"},   {"sequence", "N"}, {"scene", "FILE"},    {"preview", "FILE"},
-    {"from", "FILE-OR-TEXT"},
+    {"preset", "N"},   {"cx", "X"},       {"cy", "Y"},         {"quality", "high|low"},  {"scale", "K"},
+    {"sequence", "N"}, {"scene", "FILE"}, {"preview", "FILE"}, {"from", "FILE-OR-TEXT"},
 };
 
 QString longName(const char* name)
@@ -195,9 +195,13 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         const char* name;
         QString& path;
         QByteArray& format;
+        QSize size;
     };
-    for (const Output& output : {Output{"scene", options.scenePath, options.sceneFormat},
-                                 Output{"preview", options.previewPath, options.previewFormat}}) {
+    const Output outputs[] = {
+        {"scene", options.scenePath, options.sceneFormat, QSize(SceneWidth, SceneHeight) * options.scale},
+        {"preview", options.previewPath, options.previewFormat, QSize(PreviewSize, PreviewSize) * options.scale},
+    };
+    for (const Output& output : outputs) {
         if (!given(output.name)) {
             continue;
         }
@@ -211,6 +215,13 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
                             .arg(longName(output.name), quoted(output.path), WritablePictureFormats()));
         }
         output.format = *format;
+        if (const FileFailure failure = FormatHolds(output.format, output.size); failure.failed()) {
+            return fail(QStringLiteral("%1 %2: a %3 x %4 picture does not fit: %5")
+                            .arg(longName(output.name), quoted(output.path))
+                            .arg(output.size.width())
+                            .arg(output.size.height())
+                            .arg(FailureText(failure)));
+        }
     }
 
     // Beside --from, one of the two replaces its part of the recipe's c.
@@ -228,8 +239,10 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         return fail(QStringLiteral("--scene and --preview cannot both be '-': one picture at most goes to standard "
                                    "output"));
     }
-    if (options.scenePath != StandardOutputName
-        && QFileInfo(options.scenePath).absoluteFilePath() == QFileInfo(options.previewPath).absoluteFilePath()) {
+    // Links followed: an alias of the scene's file is the scene's file.
+    if (!options.scenePath.isEmpty() && !options.previewPath.isEmpty() && options.scenePath != StandardOutputName
+        && options.previewPath != StandardOutputName
+        && ReplacingFile::resolvedPath(options.scenePath) == ReplacingFile::resolvedPath(options.previewPath)) {
         return fail(QStringLiteral("--scene and --preview name the same file %1").arg(quoted(options.scenePath)));
     }
     return parsed;
@@ -240,7 +253,7 @@ QString RenderUsage()
     return QStringLiteral(
         "Usage: iceberg-render [OPTION]...\n"
         "Draws the scene and the Julia preview of Iceberg as the window shows them after start and one preset\n"
-        "click (or after typing c and pressing Julia, then Iceberg), and writes them to two picture files.\n"
+        "click (or after typing c and pressing Julia, then Iceberg), and writes the pictures named, at least one.\n"
         "\n"
         "Options take their value as the next argument or after '=' (--cx=-0.75).\n"
         "  --preset=N          preset button 1 to 5 (default 1); c is read back from its five-decimal form\n"
@@ -249,15 +262,17 @@ QString RenderUsage()
         "  --scale=K           draws both pictures K times larger and denser, K from 1 to 16 (default 1)\n"
         "  --sequence=N        the scene's random values follow the first N of the program's sequence, as after\n"
         "                      the window's earlier scenes; the window's poster names give N (default 0)\n"
-        "  --scene=FILE        the scene, 613 x 445 at scale 1 (default scene.png)\n"
-        "  --preview=FILE      the preview, 149 x 149 at scale 1 (default preview.png)\n"
+        "  --scene=FILE        writes the scene, 613 x 445 at scale 1\n"
+        "  --preview=FILE      writes the preview, 149 x 149 at scale 1\n"
         "  --from=FILE-OR-TEXT c, quality, scale and sequence from a parameter text or from the picture file that\n"
         "                      carries one; the options given beside it win\n"
         "  -h, --help          show this text and exit\n"
         "  --version           show the version and exit\n"
         "\n"
         "The suffix of FILE chooses the format: .png, .jpg, .bmp, .tif, .webp and the others that Qt's image\n"
-        "plugins write. FILE '-' writes PNG to standard output, for one of the two pictures at most.\n"
+        "plugins write, where the format holds the picture's size. FILE '-' writes PNG to standard output, for\n"
+        "one of the two pictures at most, and not to a terminal. A FILE that is a link is followed and the link\n"
+        "kept; one that leads to anything but a regular file is refused.\n"
         "\n"
         "Every PNG, JPEG, WebP and TIFF picture written carries its parameter text, such as\n"
         "iceberg:cx=-0.641;cy=0.347;quality=high;scale=1;version=1.0.0, in a PNG text chunk, a JPEG comment or\n"
@@ -265,9 +280,9 @@ QString RenderUsage()
         "\n"
         "On a terminal, a bar on standard error shows the progress and the time left.\n"
         "\n"
-        "Exit status: 0 when both pictures were written; 2 on a bad argument or a file that cannot be written,\n"
-        "and then neither file is written; 130 or 143 when SIGINT or SIGTERM stopped it, and then no file,\n"
-        "finished or partial, is left behind.\n");
+        "Exit status: 0 when every picture named was written; 2 on a bad argument, a file that cannot be\n"
+        "written or too little memory, and then no file is written or changed; 129, 130, 141 or 143 when\n"
+        "SIGHUP, SIGINT, SIGPIPE or SIGTERM stopped it, and then no file, finished or partial, is left behind.\n");
 }
 
 QString RenderVersion()

@@ -22,8 +22,8 @@ struct RenderOptions {
     RenderQuality quality = RenderQuality::High;
     int scale = 1; // both pictures this many times larger and denser
     std::uint64_t sequence = 0; // random values drawn before the scene, as a window tells them
-    QString scenePath = QStringLiteral("scene.png");
-    QString previewPath = QStringLiteral("preview.png");
+    QString scenePath; // empty: not written; a run names one picture at least
+    QString previewPath;
     QByteArray sceneFormat = "png"; // a format QImageWriter writes, from the file's suffix
     QByteArray previewFormat = "png";
     bool showHelp = false;
@@ -35,7 +35,8 @@ struct ParsedRenderOptions {
     QString error; // one line naming the bad argument; empty when the arguments are good
 };
 
-// The arguments without the program name. Numbers are read in the C locale, whatever the user's locale.
+// The arguments without the program name, file names as FileNameFromBytes reads them. Arguments that name no
+// picture are good here, for the parameters alone. Numbers are read in the C locale, whatever the user's locale.
 ParsedRenderOptions ParseRenderOptions(const QStringList& arguments);
 
 QString RenderUsage();

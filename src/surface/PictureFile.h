@@ -1,14 +1,18 @@
 #pragma once
 
+#include "surface/FileFailure.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QImage>
-#include <QSaveFile>
+#include <QSize>
 #include <QString>
 
 #include <atomic>
 #include <memory>
 #include <optional>
+
+class ReplacingFile;
 
 // The one rule for picture files, shared by iceberg-render and the window: the suffix chooses the format, and a
 // file is written beside its destination and takes its place only when it is complete.
@@ -19,8 +23,11 @@ std::optional<QByteArray> PictureFormatFor(const QString& path);
 // The formats that can be written, as "bmp, jpeg, jpg, png, ...".
 QString WritablePictureFormats();
 
-// Writes picture to an open device; the reason on failure, empty on success.
-QString WritePicture(QIODevice& device, const QImage& picture, const QByteArray& format);
+// A failure when the format cannot hold a picture of the size (an icon holds 256 x 256 at most), else none.
+FileFailure FormatHolds(const QByteArray& format, QSize size);
+
+// Writes picture to an open device: the one place where pictures are encoded.
+FileFailure WritePicture(QIODevice& device, const QImage& picture, const QByteArray& format);
 
 // A picture file that replaces its destination only on commit(); destroyed before, it leaves nothing behind.
 // A write stops with a failure soon after stop is set.
@@ -31,14 +38,20 @@ public:
     PendingPictureFile(const PendingPictureFile&) = delete;
     PendingPictureFile& operator=(const PendingPictureFile&) = delete;
 
-    // The reason on failure, empty on success.
-    QString write(const QImage& picture, const QByteArray& format);
-    QString commit();
+    // Makes the file beside its destination: a name that cannot be written fails here, before any picture.
+    FileFailure open();
+    // The whole file, down to the disk: after it, only the commit is left. Opens the file if open() was not called.
+    FileFailure write(const QImage& picture, const QByteArray& format);
+    FileFailure commit();
+    // After a commit, while the object lives: the destination as it was before.
+    void undo();
 
 private:
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<ReplacingFile> file_;
+    const std::atomic<bool>* stop_;
+    bool opened_ = false;
 };
 
 // write() and commit() at once.
-QString SavePictureFile(const QString& path, const QImage& picture, const QByteArray& format,
-                        const std::atomic<bool>* stop = nullptr);
+FileFailure SavePictureFile(const QString& path, const QImage& picture, const QByteArray& format,
+                            const std::atomic<bool>* stop = nullptr);

@@ -1,10 +1,14 @@
 #include "window/EndProcess.h"
 
+#include "surface/ReplacingFile.h"
+
 #include <cstdio>
 #include <cstdlib>
 
 void EndProcess()
 {
+    // A poster's file half written beside its destination goes with the process.
+    RemovePendingFilesForExit();
     std::fflush(nullptr);
     std::_Exit(0);
 }

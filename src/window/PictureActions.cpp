@@ -1,10 +1,13 @@
 #include "window/PictureActions.h"
 
 #include "fractal/FractalParameters.h"
+#include "surface/BasePictures.h"
 #include "surface/UniformRandom.h"
 #include "fractal/PictureRecipe.h"
 #include "window/PictureDialogs.h"
 #include "surface/PictureFile.h"
+#include "window/ItalianFailureText.h"
+#include "window/PictureDialogs.h"
 #include "window/PosterJob.h"
 #include "window/SaveNotice.h"
 #include "window/SurfaceView.h"
@@ -43,8 +46,9 @@ QString firstFolder()
     return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
-// Why path cannot be written, in Italian, where that is known before trying; empty otherwise.
-QString foreseenProblem(const QString& path)
+// Why path cannot be written with a picture of the size, in Italian, where that is known before trying; empty
+// otherwise.
+QString foreseenProblem(const QString& path, QSize size)
 {
     const QFileInfo file(path);
     if (file.isDir()) {
@@ -58,6 +62,12 @@ QString foreseenProblem(const QString& path)
         return file.suffix().isEmpty()
             ? QStringLiteral("Il nome non ha un'estensione che dica il formato (%1).").arg(known)
             : QStringLiteral("Il formato «.%1» non si può scrivere; quelli noti sono: %2.").arg(file.suffix(), known);
+    }
+    if (const FileFailure failure = FormatHolds(*PictureFormatFor(path), size); failure.failed()) {
+        return QStringLiteral("Un'immagine di %1 × %2 pixel non sta nel formato «.%3»: %4")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(file.suffix(), ItalianFailureText(failure));
     }
     return QString();
 }
@@ -147,8 +157,8 @@ void PictureActions::savePoster_Triggered()
     // The name tells the size, and where the sequence stood, which iceberg-render --sequence takes to draw the same
     // poster.
     const QString path = chooseWritableFile(
-        SavePosterTitle,
-        pictureName(parameters, QStringLiteral("-%1x-sequenza%2").arg(*scale).arg(sceneStart.drawn())));
+        SavePosterTitle, pictureName(parameters, QStringLiteral("-%1x-sequenza%2").arg(*scale).arg(sceneStart.drawn())),
+        QSize(SceneWidth, SceneHeight) * *scale);
     if (path.isEmpty()) {
         return;
     }
@@ -198,14 +208,14 @@ void PictureActions::poster_Ended(bool written, const QString& reason)
     emit posterEnded();
 }
 
-QString PictureActions::chooseWritableFile(const QString& title, const QString& suggestedName)
+QString PictureActions::chooseWritableFile(const QString& title, const QString& suggestedName, QSize size)
 {
     const QDir folder(lastFolder_.isEmpty() ? firstFolder() : lastFolder_);
     const QString path = dialogs_->chooseFile(&window_, title, folder.filePath(suggestedName));
     if (path.isEmpty()) {
         return QString();
     }
-    const QString problem = foreseenProblem(path);
+    const QString problem = foreseenProblem(path, size);
     if (!problem.isEmpty()) {
         tellFailure(title, path, problem);
         return QString();
@@ -223,13 +233,13 @@ SceneRecipe PictureActions::shownRecipe() const
 void PictureActions::savePicture(QImage picture, const QString& title, const QString& suggestedName)
 {
     LabelPicture(picture, shownRecipe());
-    const QString path = chooseWritableFile(title, suggestedName);
+    const QString path = chooseWritableFile(title, suggestedName, picture.size());
     if (path.isEmpty()) {
         return;
     }
-    const QString reason = SavePictureFile(path, picture, *PictureFormatFor(path));
-    if (!reason.isEmpty()) {
-        tellFailure(title, path, reason);
+    const FileFailure failure = SavePictureFile(path, picture, *PictureFormatFor(path));
+    if (failure.failed()) {
+        tellFailure(title, path, ItalianFailureText(failure));
         return;
     }
     savedIn(path);

@@ -3,6 +3,7 @@
 #include "fractal/SceneRecipe.h"
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -60,7 +61,7 @@ private:
     void poster_Ended(bool written, const QString& reason);
 
     // The chosen file, or empty when the user cancelled or the file cannot be written, which was then told.
-    QString chooseWritableFile(const QString& title, const QString& suggestedName);
+    QString chooseWritableFile(const QString& title, const QString& suggestedName, QSize size);
     void savePicture(QImage picture, const QString& title, const QString& suggestedName);
     void tellFailure(const QString& title, const QString& path, const QString& reason);
     void savedIn(const QString& path); // a file was written: its folder is kept and the user told

@@ -25,7 +25,7 @@ PosterEstimate MeasurePosterEstimate(const FractalParameters& parameters)
     if (scene) {
         QBuffer encoded;
         encoded.open(QIODevice::WriteOnly);
-        if (WritePicture(encoded, *scene, "png").isEmpty()) {
+        if (!WritePicture(encoded, *scene, "png").failed()) {
             estimate.bytesPerPixel = double(encoded.size()) / (double(scene->width()) * scene->height());
         }
     }

@@ -1,13 +1,17 @@
 #include "window/PosterJob.h"
 
+#include "fractal/Poster.h"
 #include "surface/BasePictures.h"
 #include "surface/PictureFile.h"
 #include "fractal/PictureRecipe.h"
 #include "fractal/Poster.h"
+#include "window/ItalianFailureText.h"
 
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QThread>
+
+#include <new>
 
 namespace {
 constexpr int ProgressSteps = 1000;
@@ -57,20 +61,37 @@ QProgressDialog* PosterJob::progressDialog() const
 void PosterJob::start()
 {
     thread_.reset(QThread::create([this] {
-        std::optional<QImage> picture = DrawScenePicture(
-            parameters_, scale_, sceneStart_, &stop_, [this](double done) { progress_ = int(done * ProgressSteps); });
-        if (!picture) {
-            return;
+        auto file = std::make_unique<PendingPictureFile>(path_, &stop_);
+        // A name that cannot be written is told before the drawing, not after it.
+        FileFailure failure = file->open();
+        if (!failure.failed()) {
+            try {
+                std::optional<QImage> picture
+                    = DrawScenePicture(parameters_, scale_, sceneStart_, &stop_,
+                                       [this](double done) { progress_ = int(done * ProgressSteps); });
+                if (!picture) {
+                    return;
+                }
+                writing_ = true;
+                SceneRecipe recipe = RecipeOf(parameters_, scale_);
+                recipe.Sequence = sceneStart_.drawn();
+                LabelPicture(*picture, recipe);
+                failure = file->write(*picture, format_);
+            } catch (const std::bad_alloc&) {
+                const QSize size(SceneWidth * scale_, SceneHeight * scale_);
+                reason_ = QStringLiteral("L'immagine di %1 × %2 pixel richiede %3 MB di memoria, più di quanta "
+                                         "ce ne sia.")
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg((PictureMemoryNeed(size) + (1 << 20) - 1) >> 20);
+                return;
+            }
         }
-        writing_ = true;
-        SceneRecipe recipe = RecipeOf(parameters_, scale_);
-        recipe.Sequence = sceneStart_.drawn();
-        LabelPicture(*picture, recipe);
-        const QString reason = SavePictureFile(path_, *picture, format_, &stop_);
         // A write that the stop broke off is a cancel, not a failure.
-        written_ = reason.isEmpty();
-        if (!written_ && !stop_) {
-            reason_ = reason;
+        if (!failure.failed()) {
+            file_ = std::move(file);
+        } else if (!stop_) {
+            reason_ = ItalianFailureText(failure);
         }
     }));
     connect(thread_.get(), &QThread::finished, this, &PosterJob::drawingThread_Finished);
@@ -83,6 +104,7 @@ void PosterJob::start()
 
 void PosterJob::cancel()
 {
+    cancelled_ = true;
     stop_ = true;
     dialog_->hide();
 }
@@ -104,5 +126,13 @@ void PosterJob::drawingThread_Finished()
     thread_.reset();
     progressTimer_.stop();
     dialog_->hide();
-    emit ended(written_, reason_);
+    // Here on the event thread, where the cancel is handled: a cancel that came first leaves no file.
+    bool written = false;
+    if (file_ && !cancelled_) {
+        const FileFailure failure = file_->commit();
+        written = !failure.failed();
+        reason_ = ItalianFailureText(failure);
+    }
+    file_.reset();
+    emit ended(written, reason_);
 }

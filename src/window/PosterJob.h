@@ -12,13 +12,15 @@
 #include <atomic>
 #include <memory>
 
+class PendingPictureFile;
 class QProgressDialog;
 class QThread;
 class QWidget;
 
 // A poster of the scene: drawn at a scale and written to its file away from the event thread, so that the window
 // and its own drawings go on meanwhile. An Italian progress dialog follows it; its "Annulla" stops the job, and a
-// job that is stopped, or fails, leaves no file.
+// job that is stopped, or fails, leaves no file. The file is committed on the event thread, so that an "Annulla"
+// that the user saw always wins. Too little memory for the poster is a failure told like any other.
 class PosterJob : public QObject {
     Q_OBJECT
 public:
@@ -53,7 +55,8 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<int> progress_{0}; // per mille of the drawing
     std::atomic<bool> writing_{false};
+    bool cancelled_ = false;
     // Written by the drawing thread before it ends, read after.
-    bool written_ = false;
+    std::unique_ptr<PendingPictureFile> file_;
     QString reason_;
 };

@@ -11,6 +11,8 @@
 //   quit-during-scene   Ctrl+Q is pressed while a scene draws
 //   end-during-poster FOLDER    END is clicked, or the window is closed, while a poster at 8x is drawn into
 //   close-during-poster FOLDER  FOLDER/poster.png
+//   end-during-poster-write FOLDER  END is clicked while a poster at 4x is written, to a temporary file with a
+//                               name as on a file system without O_TMPFILE
 // Where the process should end inside a drawing, reaching the end of the drawing is reported on standard output
 // and with status 3; a drawing that did not come out as it should, with status 5.
 #include "surface/BasePictures.h"
@@ -22,6 +24,7 @@
 #include "window_support/PostedClick.h"
 #include "window_support/ScriptedDialogs.h"
 #include "window/SurfaceView.h"
+#include "surface/ReplacingFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -89,24 +92,33 @@ void endAtYield(Frmice& frmice, bool close, long yield)
     });
 }
 
-// Once the poster has drawn its first columns, END or the close request; the poster must not come to its end.
-void endDuringPoster(Frmice& frmice, bool close, const QString& folder, ScriptedDialogs::Record& record)
+// Once the poster has drawn its first columns, or once it is being written, END or the close request; the
+// poster must not come to its end.
+void endDuringPoster(Frmice& frmice, bool close, bool whileWriting, const QString& folder,
+                     ScriptedDialogs::Record& record)
 {
     auto dialogs = std::make_unique<ScriptedDialogs>(record);
-    dialogs->scales = {8};
+    // At 4x the write lasts long enough to be caught, at 8x the drawing.
+    dialogs->scales = {whileWriting ? 4 : 8};
     dialogs->files = {QDir(folder).filePath(QStringLiteral("poster.png"))};
     frmice.pictureActions().setDialogs(std::move(dialogs));
     QObject::connect(&frmice.pictureActions(), &PictureActions::posterEnded,
                      [] { quit("the poster came to its end", 3); });
-    QTimer::singleShot(0, &frmice, [&frmice, close] {
+    QTimer::singleShot(0, &frmice, [&frmice, close, whileWriting, folder] {
         frmice.pictureActions().SavePoster->trigger();
         if (!frmice.pictureActions().posterRunning()) {
             quit("no poster was started", 5);
         }
         auto* poll = new QTimer(&frmice);
-        QObject::connect(poll, &QTimer::timeout, [&frmice, close, poll] {
-            if (frmice.pictureActions().poster()->progressDialog()->value() > 0) {
+        QObject::connect(poll, &QTimer::timeout, [&frmice, close, whileWriting, folder, poll] {
+            const QProgressDialog* progress = frmice.pictureActions().poster()->progressDialog();
+            // While the poster is written its dialog shows a busy bar.
+            if (whileWriting ? progress->maximum() == 0 : progress->value() > 0) {
                 poll->stop();
+                if (whileWriting
+                    && QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty()) {
+                    quit("no temporary file was there to be taken away", 5);
+                }
                 if (close) {
                     postCloseRequest(frmice);
                 } else {
@@ -144,15 +156,16 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const QString mode = arguments.value(0);
     const bool atYield = mode == QLatin1String("end-at-yield") || mode == QLatin1String("close-at-yield");
-    const bool duringPoster
-        = mode == QLatin1String("end-during-poster") || mode == QLatin1String("close-during-poster");
+    const bool duringPosterWrite = mode == QLatin1String("end-during-poster-write");
+    const bool duringPoster = mode == QLatin1String("end-during-poster") || mode == QLatin1String("close-during-poster")
+        || duringPosterWrite;
     bool yieldRead = false;
     const long yield = arguments.value(1).toLong(&yieldRead);
     if (arguments.size() != (atYield || duringPoster ? 2 : 1) || (atYield && (!yieldRead || yield < 1))) {
         std::fputs("usage: window-session end-idle|end-during-scene|close-idle|close-during-scene|draw-and-end|\n"
                    "                      quit-idle|quit-during-scene\n"
                    "       window-session end-at-yield|close-at-yield N\n"
-                   "       window-session end-during-poster|close-during-poster FOLDER\n",
+                   "       window-session end-during-poster|close-during-poster|end-during-poster-write FOLDER\n",
                    stderr);
         return 2;
     }
@@ -175,7 +188,11 @@ int main(int argc, char** argv)
             quit("the scene was drawn to its end", 3);
         });
     } else if (duringPoster) {
-        endDuringPoster(frmice, mode == QLatin1String("close-during-poster"), arguments.value(1), record);
+        if (duringPosterWrite) {
+            UseNamelessTemporaryFiles(false);
+        }
+        endDuringPoster(frmice, mode == QLatin1String("close-during-poster"), duringPosterWrite, arguments.value(1),
+                        record);
     } else if (atYield) {
         endAtYield(frmice, mode == QLatin1String("close-at-yield"), yield);
     } else if (mode == QLatin1String("draw-and-end")) {
