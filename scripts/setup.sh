@@ -13,10 +13,11 @@ shift $(( $# > 0 ? 1 : 0 ))
 packages=(
   cmake g++ make pkg-config qt6-base-dev libsleef-dev help2man
   fonts-liberation fonts-dejavu-core qt6-translations-l10n qt6-image-formats-plugins
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libwebp-dev
 )
 # The presets with BUILD_TESTING on also find GoogleTest and Google Benchmark.
 case $preset in
-  default | sanitizers) packages+=(libgtest-dev libgmock-dev libbenchmark-dev) ;;
+  default | sanitizers) packages+=(libgtest-dev libgmock-dev libbenchmark-dev parallel) ;;
 esac
 "$root/scripts/install-missing.sh" "${packages[@]}"
 

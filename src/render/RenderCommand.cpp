@@ -3,6 +3,8 @@
 #include "fractal/ParameterText.h"
 #include "surface/PictureFile.h"
 #include "fractal/Poster.h"
+#include "render/JourneyCommand.h"
+#include "render/JourneyOptions.h"
 #include "render/ProgressBar.h"
 #include "render/StopSignals.h"
 
@@ -120,12 +122,16 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
         err.flush();
         return BadUsage;
     };
+    const bool help = arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
+    if (IsJourneyCommand(arguments) && !help && !arguments.contains(QLatin1String("--version"))) {
+        return RunJourneyCommand(arguments, out, err);
+    }
     const ParsedRenderOptions parsed = ParseRenderOptions(arguments);
     if (!parsed.error.isEmpty()) {
         return fail(parsed.error);
     }
     if (parsed.options.showHelp || parsed.options.showVersion) {
-        out.write((parsed.options.showHelp ? RenderUsage() : RenderVersion()).toUtf8());
+        out.write((parsed.options.showHelp ? RenderUsage() + JourneyUsage() : RenderVersion()).toUtf8());
         return 0;
     }
     std::optional<RenderedPictures> pictures;
