@@ -97,7 +97,9 @@ private:
         DrawJourneyFrames(options_.journey, points_, frames, JourneyFramesInFlight(), &StopRequested(),
                           [&](int frame, const QImage& picture) {
                               const QString path = QDir(folder).filePath(JourneyFrameName(frame));
-                              reason = SavePictureFile(path, picture, "png", &StopRequested());
+                              // A frame takes milliseconds to write: a stop lets it finish rather than cut
+                              // it off, and takes effect before the next.
+                              reason = SavePictureFile(path, picture, "png");
                               if (!reason.isEmpty()) {
                                   reason = QStringLiteral("--frames '%1': cannot write %2: %3")
                                                .arg(folder, JourneyFrameName(frame), reason);
