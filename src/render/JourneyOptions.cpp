@@ -56,11 +56,6 @@ std::optional<int> readWhole(const QString& text)
 }
 }
 
-QString JourneyFrameName(int frame)
-{
-    return QStringLiteral("frame-%1.png").arg(frame, 5, 10, QLatin1Char('0'));
-}
-
 bool IsJourneyCommand(const QStringList& arguments)
 {
     for (const QString& argument : arguments) {

@@ -35,6 +35,3 @@ bool IsJourneyCommand(const QStringList& arguments);
 ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments);
 
 QString JourneyUsage();
-
-// frame-00042.png
-QString JourneyFrameName(int frame);
