@@ -11,6 +11,7 @@
 #include "fractal/IcebergScene.h"
 #include "fractal/JuliaPreview.h"
 #include "window/LinkLabel.h"
+#include "window/JourneyDialog.h"
 #include "window/PictureActions.h"
 #include "fractal/ParameterText.h"
 #include "window/SiteLink.h"
@@ -103,6 +104,9 @@ Frmice::Frmice(QWidget* parent)
     Check1->setChecked(true);
     connectHandlers();
     pictureActions_ = new PictureActions(*this, *Picture1, *Pic2, parameters_);
+    pictureActions_->addSceneActions({AddJourneyAction(*this, [this] {
+        return ParameterPoint{parameters_.Cx, parameters_.Cy};
+    })});
     SetYieldHook([this] { pacer_.yieldToEvents(); });
     frmice_Load();
 }

@@ -33,6 +33,9 @@ public:
     bool posterRunning() const { return poster_ != nullptr; }
     PosterJob* poster() const { return poster_.get(); }
 
+    // More actions for the scene's menu, after its own.
+    void addSceneActions(const QList<QAction*>& actions) { moreSceneActions_ += actions; }
+
     QAction* const SaveScene; // "Salva immagine…", Ctrl+S
     QAction* const SavePoster; // "Salva in grande…", Ctrl+Shift+S
     QAction* const CopyScene; // "Copia immagine", Ctrl+C
@@ -64,4 +67,5 @@ private:
     std::unique_ptr<PictureDialogs> dialogs_;
     std::unique_ptr<PosterJob> poster_;
     QDir folder_; // where the last file went, for the next dialog
+    QList<QAction*> moreSceneActions_;
 };
