@@ -11,6 +11,7 @@
 #include "fractal/IcebergScene.h"
 #include "fractal/JuliaPreview.h"
 #include "window/LinkLabel.h"
+#include "window/GrowthPace.h"
 #include "window/JourneyDialog.h"
 #include "window/PictureActions.h"
 #include "fractal/ParameterText.h"
@@ -104,9 +105,12 @@ Frmice::Frmice(QWidget* parent)
     Check1->setChecked(true);
     connectHandlers();
     pictureActions_ = new PictureActions(*this, *Picture1, *Pic2, parameters_);
-    pictureActions_->addSceneActions({AddJourneyAction(*this, [this] {
-        return ParameterPoint{parameters_.Cx, parameters_.Cy};
-    })});
+    growthPace_ = new GrowthPace(*this);
+    pictureActions_->addSceneActions({AddJourneyAction(*this,
+                                                       [this] {
+                                                           return ParameterPoint{parameters_.Cx, parameters_.Cy};
+                                                       }),
+                                      growthPace_->Action});
     SetYieldHook([this] { pacer_.yieldToEvents(); });
     frmice_Load();
 }
@@ -402,7 +406,7 @@ void Frmice::presetClick(int number)
 // The window's scenes continue the process-wide sequence and hand over to the event loop after every column.
 DrawingContext Frmice::sceneContext()
 {
-    return DrawingContext{ProcessUniformRandom(), 1, YieldToEvents};
+    return DrawingContext{ProcessUniformRandom(), 1, YieldToEvents, growthPace_->sceneProgress()};
 }
 
 // Each field reads its new text back into its parameter, so both end at their five-decimal values.

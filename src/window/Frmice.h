@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class GrowthPace;
 class LinkLabel;
 class PictureActions;
 class QCheckBox;
@@ -99,10 +100,11 @@ private:
     void lblsito_Click();
 
     void presetClick(int number);
-    static DrawingContext sceneContext();
+    DrawingContext sceneContext();
     void writeParameterFields();
 
     FractalParameters parameters_;
+    GrowthPace* growthPace_ = nullptr;
     RepaintPacer pacer_;
     PictureActions* pictureActions_ = nullptr;
     int drawingsRunning_ = 0;
