@@ -1,4 +1,5 @@
 #include "fractal/JourneyFrames.h"
+#include "fractal/Poster.h"
 #include "surface/BasePictures.h"
 #include "video/VideoFile.h"
 
@@ -47,6 +48,25 @@ void BM_JourneyFrames(benchmark::State& state)
 BENCHMARK(BM_JourneyFrames)
     ->Arg(1)
     ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+
+// One frame after the other, as the window's live playback draws them: its frames per second at most.
+void BM_JourneyPlayback(benchmark::State& state)
+{
+    const Journey journey = presetLikeJourney(1);
+    const std::vector<ParameterPoint> points = JourneyFramePoints(journey);
+    for (auto _ : state) {
+        for (const ParameterPoint& c : points) {
+            benchmark::DoNotOptimize(DrawScenePicture(JourneyFrameParameters(journey, c), 1));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * FrameCount);
+}
+BENCHMARK(BM_JourneyPlayback)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)

@@ -186,6 +186,10 @@ private:
             codec_->gop_size = std::max(fps * 2, 2);
             av_dict_set(&options, "crf", "18", 0);
             av_dict_set(&options, "preset", "fast", 0);
+            // Each of x264's frame threads and look-ahead frames holds pictures of its own: a few of each keep
+            // a large journey's memory in bounds at little cost in speed.
+            codec_->thread_count = std::min(codec_->thread_count, 8);
+            av_dict_set(&options, "x264-params", "rc-lookahead=20", 0);
         } else if (format_ == VideoFormat::WebM) {
             codec_->bit_rate = 0;
             av_dict_set(&options, "crf", "24", 0);
