@@ -246,6 +246,23 @@ TEST_F(JourneyRenderTest, BadJourneysGiveOneClearErrorAndNoFile)
     }
 }
 
+namespace {
+// Whether the process has a handler for the signal, from the mask of caught signals in /proc/PID/status.
+bool catchesSignal(qint64 processId, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(processId));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1u;
+        }
+    }
+    return false;
+}
+}
+
 TEST_F(JourneyRenderTest, StoppedRunsLeaveNoVideoAndOnlyWholeFrames)
 {
     const QStringList longTrip = ArgumentsOf(
@@ -254,11 +271,11 @@ TEST_F(JourneyRenderTest, StoppedRunsLeaveNoVideoAndOnlyWholeFrames)
         const char* output;
         const char* target;
         int signal;
-        QString startedWhenThere; // the run is stopped once this is in the folder
+        QString startedWhenThere; // the run is stopped once this is in the folder, or soon after start if empty
     };
     const Case cases[] = {
         {"--video", "trip.mp4", SIGINT, QString()},
-        {"--video", "trip.webp", SIGTERM, QString()},
+        {"--video", "trip.gif", SIGTERM, QString()},
         {"--frames", "frames", SIGINT, QStringLiteral("frames/frame-00002.png")},
     };
     for (const Case& c : cases) {
@@ -267,9 +284,13 @@ TEST_F(JourneyRenderTest, StoppedRunsLeaveNoVideoAndOnlyWholeFrames)
         process.setWorkingDirectory(folder.path());
         process.start(Program, longTrip + ArgumentsOf({c.output, c.target}));
         ASSERT_TRUE(process.waitForStarted());
-        // A video is stopped while its frames are drawn and encoded, a frames run once a few are written.
+        // A video is stopped while its frames are drawn, a frames run once a few are written; either only once
+        // the program catches the signal, as the kernel tells.
+        for (int wait = 0; wait < 600 && !catchesSignal(process.processId(), c.signal); ++wait) {
+            QThread::msleep(10);
+        }
         for (int wait = 0; wait < 600; ++wait) {
-            if (c.startedWhenThere.isEmpty() ? wait >= 5 : QFileInfo::exists(path(c.startedWhenThere))) {
+            if (c.startedWhenThere.isEmpty() ? wait >= 20 : QFileInfo::exists(path(c.startedWhenThere))) {
                 break;
             }
             QThread::msleep(50);
