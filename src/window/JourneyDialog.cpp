@@ -145,6 +145,13 @@ JourneyDialog::JourneyDialog(std::function<ParameterPoint()> currentC, QWidget* 
 
 JourneyDialog::~JourneyDialog() = default;
 
+void JourneyDialog::hideEvent(QHideEvent* event)
+{
+    player_->pause();
+    play_->setText(QStringLiteral("Riproduci"));
+    QDialog::hideEvent(event);
+}
+
 Journey JourneyDialog::journey() const
 {
     Journey journey;

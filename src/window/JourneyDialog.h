@@ -40,6 +40,10 @@ public:
     JourneyPlayer& player() const { return *player_; }
     JourneyExportJob* exportJob() const { return export_.get(); }
 
+protected:
+    // Closed or hidden, the dialog stops playing: nobody would see the frames.
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void addCurrentC();
     void removeKeyframe();
