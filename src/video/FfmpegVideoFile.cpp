@@ -71,6 +71,11 @@ public:
 
     ~FfmpegVideoFile() override
     {
+        // A muxer lets go of what it holds (the GIF muxer, its last frame) only in its trailer; written into the
+        // file that is never committed, it goes away with it.
+        if (headerWritten_ && !trailerWritten_) {
+            av_write_trailer(muxer_);
+        }
         sws_freeContext(scaler_);
         av_frame_free(&frame_);
         av_packet_free(&packet_);
@@ -134,6 +139,7 @@ public:
             return reason;
         }
         result = av_write_trailer(muxer_);
+        trailerWritten_ = true;
         avio_flush(io_);
         if (result < 0 || io_->error < 0 || writeFailed_) {
             return writeError(result < 0 ? result : io_->error);
@@ -233,6 +239,7 @@ private:
         if (result < 0) {
             return writeError(result);
         }
+        headerWritten_ = true;
 
         frame_ = av_frame_alloc();
         frame_->format = codec_->pix_fmt;
@@ -326,6 +333,8 @@ private:
     AVPacket* packet_ = nullptr;
     std::int64_t nextFrame_ = 0;
     bool writeFailed_ = false;
+    bool headerWritten_ = false;
+    bool trailerWritten_ = false;
 };
 }
 
