@@ -228,6 +228,7 @@ TEST_F(JourneyRenderTest, BadJourneysGiveOneClearErrorAndNoFile)
         {two + ArgumentsOf({"--video", "a.avi"}), "--video 'a.avi': no video format"},
         {two + ArgumentsOf({"--video", "missing/a.mp4"}), "--video 'missing/a.mp4'"},
         {two + ArgumentsOf({"--video", "missing/a.webp"}), "--video 'missing/a.webp'"},
+        {two + ArgumentsOf({"--video", "missing/a.apng"}), "--video 'missing/a.apng'"},
         {two + ArgumentsOf({"--frames", "taken"}), "--frames 'taken'"},
         {two + ArgumentsOf({"--frames", "out", "--range", "1-70"}), "--range '1-70'"},
         {two + ArgumentsOf({"--video", "a.mp4", "--frames", "out"}), "exclude each other"},
