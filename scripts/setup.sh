@@ -14,10 +14,11 @@ packages=(
   cmake g++ make pkg-config qt6-base-dev libsleef-dev libwebp-dev help2man
   fonts-liberation fonts-dejavu-core qt6-translations-l10n qt6-image-formats-plugins
   libexiv2-dev libqt6sql6-sqlite
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libwebp-dev
 )
 # The presets with BUILD_TESTING on also find GoogleTest and Google Benchmark.
 case $preset in
-  default | sanitizers) packages+=(libgtest-dev libgmock-dev libbenchmark-dev) ;;
+  default | sanitizers) packages+=(libgtest-dev libgmock-dev libbenchmark-dev parallel) ;;
 esac
 "$root/scripts/install-missing.sh" "${packages[@]}"
 

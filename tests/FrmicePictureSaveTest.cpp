@@ -299,7 +299,8 @@ TEST_F(FrmicePictureSaveTest, ARightClickOffersTheActionsAndDrawsNothing)
     };
     const Case cases[] = {
         {frmice.Picture1,
-         {QStringLiteral("Salva immagine…"), QStringLiteral("Salva in grande…"), QStringLiteral("Copia immagine")}},
+         {QStringLiteral("Salva immagine…"), QStringLiteral("Salva in grande…"), QStringLiteral("Copia immagine"),
+          QString(), QStringLiteral("Viaggio…"), QStringLiteral("Guarda crescere")}},
         {frmice.Pic2, {QStringLiteral("Salva anteprima…"), QStringLiteral("Copia anteprima")}},
     };
     for (const Case& c : cases) {

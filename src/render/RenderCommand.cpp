@@ -3,6 +3,8 @@
 #include "fractal/ParameterText.h"
 #include "fractal/PictureRecipe.h"
 #include "fractal/Poster.h"
+#include "render/JourneyCommand.h"
+#include "render/JourneyOptions.h"
 #include "render/ProgressBar.h"
 #include "render/StopSignals.h"
 #include "surface/BasePictures.h"
@@ -231,13 +233,17 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
         err.flush();
         return Failed;
     };
+    const bool help = arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
+    if (IsJourneyCommand(arguments) && !help && !arguments.contains(QLatin1String("--version"))) {
+        return RunJourneyCommand(arguments, out, err);
+    }
     const ParsedRenderOptions parsed = ParseRenderOptions(arguments);
     if (!parsed.error.isEmpty()) {
         return failUsage(parsed.error);
     }
     const RenderOptions& options = parsed.options;
     if (options.showHelp || options.showVersion) {
-        out.write((options.showHelp ? RenderUsage() : RenderVersion()).toUtf8());
+        out.write((options.showHelp ? RenderUsage() + JourneyUsage() : RenderVersion()).toUtf8());
         return 0;
     }
     if (options.scenePath.isEmpty() && options.previewPath.isEmpty()) {

@@ -9,6 +9,8 @@
 #include "fractal/IcebergScene.h"
 #include "fractal/JuliaPreview.h"
 #include "window/LinkLabel.h"
+#include "window/GrowthPace.h"
+#include "window/JourneyDialog.h"
 #include "window/MapMarkerStep.h"
 #include "window/PictureActions.h"
 #include "window/RestoreScene.h"
@@ -94,6 +96,12 @@ Frmice::Frmice(QWidget* parent)
     restoring_ = new RestoreScene(
         *this, [this] { return pictureActions_->shownRecipe(); },
         [this](const SceneRecipe& recipe) { restoreScene(ParametersOf(recipe)); });
+    growthPace_ = new GrowthPace(*this);
+    pictureActions_->addSceneActions({AddJourneyAction(*this,
+                                                       [this] {
+                                                           return ParameterPoint{parameters_.Cx, parameters_.Cy};
+                                                       }),
+                                      growthPace_->Action});
     frmice_Load();
 }
 
@@ -436,7 +444,8 @@ void Frmice::drawPreviewAndScene()
 DrawingContext Frmice::sceneContext()
 {
     sceneStart_ = ProcessUniformRandom();
-    return DrawingContext{ProcessUniformRandom(), Picture1->scale(), [this] { yieldToEvents(); }};
+    return DrawingContext{ProcessUniformRandom(), Picture1->scale(), [this] { yieldToEvents(); },
+                          growthPace_->sceneProgress([this] { yieldToEvents(); })};
 }
 
 void Frmice::yieldToEvents()

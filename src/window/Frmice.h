@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+class GrowthPace;
 class LinkLabel;
 class PictureActions;
 class RestoreScene;
@@ -142,6 +143,7 @@ private:
 
     FractalParameters parameters_;
     UniformRandomSequence sceneStart_; // where the process-wide sequence stood when the current scene began
+    GrowthPace* growthPace_ = nullptr;
     RepaintPacer pacer_;
     std::function<void()> yieldHook_;
     PictureActions* pictureActions_ = nullptr;

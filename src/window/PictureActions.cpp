@@ -125,6 +125,10 @@ void PictureActions::picture1_ContextMenu(const QPoint& position)
     QMenu menu(&window_);
     menu.setObjectName(QStringLiteral("SceneMenu"));
     menu.addActions({SaveScene, SavePoster, CopyScene});
+    if (!moreSceneActions_.isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(moreSceneActions_);
+    }
     menu.exec(scene_.mapToGlobal(position));
 }
 

@@ -37,6 +37,9 @@ public:
     bool posterRunning() const { return poster_ != nullptr; }
     PosterJob* poster() const { return poster_.get(); }
 
+    // More actions for the scene's menu, after its own.
+    void addSceneActions(const QList<QAction*>& actions) { moreSceneActions_ += actions; }
+
     QAction* const SaveScene; // "Salva immagine…", Ctrl+S
     QAction* const SavePoster; // "Salva in grande…", Ctrl+Shift+S
     QAction* const CopyScene; // "Copia immagine", Ctrl+C
@@ -76,4 +79,5 @@ private:
     // Where the last file that was written went, for the next dialog. Only a save that worked counts: the folder of
     // one that failed may be no place for a file dialog at all (/proc).
     QString lastFolder_;
+    QList<QAction*> moreSceneActions_;
 };

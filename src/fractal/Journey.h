@@ -1,0 +1,35 @@
+#pragma once
+
+#include "fractal/FractalParameters.h"
+
+#include <QString>
+
+#include <vector>
+
+// A journey of c: a smooth path through keyframes in the c plane, travelled at constant speed, drawn as
+// round(seconds × fps) frames of the scene at one quality and scale.
+struct Journey {
+    std::vector<ParameterPoint> keyframes;
+    double seconds = 10.0;
+    int fps = 30;
+    bool lowQuality = false; // the iceberg's grid step 0.6 instead of 0.3
+    int scale = 1;
+    bool loop = false; // the path closes, and the frame after the last would be the first
+};
+
+constexpr int MinJourneyFps = 1;
+constexpr int MaxJourneyFps = 120;
+// Frame numbers are written with five digits.
+constexpr int MaxJourneyFrames = 100000;
+
+// One line naming what is wrong with the journey, empty when it can be drawn.
+QString JourneyProblem(const Journey& journey);
+
+// round(seconds × fps); only for a journey without a problem.
+int JourneyFrameCount(const Journey& journey);
+
+// The c of every frame, frame n at time n / fps; only for a journey without a problem.
+std::vector<ParameterPoint> JourneyFramePoints(const Journey& journey);
+
+// What a frame with this c is drawn with: the journey's quality, as iceberg-render's --quality gives it.
+FractalParameters JourneyFrameParameters(const Journey& journey, ParameterPoint c);

@@ -1,0 +1,83 @@
+#include "render/JourneyCommand.h"
+
+#include "fractal/Journey.h"
+#include "render/JourneyOptions.h"
+#include "render/ProgressBar.h"
+#include "render/StopSignals.h"
+#include "video/JourneyExport.h"
+
+#include <charconv>
+
+namespace {
+constexpr int BadUsage = 2;
+
+QByteArray shortest(double value)
+{
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return QByteArray(text, error == std::errc() ? int(end - text) : 0);
+}
+
+QString listFrames(const JourneyOptions& options, QIODevice& out)
+{
+    const std::vector<ParameterPoint> points = JourneyFramePoints(options.journey);
+    QByteArray lines;
+    for (int frame = options.firstFrame; frame <= options.lastFrame; ++frame) {
+        const ParameterPoint c = points[std::size_t(frame)];
+        lines += QByteArray::number(frame) + ' ' + shortest(c.Cx) + ' ' + shortest(c.Cy) + '\n';
+    }
+    if (out.write(lines) != lines.size()) {
+        return QStringLiteral("--list-frames: cannot write: %1").arg(out.errorString());
+    }
+    return QString();
+}
+
+// The reason on failure, naming the option of what failed; empty on success or when stopped.
+QString run(const JourneyOptions& options, QIODevice& out)
+{
+    if (options.output == JourneyOutput::ListFrames) {
+        return listFrames(options, out);
+    }
+    ProgressBar bar(stderr);
+    const auto progress = [&bar](double done) { bar.show(done); };
+    const std::atomic<bool>* stop = &StopRequested();
+    if (options.fromFrames) {
+        const QString reason = JoinJourneyFrames(options.framesFolder, options.journey.fps, options.videoPath,
+                                                 options.videoFormat, stop, progress);
+        // What is wrong with the frames names the folder; what is wrong with writing, the video.
+        const bool aboutFrames = reason.contains(QLatin1String("frame-")) || reason == QLatin1String("no such folder");
+        return reason.isEmpty() ? reason
+                                : QStringLiteral("%1 '%2': %3")
+                                      .arg(aboutFrames ? QStringLiteral("--from-frames") : QStringLiteral("--video"),
+                                           aboutFrames ? options.framesFolder : options.videoPath, reason);
+    }
+    if (options.output == JourneyOutput::Frames) {
+        const QString reason = ExportJourneyFrames(options.journey, options.framesFolder, options.firstFrame,
+                                                   options.lastFrame, stop, progress);
+        return reason.isEmpty() ? reason : QStringLiteral("--frames '%1': %2").arg(options.framesFolder, reason);
+    }
+    const QString reason = ExportJourneyVideo(options.journey, options.videoPath, options.videoFormat, stop, progress);
+    return reason.isEmpty() ? reason : QStringLiteral("--video '%1': %2").arg(options.videoPath, reason);
+}
+}
+
+int RunJourneyCommand(const QStringList& arguments, QIODevice& out, QTextStream& err)
+{
+    const auto fail = [&err](const QString& reason) {
+        err << "iceberg-render: " << reason << '\n' << "Try 'iceberg-render --help'.\n";
+        err.flush();
+        return BadUsage;
+    };
+    const ParsedJourneyOptions parsed = ParseJourneyOptions(arguments);
+    if (!parsed.error.isEmpty()) {
+        return fail(parsed.error);
+    }
+    const QString reason = run(parsed.options, out);
+    if (StopRequested().load()) {
+        return StoppedStatus();
+    }
+    if (!reason.isEmpty()) {
+        return fail(reason);
+    }
+    return 0;
+}

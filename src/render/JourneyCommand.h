@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QIODevice>
+#include <QStringList>
+#include <QTextStream>
+
+// iceberg-render with a journey's arguments: returns the exit status. The frame list goes to out. Once
+// CatchStopSignals() is called, SIGINT and SIGTERM stop it with 128 + the signal's number: a video leaves no
+// file, a frames run its finished frames and no partial one.
+int RunJourneyCommand(const QStringList& arguments, QIODevice& out, QTextStream& err);

@@ -1,0 +1,264 @@
+#include "render/JourneyOptions.h"
+
+#include "fractal/JourneyFile.h"
+#include "surface/Scale.h"
+
+#include <QFileInfo>
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace {
+const QStringList JourneyOptionNames{
+    QStringLiteral("--journey"), QStringLiteral("--through"),     QStringLiteral("--video"),
+    QStringLiteral("--frames"),  QStringLiteral("--list-frames"), QStringLiteral("--from-frames"),
+};
+const QStringList ValueNames{
+    QStringLiteral("--journey"),     QStringLiteral("--through"), QStringLiteral("--seconds"),
+    QStringLiteral("--fps"),         QStringLiteral("--quality"), QStringLiteral("--scale"),
+    QStringLiteral("--video"),       QStringLiteral("--frames"),  QStringLiteral("--range"),
+    QStringLiteral("--from-frames"),
+};
+const QStringList FlagNames{QStringLiteral("--loop"), QStringLiteral("--list-frames")};
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+std::optional<double> readReal(const QString& text)
+{
+    std::string bytes = text.trimmed().toStdString();
+    if (bytes.size() > 1 && bytes.front() == '+' && bytes[1] != '-' && bytes[1] != '+') {
+        bytes.erase(0, 1);
+    }
+    double value = 0.0;
+    const char* end = bytes.data() + bytes.size();
+    const auto [stop, error] = std::from_chars(bytes.data(), end, value);
+    if (bytes.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> readWhole(const QString& text)
+{
+    const std::string bytes = text.trimmed().toStdString();
+    int value = 0;
+    const char* end = bytes.data() + bytes.size();
+    const auto [stop, error] = std::from_chars(bytes.data(), end, value);
+    if (bytes.empty() || error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+}
+
+bool IsJourneyCommand(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        if (JourneyOptionNames.contains(argument.section(QLatin1Char('='), 0, 0))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
+{
+    ParsedJourneyOptions parsed;
+    JourneyOptions& options = parsed.options;
+    const auto fail = [&parsed](const QString& error) {
+        parsed.error = error;
+        return parsed;
+    };
+
+    std::map<QString, QStringList> values;
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const QString& argument = arguments[index];
+        const QString name
+            = argument.startsWith(QLatin1String("--")) ? argument.section(QLatin1Char('='), 0, 0) : argument;
+        if (FlagNames.contains(name)) {
+            if (name != argument) {
+                return fail(QStringLiteral("%1 takes no value").arg(name));
+            }
+            values[name].append(QString());
+        } else if (ValueNames.contains(name)) {
+            if (name != argument) {
+                values[name].append(argument.mid(name.size() + 1));
+            } else if (index + 1 < arguments.size() && !arguments[index + 1].startsWith(QLatin1String("--"))) {
+                values[name].append(arguments[++index]);
+            } else {
+                return fail(QStringLiteral("%1 needs a value").arg(name));
+            }
+        } else if (name == QLatin1String("--preset") || name == QLatin1String("--cx") || name == QLatin1String("--cy")
+                   || name == QLatin1String("--scene") || name == QLatin1String("--preview")) {
+            return fail(QStringLiteral("%1 cannot be combined with a journey").arg(name));
+        } else if (argument.startsWith(QLatin1Char('-'))) {
+            return fail(QStringLiteral("unknown option %1").arg(quoted(name)));
+        } else {
+            return fail(QStringLiteral("unexpected argument %1").arg(quoted(argument)));
+        }
+    }
+    for (const auto& [name, given] : values) {
+        if (given.size() > 1 && name != QLatin1String("--through")) {
+            return fail(QStringLiteral("%1 given more than once").arg(name));
+        }
+    }
+    const auto given = [&values](const char* name) { return values.contains(QLatin1String(name)); };
+    const auto value = [&values](const char* name) { return values.at(QLatin1String(name)).constFirst(); };
+
+    const int outputs = int(given("--video") && !given("--from-frames")) + int(given("--frames"))
+        + int(given("--list-frames")) + int(given("--from-frames"));
+    if (outputs != 1) {
+        return fail(outputs == 0
+                        ? QStringLiteral("a journey needs one output: --video, --frames or --list-frames")
+                        : QStringLiteral("--video, --frames, --list-frames and --from-frames exclude each other"));
+    }
+    options.fromFrames = given("--from-frames");
+    if (options.fromFrames) {
+        if (!given("--video")) {
+            return fail(QStringLiteral("--from-frames needs --video"));
+        }
+        for (const char* name : {"--through", "--seconds", "--loop", "--quality", "--scale", "--range"}) {
+            if (given(name)) {
+                return fail(QStringLiteral("%1 cannot be combined with --from-frames").arg(QLatin1String(name)));
+            }
+        }
+        options.framesFolder = value("--from-frames");
+        if (options.framesFolder.isEmpty()) {
+            return fail(QStringLiteral("--from-frames: empty folder name"));
+        }
+    }
+    if (given("--video")) {
+        options.output = JourneyOutput::Video;
+        options.videoPath = value("--video");
+        const std::optional<VideoFormat> format = VideoFormatFor(options.videoPath);
+        if (options.videoPath.isEmpty() || !format) {
+            return fail(QStringLiteral("--video %1: no video format for this suffix (known: %2)")
+                            .arg(quoted(options.videoPath), VideoSuffixes()));
+        }
+        options.videoFormat = *format;
+    } else if (given("--frames")) {
+        options.output = JourneyOutput::Frames;
+        options.framesFolder = value("--frames");
+        if (options.framesFolder.isEmpty()) {
+            return fail(QStringLiteral("--frames: empty folder name"));
+        }
+    } else {
+        options.output = JourneyOutput::ListFrames;
+    }
+
+    // The journey: from its file or from the line, and the line's values over the file's.
+    Journey& journey = options.journey;
+    if (given("--journey") && given("--through")) {
+        return fail(QStringLiteral("--journey and --through exclude each other"));
+    }
+    if (given("--journey")) {
+        const ParsedJourney read = ReadJourneyFile(value("--journey"));
+        if (!read.error.isEmpty()) {
+            return fail(QStringLiteral("--journey %1: %2").arg(quoted(value("--journey")), read.error));
+        }
+        journey = read.journey;
+    } else if (given("--through")) {
+        journey.keyframes.clear();
+        for (const QString& point : values.at(QStringLiteral("--through"))) {
+            const QStringList parts = point.split(QLatin1Char(','));
+            const std::optional<double> cx = parts.size() == 2 ? readReal(parts[0]) : std::nullopt;
+            const std::optional<double> cy = parts.size() == 2 ? readReal(parts[1]) : std::nullopt;
+            if (!cx || !cy) {
+                return fail(QStringLiteral("--through %1: must be CX,CY, two finite numbers").arg(quoted(point)));
+            }
+            journey.keyframes.push_back({*cx, *cy});
+        }
+    } else if (!options.fromFrames) {
+        return fail(QStringLiteral("a journey needs --journey FILE or --through CX,CY (two or more)"));
+    }
+    if (given("--seconds")) {
+        const std::optional<double> seconds = readReal(value("--seconds"));
+        if (!seconds || *seconds <= 0.0) {
+            return fail(QStringLiteral("--seconds %1: not a number above 0").arg(quoted(value("--seconds"))));
+        }
+        journey.seconds = *seconds;
+    }
+    if (given("--fps")) {
+        const std::optional<int> fps = readWhole(value("--fps"));
+        if (!fps || *fps < MinJourneyFps || *fps > MaxJourneyFps) {
+            return fail(QStringLiteral("--fps %1: not a whole number from %2 to %3")
+                            .arg(quoted(value("--fps")))
+                            .arg(MinJourneyFps)
+                            .arg(MaxJourneyFps));
+        }
+        journey.fps = *fps;
+    }
+    if (given("--scale")) {
+        const std::optional<int> scale = readWhole(value("--scale"));
+        if (!scale || *scale < MinScale || *scale > MaxScale) {
+            return fail(QStringLiteral("--scale %1: not a whole number from %2 to %3")
+                            .arg(quoted(value("--scale")))
+                            .arg(MinScale)
+                            .arg(MaxScale));
+        }
+        journey.scale = *scale;
+    }
+    if (given("--quality")) {
+        const QString quality = value("--quality");
+        if (quality != QLatin1String("high") && quality != QLatin1String("low")) {
+            return fail(QStringLiteral("--quality %1: must be high or low").arg(quoted(quality)));
+        }
+        journey.lowQuality = quality == QLatin1String("low");
+    }
+    if (given("--loop")) {
+        journey.loop = true;
+    }
+    if (options.fromFrames) {
+        return parsed;
+    }
+    const QString problem = JourneyProblem(journey);
+    if (!problem.isEmpty()) {
+        return fail(given("--journey") ? QStringLiteral("--journey %1: %2").arg(quoted(value("--journey")), problem)
+                                       : problem);
+    }
+
+    const int frames = JourneyFrameCount(journey);
+    options.firstFrame = 0;
+    options.lastFrame = frames - 1;
+    if (given("--range")) {
+        if (options.output == JourneyOutput::Video) {
+            return fail(QStringLiteral("--range goes with --frames or --list-frames, not --video"));
+        }
+        const QStringList ends = value("--range").split(QLatin1Char('-'));
+        const std::optional<int> first = ends.size() == 2 ? readWhole(ends[0]) : std::nullopt;
+        const std::optional<int> last = ends.size() == 2 ? readWhole(ends[1]) : std::nullopt;
+        if (!first || !last || *first < 0 || *first > *last || *last >= frames) {
+            return fail(QStringLiteral("--range %1: must be A-B with 0 <= A <= B <= %2, the journey's last frame")
+                            .arg(quoted(value("--range")))
+                            .arg(frames - 1));
+        }
+        options.firstFrame = *first;
+        options.lastFrame = *last;
+    }
+    return parsed;
+}
+
+QString JourneyUsage()
+{
+    return QStringLiteral(
+        "\n"
+        "Journeys: c travels along a smooth path through keyframes at constant speed, one scene a frame.\n"
+        "  --journey=FILE      the journey file (JSON: keyframes, seconds, fps, quality, scale, loop)\n"
+        "  --through=CX,CY     a keyframe, given twice or more instead of --journey\n"
+        "  --seconds=S         the journey's length (default 10)\n"
+        "  --fps=N             frames a second, 1 to 120 (default 30)\n"
+        "  --loop              the path closes: the frame after the last would be the first\n"
+        "  --quality, --scale  as for a still; frame N equals the still of its c\n"
+        "and one output:\n"
+        "  --video=FILE        .mp4 (H.264), .webm (VP9), .gif, .apng or .png (animated PNG), .webp\n"
+        "  --frames=DIR        DIR/frame-00000.png ...; frames already there are kept, so a stopped run\n"
+        "                      goes on where it stopped\n"
+        "  --range=A-B         with --frames or --list-frames: frames A to B only, both included\n"
+        "  --list-frames       one line a frame, 'N CX CY', and nothing drawn\n"
+        "  --from-frames=DIR   with --video (and --fps): joins DIR's frames, drawn before, into a video\n");
+}

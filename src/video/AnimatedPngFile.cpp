@@ -1,0 +1,213 @@
+#include "video/AnimatedPngFile.h"
+
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <future>
+#include <thread>
+
+namespace {
+std::uint32_t crcOf(const char* bytes, qsizetype size, std::uint32_t crc = 0xffffffffu)
+{
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> values{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int bit = 0; bit < 8; ++bit) {
+                c = (c & 1u) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            }
+            values[n] = c;
+        }
+        return values;
+    }();
+    for (qsizetype index = 0; index < size; ++index) {
+        crc = table[(crc ^ std::uint8_t(bytes[index])) & 0xffu] ^ (crc >> 8);
+    }
+    return crc;
+}
+
+void appendNumber(QByteArray& bytes, std::uint32_t value)
+{
+    char big[4];
+    qToBigEndian(value, big);
+    bytes.append(big, 4);
+}
+
+void appendShort(QByteArray& bytes, std::uint16_t value)
+{
+    char big[2];
+    qToBigEndian(value, big);
+    bytes.append(big, 2);
+}
+
+QByteArray chunk(const char* type, const QByteArray& data)
+{
+    QByteArray bytes;
+    appendNumber(bytes, std::uint32_t(data.size()));
+    const qsizetype start = bytes.size();
+    bytes.append(type, 4);
+    bytes.append(data);
+    appendNumber(bytes, crcOf(bytes.constData() + start, bytes.size() - start) ^ 0xffffffffu);
+    return bytes;
+}
+
+// The rows of an RGB picture, each after its filter byte: "up", which costs nothing to choose and suits the
+// sky and the ice, whose rows repeat the ones above.
+QByteArray compressedRows(const QImage& picture)
+{
+    const QImage frame = picture.convertToFormat(QImage::Format_RGB888);
+    const int rowBytes = frame.width() * 3;
+    QByteArray filtered;
+    filtered.resize(qsizetype(frame.height()) * (rowBytes + 1));
+    char* out = filtered.data();
+    for (int y = 0; y < frame.height(); ++y) {
+        const uchar* row = frame.constScanLine(y);
+        const uchar* above = y > 0 ? frame.constScanLine(y - 1) : nullptr;
+        *out++ = above != nullptr ? 2 : 0;
+        for (int x = 0; x < rowBytes; ++x) {
+            *out++ = char(above != nullptr ? uchar(row[x] - above[x]) : row[x]);
+        }
+    }
+    // qCompress writes the zlib stream after four bytes of length of its own. Level 1 is several times faster
+    // than the default and loses a few percent of size on these pictures.
+    return qCompress(filtered, 1).mid(4);
+}
+
+class AnimatedPngFile final : public VideoFile {
+public:
+    AnimatedPngFile(const QString& path, QSize size, int fps)
+        : file_(path)
+        , size_(size)
+        , fps_(fps)
+        , inFlight_(std::size_t(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)))
+    {
+    }
+
+    ~AnimatedPngFile() override
+    {
+        for (std::future<QByteArray>& pending : pending_) {
+            pending.wait();
+        }
+    }
+
+    QString open()
+    {
+        if (!file_.open(QIODevice::WriteOnly)) {
+            return QStringLiteral("cannot write: %1").arg(file_.errorString());
+        }
+        QByteArray header("\x89PNG\r\n\x1a\n", 8);
+        QByteArray size;
+        appendNumber(size, std::uint32_t(size_.width()));
+        appendNumber(size, std::uint32_t(size_.height()));
+        size.append("\x08\x02\x00\x00\x00", 5); // 8 bits a channel, RGB, deflate, no interlace
+        header += chunk("IHDR", size);
+        countAt_ = header.size();
+        header += animationControl(0);
+        return write(header);
+    }
+
+    QString add(const QImage& picture) override
+    {
+        if (picture.size() != size_) {
+            return QStringLiteral("a frame of %1 x %2 in a video of %3 x %4")
+                .arg(picture.width())
+                .arg(picture.height())
+                .arg(size_.width())
+                .arg(size_.height());
+        }
+        pending_.push_back(std::async(std::launch::async, compressedRows, picture));
+        while (pending_.size() >= inFlight_) {
+            const QString reason = writeOldest();
+            if (!reason.isEmpty()) {
+                return reason;
+            }
+        }
+        return QString();
+    }
+
+    QString finish() override
+    {
+        while (!pending_.empty()) {
+            const QString reason = writeOldest();
+            if (!reason.isEmpty()) {
+                return reason;
+            }
+        }
+        QString reason = write(chunk("IEND", QByteArray()));
+        // The number of frames is known only now.
+        if (reason.isEmpty() && !(file_.seek(countAt_) && file_.write(animationControl(frames_)) == 20)) {
+            reason = QStringLiteral("cannot write: %1").arg(file_.errorString());
+        }
+        if (reason.isEmpty() && !file_.commit()) {
+            reason = QStringLiteral("cannot write: %1").arg(file_.errorString());
+        }
+        return reason;
+    }
+
+private:
+    QByteArray animationControl(std::uint32_t frames) const
+    {
+        QByteArray control;
+        appendNumber(control, frames);
+        appendNumber(control, 0); // played on and on
+        return chunk("acTL", control);
+    }
+
+    QString writeOldest()
+    {
+        const QByteArray rows = pending_.front().get();
+        pending_.pop_front();
+        QByteArray control;
+        appendNumber(control, sequence_++);
+        appendNumber(control, std::uint32_t(size_.width()));
+        appendNumber(control, std::uint32_t(size_.height()));
+        appendNumber(control, 0);
+        appendNumber(control, 0);
+        appendShort(control, 1);
+        appendShort(control, std::uint16_t(fps_));
+        control.append("\x00\x00", 2); // nothing disposed, nothing blended: every frame is whole
+        QByteArray bytes = chunk("fcTL", control);
+        if (frames_ == 0) {
+            bytes += chunk("IDAT", rows);
+        } else {
+            QByteArray data;
+            appendNumber(data, sequence_++);
+            data += rows;
+            bytes += chunk("fdAT", data);
+        }
+        ++frames_;
+        return write(bytes);
+    }
+
+    QString write(const QByteArray& bytes)
+    {
+        if (file_.write(bytes) != bytes.size()) {
+            return QStringLiteral("cannot write: %1").arg(file_.errorString());
+        }
+        return QString();
+    }
+
+    QSaveFile file_;
+    QSize size_;
+    int fps_;
+    std::size_t inFlight_;
+    std::deque<std::future<QByteArray>> pending_;
+    qint64 countAt_ = 0;
+    std::uint32_t sequence_ = 0;
+    std::uint32_t frames_ = 0;
+};
+}
+
+OpenedVideoFile OpenAnimatedPngFile(const QString& path, QSize size, int fps)
+{
+    auto file = std::make_unique<AnimatedPngFile>(path, size, fps);
+    const QString reason = file->open();
+    if (!reason.isEmpty()) {
+        return {nullptr, reason};
+    }
+    return {std::move(file), QString()};
+}

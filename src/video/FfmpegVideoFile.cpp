@@ -1,0 +1,349 @@
+#include "video/FfmpegVideoFile.h"
+
+#include "video/GifPalette.h"
+#include "video/PaddedFrame.h"
+
+#include <QSaveFile>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <thread>
+
+namespace {
+QString errorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
+
+struct Codec {
+    const char* muxer;
+    std::vector<const char*> encoders; // the first one libavcodec has
+    AVCodecID fallback; // any encoder of this kind, when none of them is there
+    AVPixelFormat pixelFormat;
+};
+
+Codec codecFor(VideoFormat format)
+{
+    switch (format) {
+    case VideoFormat::Mp4:
+        return {"mp4", {"libx264"}, AV_CODEC_ID_H264, AV_PIX_FMT_YUV420P};
+    case VideoFormat::WebM:
+        return {"webm", {"libvpx-vp9"}, AV_CODEC_ID_VP9, AV_PIX_FMT_YUV420P};
+    case VideoFormat::Gif:
+        return {"gif", {"gif"}, AV_CODEC_ID_GIF, AV_PIX_FMT_PAL8};
+    case VideoFormat::AnimatedPng:
+    case VideoFormat::AnimatedWebP:
+        break;
+    }
+    return {"apng", {"apng"}, AV_CODEC_ID_APNG, AV_PIX_FMT_RGB24};
+}
+
+#if LIBAVFORMAT_VERSION_MAJOR >= 61
+using WrittenBytes = const std::uint8_t*;
+#else
+using WrittenBytes = std::uint8_t*;
+#endif
+
+class FfmpegVideoFile final : public VideoFile {
+public:
+    FfmpegVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
+                    const std::vector<QImage>& paletteSamples)
+        : file_(path)
+        , format_(format)
+        , size_(size)
+    {
+        if (format == VideoFormat::Gif) {
+            palette_.emplace(paletteSamples);
+        }
+        error_ = open(fps);
+    }
+
+    ~FfmpegVideoFile() override
+    {
+        // A muxer lets go of what it holds (the GIF muxer, its last frame) only in its trailer; written into the
+        // file that is never committed, it goes away with it.
+        if (headerWritten_ && !trailerWritten_) {
+            av_write_trailer(muxer_);
+        }
+        sws_freeContext(scaler_);
+        av_frame_free(&frame_);
+        av_packet_free(&packet_);
+        avcodec_free_context(&codec_);
+        if (muxer_ != nullptr) {
+            avformat_free_context(muxer_);
+        }
+        if (io_ != nullptr) {
+            av_freep(&io_->buffer);
+            avio_context_free(&io_);
+        }
+        // The save file, never committed, takes its partial file away.
+    }
+
+    QString openError() const { return error_; }
+
+    QString add(const QImage& picture) override
+    {
+        if (picture.size() != size_) {
+            return QStringLiteral("a frame of %1 x %2 in a video of %3 x %4")
+                .arg(picture.width())
+                .arg(picture.height())
+                .arg(size_.width())
+                .arg(size_.height());
+        }
+        const QImage padded = PaddedFrame(picture, QSize(codec_->width, codec_->height));
+        int result = av_frame_make_writable(frame_);
+        if (result < 0) {
+            return errorText(result);
+        }
+        if (palette_) {
+            std::memcpy(frame_->data[1], palette_->colours().data(), palette_->colours().size() * 4);
+            for (int y = 0; y < padded.height(); ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(padded.constScanLine(y));
+                std::uint8_t* indices = frame_->data[0] + std::ptrdiff_t(y) * frame_->linesize[0];
+                for (int x = 0; x < padded.width(); ++x) {
+                    indices[x] = palette_->indexOf(row[x]);
+                }
+            }
+        } else {
+            const std::uint8_t* source[] = {padded.constBits()};
+            const int stride[] = {int(padded.bytesPerLine())};
+            sws_scale(scaler_, source, stride, 0, padded.height(), frame_->data, frame_->linesize);
+        }
+        frame_->pts = nextFrame_++;
+        result = avcodec_send_frame(codec_, frame_);
+        if (result < 0) {
+            return QStringLiteral("cannot encode: %1").arg(errorText(result));
+        }
+        return writePackets();
+    }
+
+    QString finish() override
+    {
+        int result = avcodec_send_frame(codec_, nullptr);
+        if (result < 0) {
+            return QStringLiteral("cannot encode: %1").arg(errorText(result));
+        }
+        const QString reason = writePackets();
+        if (!reason.isEmpty()) {
+            return reason;
+        }
+        result = av_write_trailer(muxer_);
+        trailerWritten_ = true;
+        avio_flush(io_);
+        if (result < 0 || io_->error < 0 || writeFailed_) {
+            return writeError(result < 0 ? result : io_->error);
+        }
+        if (!file_.commit()) {
+            return QStringLiteral("cannot write: %1").arg(file_.errorString());
+        }
+        return QString();
+    }
+
+private:
+    QString open(int fps)
+    {
+        // Failures come back as one line of ours; the libraries' own notes would only clutter the terminal.
+        av_log_set_level(AV_LOG_QUIET);
+        if (!file_.open(QIODevice::WriteOnly)) {
+            return QStringLiteral("cannot write: %1").arg(file_.errorString());
+        }
+        const Codec codec = codecFor(format_);
+        const AVCodec* encoder = nullptr;
+        for (const char* name : codec.encoders) {
+            encoder = encoder != nullptr ? encoder : avcodec_find_encoder_by_name(name);
+        }
+        if (encoder == nullptr) {
+            encoder = avcodec_find_encoder(codec.fallback);
+        }
+        if (encoder == nullptr) {
+            return QStringLiteral("this build of libavcodec has no %1 encoder").arg(QLatin1String(codec.encoders[0]));
+        }
+        int result = avformat_alloc_output_context2(&muxer_, nullptr, codec.muxer, nullptr);
+        if (result < 0) {
+            return QStringLiteral("no %1 muxer: %2").arg(QLatin1String(codec.muxer), errorText(result));
+        }
+        codec_ = avcodec_alloc_context3(encoder);
+        QSize encoded = size_;
+        if (codec.pixelFormat == AV_PIX_FMT_YUV420P) {
+            encoded = QSize((size_.width() + 1) / 2 * 2, (size_.height() + 1) / 2 * 2);
+        }
+        codec_->width = encoded.width();
+        codec_->height = encoded.height();
+        codec_->time_base = AVRational{1, fps};
+        codec_->framerate = AVRational{fps, 1};
+        codec_->pix_fmt = codec.pixelFormat;
+        codec_->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+        if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) {
+            codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        }
+        AVDictionary* options = nullptr;
+        if (format_ == VideoFormat::Mp4) {
+            codec_->gop_size = std::max(fps * 2, 2);
+            av_dict_set(&options, "crf", "18", 0);
+            av_dict_set(&options, "preset", "fast", 0);
+            // Each of x264's frame threads and look-ahead frames holds pictures of its own: a few of each keep
+            // a large journey's memory in bounds at little cost in speed.
+            codec_->thread_count = std::min(codec_->thread_count, 8);
+            av_dict_set(&options, "x264-params", "rc-lookahead=20", 0);
+        } else if (format_ == VideoFormat::WebM) {
+            codec_->bit_rate = 0;
+            av_dict_set(&options, "crf", "24", 0);
+            av_dict_set(&options, "deadline", "good", 0);
+            av_dict_set(&options, "cpu-used", "4", 0);
+            av_dict_set(&options, "row-mt", "1", 0);
+        } else if (format_ == VideoFormat::AnimatedPng) {
+            // Zlib's fastest level costs a few percent of size and saves most of the time.
+            codec_->compression_level = 1;
+        }
+        if (codec.pixelFormat == AV_PIX_FMT_YUV420P) {
+            codec_->colorspace = AVCOL_SPC_SMPTE170M;
+            codec_->color_primaries = AVCOL_PRI_SMPTE170M;
+            codec_->color_trc = AVCOL_TRC_SMPTE170M;
+            codec_->color_range = AVCOL_RANGE_MPEG;
+        }
+        result = avcodec_open2(codec_, encoder, &options);
+        av_dict_free(&options);
+        if (result < 0) {
+            return QStringLiteral("cannot start the %1 encoder: %2")
+                .arg(QLatin1String(encoder->name), errorText(result));
+        }
+        stream_ = avformat_new_stream(muxer_, nullptr);
+        stream_->time_base = codec_->time_base;
+        avcodec_parameters_from_context(stream_->codecpar, codec_);
+
+        constexpr int BufferSize = 1 << 16;
+        auto* buffer = static_cast<unsigned char*>(av_malloc(BufferSize));
+        io_ = avio_alloc_context(buffer, BufferSize, 1, this, nullptr, &FfmpegVideoFile::writeBytes,
+                                 &FfmpegVideoFile::seekBytes);
+        muxer_->pb = io_;
+        AVDictionary* muxerOptions = nullptr;
+        // Animations play on and on, as pictures in a page do.
+        if (format_ == VideoFormat::AnimatedPng) {
+            av_dict_set(&muxerOptions, "plays", "0", 0);
+        } else if (format_ == VideoFormat::Gif) {
+            av_dict_set(&muxerOptions, "loop", "0", 0);
+        }
+        result = avformat_write_header(muxer_, &muxerOptions);
+        av_dict_free(&muxerOptions);
+        if (result < 0) {
+            return writeError(result);
+        }
+        headerWritten_ = true;
+
+        frame_ = av_frame_alloc();
+        frame_->format = codec_->pix_fmt;
+        frame_->width = codec_->width;
+        frame_->height = codec_->height;
+        result = av_frame_get_buffer(frame_, 0);
+        if (result < 0) {
+            return errorText(result);
+        }
+        packet_ = av_packet_alloc();
+        if (!palette_) {
+            scaler_ = sws_getContext(codec_->width, codec_->height, AV_PIX_FMT_BGRA, codec_->width, codec_->height,
+                                     codec_->pix_fmt, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr,
+                                     nullptr, nullptr);
+            if (scaler_ == nullptr) {
+                return QStringLiteral("cannot convert the frames' pixels");
+            }
+        }
+        return QString();
+    }
+
+    QString writePackets()
+    {
+        for (;;) {
+            int result = avcodec_receive_packet(codec_, packet_);
+            if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) {
+                return QString();
+            }
+            if (result < 0) {
+                return QStringLiteral("cannot encode: %1").arg(errorText(result));
+            }
+            if (packet_->duration == 0) {
+                packet_->duration = 1;
+            }
+            av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
+            packet_->stream_index = stream_->index;
+            result = av_interleaved_write_frame(muxer_, packet_);
+            if (result < 0 || writeFailed_) {
+                return writeError(result);
+            }
+        }
+    }
+
+    QString writeError(int result) const
+    {
+        return QStringLiteral("cannot write: %1").arg(writeFailed_ ? file_.errorString() : errorText(result));
+    }
+
+    static int writeBytes(void* opaque, WrittenBytes bytes, int size)
+    {
+        auto* self = static_cast<FfmpegVideoFile*>(opaque);
+        if (self->file_.write(reinterpret_cast<const char*>(bytes), size) != size) {
+            self->writeFailed_ = true;
+            return AVERROR(EIO);
+        }
+        return size;
+    }
+
+    static std::int64_t seekBytes(void* opaque, std::int64_t offset, int whence)
+    {
+        auto* self = static_cast<FfmpegVideoFile*>(opaque);
+        QSaveFile& file = self->file_;
+        switch (whence & ~AVSEEK_FORCE) {
+        case AVSEEK_SIZE:
+            return file.size();
+        case SEEK_SET:
+            break;
+        case SEEK_CUR:
+            offset += file.pos();
+            break;
+        case SEEK_END:
+            offset += file.size();
+            break;
+        default:
+            return AVERROR(EINVAL);
+        }
+        return file.seek(offset) ? offset : AVERROR(EIO);
+    }
+
+    QSaveFile file_;
+    VideoFormat format_;
+    QSize size_;
+    std::optional<GifPalette> palette_;
+    QString error_;
+    AVFormatContext* muxer_ = nullptr;
+    AVIOContext* io_ = nullptr;
+    AVCodecContext* codec_ = nullptr;
+    AVStream* stream_ = nullptr;
+    SwsContext* scaler_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    std::int64_t nextFrame_ = 0;
+    bool writeFailed_ = false;
+    bool headerWritten_ = false;
+    bool trailerWritten_ = false;
+};
+}
+
+OpenedVideoFile OpenFfmpegVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
+                                    const std::vector<QImage>& paletteSamples)
+{
+    auto file = std::make_unique<FfmpegVideoFile>(path, format, size, fps, paletteSamples);
+    if (!file->openError().isEmpty()) {
+        return {nullptr, file->openError()};
+    }
+    return {std::move(file), QString()};
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The formats a journey is written in, chosen by the file's suffix.
+enum class VideoFormat {
+    Mp4, // H.264
+    WebM, // VP9
+    Gif, // one palette for the whole animation, from sample frames
+    AnimatedPng, // lossless
+    AnimatedWebP, // lossless
+};
+
+// The format for the suffix of path (.mp4, .webm, .gif, .apng or .png, .webp; any case), or nothing.
+std::optional<VideoFormat> VideoFormatFor(const QString& path);
+
+// The suffixes as "apng, gif, mp4, png, webp, webm".
+QString VideoSuffixes();
+
+// True for the formats whose frames come back exactly as they went in.
+bool IsLosslessVideoFormat(VideoFormat format);
+
+// An animation being written: frames go in one after the other, all of the size it was opened with. The file
+// takes its place only on finish(); destroyed before, it leaves nothing behind.
+class VideoFile {
+public:
+    virtual ~VideoFile() = default;
+
+    // The reason on failure, empty on success.
+    virtual QString add(const QImage& frame) = 0;
+    virtual QString finish() = 0;
+};
+
+struct OpenedVideoFile {
+    std::unique_ptr<VideoFile> file;
+    QString error; // one line; empty when file is set
+};
+
+// paletteSamples, a few frames spread over the animation, choose a GIF's colours; the other formats ignore
+// them. Sizes that 4:2:0 formats cannot hold are padded by repeating the last column and row.
+OpenedVideoFile OpenVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
+                              const std::vector<QImage>& paletteSamples = {});

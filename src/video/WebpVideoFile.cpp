@@ -1,0 +1,105 @@
+#include "video/WebpVideoFile.h"
+
+#include <QSaveFile>
+
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+#include <cmath>
+
+namespace {
+class WebpVideoFile final : public VideoFile {
+public:
+    WebpVideoFile(const QString& path, QSize size, int fps)
+        : path_(path)
+        , size_(size)
+        , fps_(fps)
+    {
+        WebPAnimEncoderOptions options;
+        WebPAnimEncoderOptionsInit(&options);
+        options.anim_params.loop_count = 0; // on and on
+        encoder_ = WebPAnimEncoderNew(size.width(), size.height(), &options);
+        WebPConfigInit(&config_);
+        config_.lossless = 1;
+        // The fastest lossless effort: the frames of a journey are much alike, and more effort buys little.
+        config_.method = 0;
+        config_.quality = 25;
+        config_.thread_level = 1;
+    }
+
+    ~WebpVideoFile() override { WebPAnimEncoderDelete(encoder_); }
+
+    bool opened() const { return encoder_ != nullptr; }
+
+    QString add(const QImage& picture) override
+    {
+        if (picture.size() != size_) {
+            return QStringLiteral("a frame of %1 x %2 in a video of %3 x %4")
+                .arg(picture.width())
+                .arg(picture.height())
+                .arg(size_.width())
+                .arg(size_.height());
+        }
+        const QImage frame = picture.convertToFormat(QImage::Format_RGB32);
+        WebPPicture webp;
+        if (!WebPPictureInit(&webp)) {
+            return QStringLiteral("cannot encode: libwebp's version does not match");
+        }
+        webp.use_argb = 1;
+        webp.width = frame.width();
+        webp.height = frame.height();
+        const bool imported = WebPPictureImportBGRX(&webp, frame.constBits(), int(frame.bytesPerLine()));
+        const bool added = imported && WebPAnimEncoderAdd(encoder_, &webp, timestampOf(frames_), &config_);
+        WebPPictureFree(&webp);
+        if (!added) {
+            return QStringLiteral("cannot encode: %1").arg(QString::fromUtf8(WebPAnimEncoderGetError(encoder_)));
+        }
+        ++frames_;
+        return QString();
+    }
+
+    QString finish() override
+    {
+        WebPData data;
+        WebPDataInit(&data);
+        if (!WebPAnimEncoderAdd(encoder_, nullptr, timestampOf(frames_), nullptr)
+            || !WebPAnimEncoderAssemble(encoder_, &data)) {
+            return QStringLiteral("cannot encode: %1").arg(QString::fromUtf8(WebPAnimEncoderGetError(encoder_)));
+        }
+        QSaveFile file(path_);
+        const auto size = qint64(data.size);
+        const bool written = file.open(QIODevice::WriteOnly)
+            && file.write(reinterpret_cast<const char*>(data.bytes), size) == size && file.commit();
+        WebPDataClear(&data);
+        if (!written) {
+            return QStringLiteral("cannot write: %1").arg(file.errorString());
+        }
+        return QString();
+    }
+
+private:
+    int timestampOf(int frame) const { return int(std::lround(frame * 1000.0 / fps_)); }
+
+    QString path_;
+    QSize size_;
+    int fps_;
+    WebPAnimEncoder* encoder_ = nullptr;
+    WebPConfig config_;
+    int frames_ = 0;
+};
+}
+
+OpenedVideoFile OpenWebpVideoFile(const QString& path, QSize size, int fps)
+{
+    // The file is written whole at the end; that it can be is known only then, so look at the folder first.
+    QSaveFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly)) {
+        return {nullptr, QStringLiteral("cannot write: %1").arg(probe.errorString())};
+    }
+    probe.cancelWriting();
+    auto file = std::make_unique<WebpVideoFile>(path, size, fps);
+    if (!file->opened()) {
+        return {nullptr, QStringLiteral("cannot start libwebp's animation encoder")};
+    }
+    return {std::move(file), QString()};
+}
