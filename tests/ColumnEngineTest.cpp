@@ -129,14 +129,13 @@ TEST_P(ColumnEngineTest, EveryPixelEndsWithItsLastWriterAndTheSequenceGoesOnPast
         long lastReported = -1;
         // A drawing that never ends is a failure, not a test run that never ends.
         auto drawing = std::async(std::launch::async, [&] {
-            return DrawColumns(
-                job, surface, random,
-                [&](long column) {
-                    EXPECT_GT(column, lastReported);
-                    lastReported = column;
-                    return true;
-                },
-                c.writes);
+            return DrawColumns(job, surface, random,
+                               [&](long column) {
+                                   EXPECT_GT(column, lastReported);
+                                   lastReported = column;
+                                   return true;
+                               },
+                               {DrawingPriority::OutermostWindowDrawing, c.writes});
         });
         if (drawing.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
             ADD_FAILURE() << "the drawing did not end";

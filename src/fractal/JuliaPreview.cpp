@@ -75,11 +75,10 @@ private:
 };
 }
 
-void DrawJuliaPreview(DrawingSurface& Pic2, const FractalParameters& parameters, int scale)
+void DrawJuliaPreview(DrawingSurface& Pic2, const FractalParameters& parameters, int scale, int priority)
 {
     ResetSurface(Pic2);
     const PreviewColumns columns(parameters, scale, Pic2.grid());
     UniformRandomSequence unused;
-    DrawColumns(
-        columns, Pic2, unused, [](long) { return true; }, ColumnWrites::OnWorkers);
+    DrawColumns(columns, Pic2, unused, [](long) { return true; }, {priority, ColumnWrites::OnWorkers});
 }

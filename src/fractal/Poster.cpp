@@ -8,7 +8,7 @@
 QImage DrawPreviewPicture(FractalParameters parameters, int scale)
 {
     DrawingSurface Pic2 = MakePreviewSurface(scale);
-    DrawJuliaPreview(Pic2, parameters, scale);
+    DrawJuliaPreview(Pic2, parameters, scale, DrawingPriority::Poster);
     return Pic2.takePicture();
 }
 
@@ -17,7 +17,8 @@ std::optional<QImage> DrawScenePicture(FractalParameters parameters, int scale, 
 {
     UniformRandomSequence random;
     DrawingSurface Picture1 = MakeSceneSurface(scale);
-    if (!DrawIcebergScene(Picture1, parameters, {random, scale, {}, progress, stop})) {
+    if (!DrawIcebergScene(Picture1, parameters,
+                          {random, scale, {}, progress, stop, DrawingPriority::Poster, ColumnWrites::OnWorkers})) {
         return std::nullopt;
     }
     return Picture1.takePicture();

@@ -105,5 +105,5 @@ bool DrawSea(DrawingSurface& Picture1, const DrawingContext& context)
             }
             return !context.stopped();
         },
-        context.yieldToEvents ? ColumnWrites::OnCaller : ColumnWrites::OnWorkers);
+        context.columnDrawing());
 }

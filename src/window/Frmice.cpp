@@ -281,7 +281,7 @@ void Frmice::jul_Click()
         return;
     }
     const DrawingInProgress drawing(*this);
-    DrawJuliaPreview(Pic2->surface(), parameters_);
+    DrawJuliaPreview(Pic2->surface(), parameters_, 1, drawingsRunning_);
 }
 
 void Frmice::iceberg_Click()
@@ -391,14 +391,16 @@ void Frmice::presetClick(int number)
     writeParameterFields();
     const DrawingInProgress drawing(*this);
     ResetSurface(Picture1->surface());
-    DrawJuliaPreview(Pic2->surface(), parameters_);
+    DrawJuliaPreview(Pic2->surface(), parameters_, 1, drawingsRunning_);
     DrawIcebergScene(Picture1->surface(), parameters_, sceneContext());
 }
 
-// The window's scenes continue the process-wide sequence and hand over to the event loop after every column.
-DrawingContext Frmice::sceneContext()
+// The window's scenes continue the process-wide sequence and hand over to the event loop after every column; the
+// one started inside another's yield is the one the user waits for, and goes first.
+DrawingContext Frmice::sceneContext() const
 {
-    return DrawingContext{ProcessUniformRandom(), 1, YieldToEvents};
+    return DrawingContext{ProcessUniformRandom(), 1, YieldToEvents, {}, nullptr, drawingsRunning_,
+                          ColumnWrites::OnCaller};
 }
 
 // Each field reads its new text back into its parameter, so both end at their five-decimal values.

@@ -99,7 +99,7 @@ private:
     void lblsito_Click();
 
     void presetClick(int number);
-    static DrawingContext sceneContext();
+    DrawingContext sceneContext() const;
     void writeParameterFields();
 
     FractalParameters parameters_;
