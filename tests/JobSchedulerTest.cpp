@@ -164,3 +164,21 @@ TEST(JobSchedulerTest, WorkersThatTheSystemDoesNotGiveAreLeftOut)
     }
 }
 }
+
+namespace {
+// Workers past a lowered count are parked: a job's wake-up must still reach one that takes it.
+TEST(JobSchedulerTest, AfterTheCountFallsEveryJobQueuedStillRuns)
+{
+    JobScheduler scheduler;
+    ASSERT_EQ(scheduler.useWorkers(8), 8);
+    ASSERT_EQ(scheduler.useWorkers(1), 1);
+    std::vector<std::string> log;
+    std::mutex logMutex;
+    LoggingProvider provider("job", 0, log, logMutex);
+    for (int n = 0; n < 50; ++n) {
+        scheduler.queue(provider, 1);
+        waitUntil([&] { return provider.started == n + 1; });
+    }
+    scheduler.cancel(provider);
+}
+}

@@ -19,6 +19,7 @@ JobScheduler::~JobScheduler()
         quitting_ = true;
     }
     jobQueued_.notify_all();
+    parked_.notify_all();
     for (std::thread& thread : threads_) {
         thread.join();
     }
@@ -43,10 +44,13 @@ int JobScheduler::useWorkers(int count)
             break;
         }
     }
-    const bool more = count > active_;
-    active_ = std::min(count, int(threads_.size()));
-    if (more) {
+    const int active = std::min(count, int(threads_.size()));
+    if (active != active_) {
+        // Workers past the new count leave jobQueued_ for parked_, so that a job's wake-up reaches a worker that
+        // takes it.
+        active_ = active;
         jobQueued_.notify_all();
+        parked_.notify_all();
     }
     return active_;
 }
@@ -102,7 +106,11 @@ void JobScheduler::work(int index)
         if (quitting_) {
             return;
         }
-        Entry* entry = index < active_ ? nextEntry() : nullptr;
+        if (index >= active_) {
+            parked_.wait(lock);
+            continue;
+        }
+        Entry* entry = nextEntry();
         if (entry == nullptr) {
             ++idle_;
             jobQueued_.wait(lock);

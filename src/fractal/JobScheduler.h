@@ -62,11 +62,12 @@ private:
 
     ThreadStarter startThread_;
     std::mutex mutex_;
-    std::condition_variable jobQueued_;
+    std::condition_variable jobQueued_; // for the idle workers that take jobs
+    std::condition_variable parked_; // for the workers past the count
     std::condition_variable jobDone_;
     std::vector<std::unique_ptr<Entry>> entries_; // in the order the providers first queued a job
     std::vector<std::thread> threads_;
     int active_ = 0; // workers with an index below take jobs
-    int idle_ = 0;
+    int idle_ = 0; // waiting for jobQueued_
     bool quitting_ = false;
 };
