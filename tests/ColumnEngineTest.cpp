@@ -296,9 +296,10 @@ TEST(ColumnEngineDrawingsAtOnceTest, TheDrawingOfHigherPriorityFinishesFirstThou
     EXPECT_EQ(outerFinished, 2);
 }
 
-// Every wait of a drawing looks at its stop, even where no worker comes: here all are kept busy by a drawing of
-// higher priority that does not end until the test says.
-TEST(ColumnEngineDrawingsAtOnceTest, AStopEndsADrawingWhoseWorkersAreAllTakenElsewhere)
+// Where every worker is kept busy by a drawing of higher priority that does not end until the test says, a drawing
+// that its calling thread writes is computed there too and ends; one that the workers must write ends at its stop,
+// since every wait looks at it.
+TEST(ColumnEngineDrawingsAtOnceTest, WithEveryWorkerTakenADrawingEndsOnItsCallingThreadOrAtItsStop)
 {
     SetRenderWorkerCount(2);
     class Blocker final : public JobProvider {
@@ -321,17 +322,32 @@ TEST(ColumnEngineDrawingsAtOnceTest, AStopEndsADrawingWhoseWorkersAreAllTakenEls
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     for (const ColumnWrites writes : {ColumnWrites::OnCaller, ColumnWrites::OnWorkers}) {
-        SCOPED_TRACE(writes == ColumnWrites::OnCaller ? "written by the calling thread" : "written by the workers");
+        const bool onCaller = writes == ColumnWrites::OnCaller;
+        SCOPED_TRACE(onCaller ? "written by the calling thread" : "written by the workers");
         DrawingSurface surface(3000, 3000, {Colour(), QImage(), {}});
-        const ShadedJob job(20, surface.grid());
+        constexpr long Columns = 20;
+        const ShadedJob job(Columns, surface.grid());
         std::atomic<bool> stop{false};
         UniformRandomSequence random;
         auto drawing = std::async(std::launch::async, [&] {
             return DrawColumns(job, surface, random, [](long) { return true; },
                                {DrawingPriority::Poster, writes, &stop});
         });
+        if (onCaller) {
+            if (drawing.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+                ADD_FAILURE() << "the calling thread did not draw its columns itself";
+                std::_Exit(1);
+            }
+            EXPECT_TRUE(drawing.get());
+            UniformRandomSequence after;
+            after.skip(Columns);
+            EXPECT_EQ(random, after);
+            EXPECT_EQ(surface.pixel(Columns - 1, surface.height() - 1).argb(),
+                      ShadedJob::colour(Columns - 1, 0).argb());
+            continue;
+        }
         EXPECT_EQ(drawing.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
-            << "the drawing ended with no worker to compute it";
+            << "the drawing ended with no worker to write it";
         stop = true;
         if (drawing.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
             ADD_FAILURE() << "the stop did not end the drawing";

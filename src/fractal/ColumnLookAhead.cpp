@@ -1,5 +1,33 @@
 #include "fractal/ColumnLookAhead.h"
 
+#include <algorithm>
+
+template<typename Predicate>
+bool ColumnLookAhead::helpOrWait(std::unique_lock<std::mutex>& lock, ColumnWork kind, const PendingColumn& pending,
+                                 Predicate ready)
+{
+    queueOffered(lock);
+    while (!ready()) {
+        if (drawing_.stopped()) {
+            return false;
+        }
+        std::deque<Job>& queue = queues_[std::size_t(kind)];
+        // Its pieces are queued in order, so the first found is the one needed soonest.
+        const auto queued
+            = std::find_if(queue.begin(), queue.end(), [&](const Job& job) { return job.column.get() == &pending; });
+        if (queued != queue.end()) {
+            const Job job = std::move(*queued);
+            queue.erase(queued);
+            complete(job, lock);
+            continue;
+        }
+        drawingWaits_ = true;
+        drawingDone_.wait_for(lock, LookInterval);
+        drawingWaits_ = false;
+    }
+    return true;
+}
+
 bool ColumnLookAhead::draw(UniformRandomSequence& random, const std::function<bool(long)>& afterColumn)
 {
     std::unique_lock lock(mutex_);
@@ -15,7 +43,7 @@ bool ColumnLookAhead::draw(UniformRandomSequence& random, const std::function<bo
         }
         extend();
         const std::shared_ptr<PendingColumn> pending = ahead_.front();
-        if (!waitFor(lock, [&] { return pending->scanned; })) {
+        if (!helpOrWait(lock, ColumnWork::Scan, *pending, [&] { return pending->scanned; })) {
             return false;
         }
         if (!pending->placing) {
@@ -23,7 +51,8 @@ bool ColumnLookAhead::draw(UniformRandomSequence& random, const std::function<bo
         }
         // Draws each run of placed pieces at once, with the lock released.
         for (int drawn = 0; drawn < pending->column->pieces;) {
-            if (!waitFor(lock, [&] { return pending->done[std::size_t(drawn)] != 0; })) {
+            if (!helpOrWait(lock, ColumnWork::Place, *pending,
+                            [&] { return pending->done[std::size_t(drawn)] != 0; })) {
                 return false;
             }
             int ready = drawn;

@@ -15,4 +15,10 @@ public:
 
     // False when afterColumn or the stop ends it early.
     bool draw(UniformRandomSequence& random, const std::function<bool(long)>& afterColumn);
+
+private:
+    // Waits until ready, or false at a stop. Meanwhile the calling thread runs the job of the column that it waits
+    // for itself while no worker has taken it, as when the workers serve other drawings.
+    template<typename Predicate>
+    bool helpOrWait(std::unique_lock<std::mutex>& lock, ColumnWork kind, const PendingColumn& pending, Predicate ready);
 };

@@ -133,11 +133,11 @@ void ColumnsAhead::executeJob()
     } else {
         complete(job, lock);
     }
-    queueOffered(lock);
+    // The drawing first: handing jobs over wakes workers, which may take this thread's processor for a while.
     notifyDrawing();
+    queueOffered(lock);
 }
 
-// Scans a column or places a piece with the lock released, then reports it.
 void ColumnsAhead::complete(const Job& job, std::unique_lock<std::mutex>& lock)
 {
     PendingColumn& pending = *job.column;

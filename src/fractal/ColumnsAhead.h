@@ -105,8 +105,11 @@ protected:
     std::array<std::deque<Job>, 3> queues_; // by ColumnWork
     int offered_ = 0; // jobs not yet handed to the scheduler
 
-private:
+    // Scans a column or places a piece with the lock released, then reports it: on a worker, or on the calling
+    // thread where it needs the job next and no worker has taken it.
     void complete(const Job& job, std::unique_lock<std::mutex>& lock);
+
+private:
     bool workersStopped_ = false;
 };
 

@@ -57,7 +57,7 @@ int JobScheduler::useWorkers(int count)
 
 void JobScheduler::queue(JobProvider& provider, int jobs)
 {
-    int wake = 0;
+    bool wake = false;
     {
         const std::lock_guard lock(mutex_);
         Entry* entry = entryOf(provider);
@@ -69,10 +69,11 @@ void JobScheduler::queue(JobProvider& provider, int jobs)
             return;
         }
         entry->queued += jobs;
-        wake = std::min(jobs, idle_);
+        wake = idle_ > 0;
     }
-    // A busy worker takes the next job itself: only idle ones are woken.
-    for (int n = 0; n < wake; ++n) {
+    // One worker at most, which wakes the next if it leaves jobs queued: the caller, often the drawing's busiest
+    // thread, pays for one wake-up, and a busy worker takes the next job itself.
+    if (wake) {
         jobQueued_.notify_one();
     }
 }
@@ -120,7 +121,11 @@ void JobScheduler::work(int index)
         --entry->queued;
         ++entry->running;
         JobProvider& provider = *entry->provider;
+        const bool wakeNext = idle_ > 0 && nextEntry() != nullptr;
         lock.unlock();
+        if (wakeNext) {
+            jobQueued_.notify_one();
+        }
         provider.executeJob();
         lock.lock();
         if (--entry->running == 0 && entry->cancelled) {
