@@ -24,7 +24,8 @@ void BM_Scene(benchmark::State& state, int scale)
     for (auto _ : state) {
         UniformRandomSequence random;
         DrawingSurface Picture1 = MakeSceneSurface(scale);
-        DrawIcebergScene(Picture1, preset1(), {random, scale});
+        DrawIcebergScene(Picture1, preset1(),
+                         {random, scale, {}, {}, nullptr, DrawingPriority::Poster, ColumnWrites::OnWorkers});
         benchmark::DoNotOptimize(Picture1.pixel(0, 0));
     }
     SetRenderWorkerCount(DefaultRenderWorkerCount());

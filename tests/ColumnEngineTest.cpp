@@ -1,11 +1,16 @@
 #include "fractal/ColumnEngine.h"
+#include "fractal/JobScheduler.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <future>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The engine on a job of its own, apart from any landscape: every pixel ends with the colour of its last writer in
@@ -129,14 +134,13 @@ TEST_P(ColumnEngineTest, EveryPixelEndsWithItsLastWriterAndTheSequenceGoesOnPast
         long lastReported = -1;
         // A drawing that never ends is a failure, not a test run that never ends.
         auto drawing = std::async(std::launch::async, [&] {
-            return DrawColumns(
-                job, surface, random,
-                [&](long column) {
-                    EXPECT_GT(column, lastReported);
-                    lastReported = column;
-                    return true;
-                },
-                c.writes);
+            return DrawColumns(job, surface, random,
+                               [&](long column) {
+                                   EXPECT_GT(column, lastReported);
+                                   lastReported = column;
+                                   return true;
+                               },
+                               {DrawingPriority::OutermostWindowDrawing, c.writes});
         });
         if (drawing.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
             ADD_FAILURE() << "the drawing did not end";
@@ -165,4 +169,198 @@ INSTANTIATE_TEST_SUITE_P(Workers, ColumnEngineTest, testing::Values(0, 2, -1),
                          [](const testing::TestParamInfo<int>& info) {
                              return info.param < 0 ? std::string("OnePerCore") : std::to_string(info.param);
                          });
+}
+
+namespace {
+// Its columns are coloured by a shade that the test may change between columns, as a yield changes c: the
+// engine must draw every column after the change from the new shade, whatever the workers computed ahead. Each
+// piece may take a while, so that drawings at once overlap.
+class ShadedJob final : public ColumnJob {
+public:
+    ShadedJob(long columns, const PixelGrid& grid, std::chrono::microseconds pieceTime = {})
+        : columns_(columns)
+        , grid_(grid)
+        , pieceTime_(pieceTime)
+    {
+    }
+
+    std::uint32_t shade = 0;
+
+    long columnCount() const override { return columns_; }
+    std::unique_ptr<Column> column(long index) const override
+    {
+        auto column = std::make_unique<Shaded>();
+        column->index = index;
+        column->shade = shade;
+        return column;
+    }
+    bool sameInput(const Column& a, const Column& b) const override
+    {
+        return static_cast<const Shaded&>(a).shade == static_cast<const Shaded&>(b).shade;
+    }
+    void scan(Column& column) const override
+    {
+        column.pieces = Pieces;
+        column.randomValues = 1;
+        column.pixels = std::size_t(Pieces * grid_.height());
+    }
+    void place(const Column& base, int piece, PlacedPixels& out) const override
+    {
+        const auto& column = static_cast<const Shaded&>(base);
+        std::this_thread::sleep_for(pieceTime_);
+        // Column k covers the image's column k, each piece a part of its rows.
+        for (int y = piece; y < grid_.height(); y += Pieces) {
+            out.place(grid_, float(column.index % grid_.width()), float(y), colour(column.index, column.shade));
+        }
+    }
+
+    static Colour colour(long index, std::uint32_t shade) { return Colour::fromArgb(std::uint32_t(index) + shade); }
+
+private:
+    static constexpr int Pieces = 3;
+    struct Shaded : Column {
+        long index = 0;
+        std::uint32_t shade = 0;
+    };
+
+    long columns_;
+    PixelGrid grid_;
+    std::chrono::microseconds pieceTime_;
+};
+
+TEST_P(ColumnEngineTest, AColumnAfterItsInputChangedIsComputedFromTheNewInput)
+{
+    constexpr long Columns = 300;
+    constexpr std::uint32_t NewShade = 1'000'000;
+    for (const long changedAfter : {0L, 7L, 150L, Columns - 2}) {
+        SCOPED_TRACE(testing::Message() << "shade changed after column " << changedAfter);
+        DrawingSurface surface(Columns, 40, {Colour(), QImage(), {}});
+        ShadedJob job(Columns, surface.grid());
+        UniformRandomSequence random;
+        EXPECT_TRUE(DrawColumns(job, surface, random,
+                                [&](long column) {
+                                    if (column == changedAfter) {
+                                        job.shade = NewShade;
+                                    }
+                                    return true;
+                                },
+                                {}));
+        long wrong = 0;
+        for (int x = 0; x < Columns; ++x) {
+            const Colour expected = ShadedJob::colour(x, x > changedAfter ? NewShade : 0);
+            for (int y = 0; y < surface.height(); ++y) {
+                wrong += surface.pixel(x, y).argb() != expected.argb();
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// The window's nested drawing is started inside a yield of the one it interrupts, whose work ahead is still
+// queued; here the two run from two threads, the higher priority started second, with as much work as the other.
+TEST(ColumnEngineDrawingsAtOnceTest, TheDrawingOfHigherPriorityFinishesFirstThoughStartedSecond)
+{
+    SetRenderWorkerCount(2);
+    constexpr long Columns = 60;
+    DrawingSurface outerSurface(Columns, 30, {Colour(), QImage(), {}});
+    DrawingSurface nestedSurface(Columns, 30, {Colour(), QImage(), {}});
+    const ShadedJob outerJob(Columns, outerSurface.grid(), std::chrono::microseconds(1000));
+    const ShadedJob nestedJob(Columns, nestedSurface.grid(), std::chrono::microseconds(1000));
+    std::atomic<int> finished{0};
+    int outerFinished = 0;
+    int nestedFinished = 0;
+    std::promise<void> outerBegun;
+    std::thread outer([&] {
+        UniformRandomSequence random;
+        DrawColumns(outerJob, outerSurface, random,
+                    [&](long column) {
+                        if (column == 0) {
+                            outerBegun.set_value();
+                        }
+                        return true;
+                    },
+                    {DrawingPriority::OutermostWindowDrawing});
+        outerFinished = ++finished;
+    });
+    outerBegun.get_future().wait();
+    std::thread nested([&] {
+        UniformRandomSequence random;
+        DrawColumns(nestedJob, nestedSurface, random, [](long) { return true; },
+                    {DrawingPriority::OutermostWindowDrawing + 1});
+        nestedFinished = ++finished;
+    });
+    outer.join();
+    nested.join();
+    SetRenderWorkerCount(DefaultRenderWorkerCount());
+    EXPECT_EQ(nestedFinished, 1);
+    EXPECT_EQ(outerFinished, 2);
+}
+
+// Where every worker is kept busy by a drawing of higher priority that does not end until the test says, a drawing
+// that its calling thread writes is computed there too and ends; one that the workers must write ends at its stop,
+// since every wait looks at it.
+TEST(ColumnEngineDrawingsAtOnceTest, WithEveryWorkerTakenADrawingEndsOnItsCallingThreadOrAtItsStop)
+{
+    SetRenderWorkerCount(2);
+    class Blocker final : public JobProvider {
+    public:
+        int priority() const override { return 1'000; }
+        void executeJob() override
+        {
+            ++running;
+            std::unique_lock lock(mutex);
+            released.wait(lock, [this] { return free; });
+        }
+        std::atomic<int> running{0};
+        std::mutex mutex;
+        std::condition_variable released;
+        bool free = false;
+    } blocker;
+    ASSERT_EQ(JobScheduler::shared().useWorkers(2), 2);
+    JobScheduler::shared().queue(blocker, 2);
+    while (blocker.running < 2) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (const ColumnWrites writes : {ColumnWrites::OnCaller, ColumnWrites::OnWorkers}) {
+        const bool onCaller = writes == ColumnWrites::OnCaller;
+        SCOPED_TRACE(onCaller ? "written by the calling thread" : "written by the workers");
+        DrawingSurface surface(3000, 3000, {Colour(), QImage(), {}});
+        constexpr long Columns = 20;
+        const ShadedJob job(Columns, surface.grid());
+        std::atomic<bool> stop{false};
+        UniformRandomSequence random;
+        auto drawing = std::async(std::launch::async, [&] {
+            return DrawColumns(job, surface, random, [](long) { return true; },
+                               {DrawingPriority::Poster, writes, &stop});
+        });
+        if (onCaller) {
+            if (drawing.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+                ADD_FAILURE() << "the calling thread did not draw its columns itself";
+                std::_Exit(1);
+            }
+            EXPECT_TRUE(drawing.get());
+            UniformRandomSequence after;
+            after.skip(Columns);
+            EXPECT_EQ(random, after);
+            EXPECT_EQ(surface.pixel(Columns - 1, surface.height() - 1).argb(),
+                      ShadedJob::colour(Columns - 1, 0).argb());
+            continue;
+        }
+        EXPECT_EQ(drawing.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
+            << "the drawing ended with no worker to write it";
+        stop = true;
+        if (drawing.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << "the stop did not end the drawing";
+            std::_Exit(1);
+        }
+        EXPECT_FALSE(drawing.get());
+    }
+    {
+        const std::lock_guard lock(blocker.mutex);
+        blocker.free = true;
+    }
+    blocker.released.notify_all();
+    JobScheduler::shared().cancel(blocker);
+    SetRenderWorkerCount(DefaultRenderWorkerCount());
+}
 }

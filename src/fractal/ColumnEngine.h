@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fractal/DrawingOrder.h"
 #include "surface/DrawingSurface.h"
 #include "surface/UniformRandom.h"
 
@@ -39,20 +40,14 @@ public:
     virtual void place(const Column& column, int piece, PlacedPixels& out) const = 0;
 };
 
-// Who may write the pixels. OnCaller: every pixel is written on the calling thread in drawing order, and
-// afterColumn runs there after every column; it may change the layer's state, the sequence or the surface (a yield
-// to the event loop). OnWorkers: on a poster's large surface the workers write too, each band of rows by one worker
-// at a time, column after column, so that every pixel still ends with the colour of its last writer in drawing
-// order; afterColumn then runs on the calling thread about ten times a second with the last column handed to the
-// writers, and must change nothing that the drawing reads.
-enum class ColumnWrites { OnCaller, OnWorkers };
-
-// Draws every column of the job, continuing random. Columns are scanned and placed ahead on the render workers;
-// each column's random values start where the earlier columns leave the sequence, found from their scans. Before a
-// column is drawn, work computed ahead from another input or sequence than it finds is dropped. afterColumn returns
-// false to stop; so does DrawColumns then.
+// Draws every column of the job, continuing random. Columns are scanned and placed ahead on the render workers,
+// shared with the other drawings of the process by priority; each column's random values start where the earlier
+// columns leave the sequence, found from their scans. Before a column is drawn, work computed ahead from another
+// input or sequence than it finds is dropped. Where no worker thread can be started, the calling thread draws
+// every column itself. afterColumn returns false to stop; so does DrawColumns then, and also when the drawing's
+// stop is set while it waits.
 bool DrawColumns(const ColumnJob& job, DrawingSurface& surface, UniformRandomSequence& random,
-                 const std::function<bool(long column)>& afterColumn, ColumnWrites writes);
+                 const std::function<bool(long column)>& afterColumn, const ColumnDrawing& drawing);
 
 // How many workers drawings started from now on use: by default one per core, none on a single core, where the
 // calling thread computes every column itself. 0 means none.

@@ -1,18 +1,24 @@
 #pragma once
 
+#include "fractal/DrawingOrder.h"
 #include "surface/UniformRandom.h"
 
 #include <atomic>
 #include <functional>
 
-// What a scene is drawn with besides its surface and parameters. The window passes the process-wide sequence and
-// its hand-over to the event loop; a poster or a test passes its own, so that a drawing can run on any thread.
+// What a scene is drawn with besides its surface and parameters. The window passes the process-wide sequence, its
+// hand-over to the event loop and its nesting depth as the priority; a poster or a test passes its own, so that a
+// drawing can run on any thread.
 struct DrawingContext {
     UniformRandomSequence& random; // the sequence that the drawing continues
     int scale = 1; // K: the picture K times larger and K times denser
     std::function<void()> yieldToEvents = {}; // after every column of the iceberg; empty for none
     std::function<void(double done)> progress = {}; // the part of the scene drawn so far, 0 to 1
-    const std::atomic<bool>* stop = nullptr; // when set, the drawing ends after its current column
+    const std::atomic<bool>* stop = nullptr; // when set, the drawing ends after its current column or in a wait
+    int priority = DrawingPriority::OutermostWindowDrawing;
+    // OnWorkers only where nothing the drawing reads changes before its end: no yield, parameters of its own.
+    ColumnWrites writes = ColumnWrites::OnCaller;
 
     bool stopped() const { return stop != nullptr && stop->load(std::memory_order_relaxed); }
+    ColumnDrawing columnDrawing() const { return {priority, writes, stop}; }
 };

@@ -144,7 +144,7 @@ void PlaceIcebergPoints(const IcebergColumnInput& input, const IcebergColumnScan
     const double scale = input.scale;
     const double X = input.X;
     random.skip(std::uint64_t(first->firstStep) * RandomValuesPerStep);
-    BlockValues s;
+    BlockValues block; // the values of one block of steps, from formula to placing
     // Each value is computed by the operations of the formulas, in their order; only whole products and the
     // leading sums of the formulas are taken out of the loops.
     for (const IcebergGridPoint* point = first; point != last; ++point) {
@@ -162,43 +162,45 @@ void PlaceIcebergPoints(const IcebergColumnInput& input, const IcebergColumnScan
         for (int firstStep = 0; firstStep < point->steps; firstStep += BlockSteps) {
             const int n = std::min(BlockSteps, point->steps - firstStep);
             const double* const i = heights.values.data() + firstStep;
-            const double* const redI = heights.times2_5.data() + firstStep;
-            const double* const blueI = heights.times4.data() + firstStep;
+            const double* const iTimes2_5 = heights.times2_5.data() + firstStep; // in red and green
+            const double* const iTimes4 = heights.times4.data() + firstStep; // in blue
             const double* const negatedI = heights.negated.data() + firstStep;
             for (int k = 0; k < n; ++k) {
                 const double v = i[k] + rowPart + columnPart + 120.0;
-                s.cosArgument[k] = (v - uWave) / 3.0;
-                s.sinArgument[k] = (u + 0.75 * v) / 25.0 + 20.0;
-                s.reflectionY[k] = float(1.5 * v * scale);
-                s.iceY[k] = float(1.5 * (negatedI[k] + rowPart + columnPart + 120.0) * scale);
-                const double red = redH + redI[k];
-                const double green = greenH + redI[k];
-                const double blue = std::fabs(blueH + blueI[k]);
-                s.redBase[k] = std::fabs(red * 0.4);
-                s.greenBase[k] = std::fabs(green * 0.5);
-                s.blueBase[k] = 30.0 + blue * 0.48;
-                s.iceColour[k]
+                block.cosArgument[k] = (v - uWave) / 3.0;
+                block.sinArgument[k] = (u + 0.75 * v) / 25.0 + 20.0;
+                block.reflectionY[k] = float(1.5 * v * scale);
+                block.iceY[k] = float(1.5 * (negatedI[k] + rowPart + columnPart + 120.0) * scale);
+                const double red = redH + iTimes2_5[k];
+                const double green = greenH + iTimes2_5[k];
+                const double blue = std::fabs(blueH + iTimes4[k]);
+                block.redBase[k] = std::fabs(red * 0.4);
+                block.greenBase[k] = std::fabs(green * 0.5);
+                block.blueBase[k] = 30.0 + blue * 0.48;
+                block.iceColour[k]
                     = packedColour(roundedChannel(80.0 + std::fabs(red * 0.7)),
                                    roundedChannel(110.0 + std::fabs(green * 0.7)), roundedChannel(120.0 + blue * 0.9));
             }
-            CosinesOf(s.cosArgument.data(), s.cosine.data(), n);
-            SinesOf(s.sinArgument.data(), s.sine.data(), n);
+            CosinesOf(block.cosArgument.data(), block.cosine.data(), n);
+            SinesOf(block.sinArgument.data(), block.sine.data(), n);
             for (int k = 0; k < n; ++k) {
-                random.next4(s.random1[k], s.random2[k], s.random3[k], s.random4[k]);
+                random.next4(block.random1[k], block.random2[k], block.random3[k], block.random4[k]);
             }
             for (int k = 0; k < n; ++k) {
                 // The random products are single precision.
-                s.reflectionX[k] = float((reflectionLeft + double(8.0f * s.random1[k])) * scale);
-                s.reflectionColour[k] = packedColour(
-                    roundedChannel(s.redBase[k] + double(15.0f * s.random2[k])),
-                    roundedChannel(double(15.0f * s.random3[k]) + s.greenBase[k] + std::fabs(15.0 * s.cosine[k])),
-                    roundedChannel(s.blueBase[k] + std::fabs(70.0 * s.sine[k]) + double(15.0f * s.random4[k])));
+                block.reflectionX[k] = float((reflectionLeft + double(8.0f * block.random1[k])) * scale);
+                block.reflectionColour[k]
+                    = packedColour(roundedChannel(block.redBase[k] + double(15.0f * block.random2[k])),
+                                   roundedChannel(double(15.0f * block.random3[k]) + block.greenBase[k]
+                                                  + std::fabs(15.0 * block.cosine[k])),
+                                   roundedChannel(block.blueBase[k] + std::fabs(70.0 * block.sine[k])
+                                                  + double(15.0f * block.random4[k])));
             }
             for (int k = 0; k < n; ++k) {
                 if (ReflectedStep(firstStep + k, input.scale)) {
-                    place(s.reflectionX[k], s.reflectionY[k], s.reflectionColour[k]);
+                    place(block.reflectionX[k], block.reflectionY[k], block.reflectionColour[k]);
                 }
-                place(iceX, s.iceY[k], s.iceColour[k]);
+                place(iceX, block.iceY[k], block.iceColour[k]);
             }
         }
     }

@@ -138,5 +138,5 @@ bool DrawIcebergLayer(DrawingSurface& Picture1, const FractalParameters& paramet
             }
             return !context.stopped();
         },
-        context.yieldToEvents ? ColumnWrites::OnCaller : ColumnWrites::OnWorkers);
+        context.columnDrawing());
 }

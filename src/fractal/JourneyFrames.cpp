@@ -45,7 +45,8 @@ bool DrawJourneyFrames(const Journey& journey, const std::vector<ParameterPoint>
             const ParameterPoint c = points.at(std::size_t(frames[index]));
             std::optional<QImage> picture;
             try {
-                picture = DrawScenePicture(JourneyFrameParameters(journey, c), journey.scale, {}, &halt);
+                picture = DrawScenePicture(JourneyFrameParameters(journey, c), journey.scale, {}, &halt, {},
+                                           DrawingPriority::AnimationFrame);
             } catch (const std::bad_alloc&) {
                 // Not enough memory for the frame: the journey ends there, as when a frame fails.
             }

@@ -5,7 +5,8 @@
 #include "fractal/FractalParameters.h"
 
 // The landscape drawn point by point from the formulas alone, on the calling thread, as the rules read: the
-// reference that the fast renderers are held to, pixel for pixel. Slow by design.
+// reference that the fast renderers are held to: the same pixels but for a rare value on a rounding boundary, off
+// by 1 in one channel. Slow by design.
 
 void PlainJuliaPreview(DrawingSurface& Pic2, const FractalParameters& parameters, int scale);
 

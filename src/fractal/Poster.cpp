@@ -25,17 +25,19 @@ QImage DrawPreviewPicture(FractalParameters parameters, int scale)
 {
     ensureMemoryFor(QSize(PreviewSize, PreviewSize) * scale);
     DrawingSurface Pic2 = MakePreviewSurface(scale);
-    DrawJuliaPreview(Pic2, parameters, scale);
+    DrawJuliaPreview(Pic2, parameters, scale, DrawingPriority::Poster);
     return Pic2.takePicture();
 }
 
 std::optional<QImage> DrawScenePicture(FractalParameters parameters, int scale, UniformRandomSequence start,
-                                       const std::atomic<bool>* stop, const std::function<void(double)>& progress)
+                                       const std::atomic<bool>* stop, const std::function<void(double)>& progress,
+                                       int priority)
 {
     ensureMemoryFor(QSize(SceneWidth, SceneHeight) * scale);
     UniformRandomSequence random = start;
     DrawingSurface Picture1 = MakeSceneSurface(scale);
-    if (!DrawIcebergScene(Picture1, parameters, {random, scale, {}, progress, stop})) {
+    if (!DrawIcebergScene(Picture1, parameters,
+                          {random, scale, {}, progress, stop, priority, ColumnWrites::OnWorkers})) {
         return std::nullopt;
     }
     return Picture1.takePicture();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fractal/DrawingOrder.h"
 #include "fractal/FractalParameters.h"
 #include "surface/UniformRandom.h"
 
@@ -31,4 +32,5 @@ constexpr qint64 PictureMemoryNeed(QSize size)
 // memory that the picture needs is asked of the system: std::bad_alloc when it is not there, as later.
 std::optional<QImage> DrawScenePicture(FractalParameters parameters, int scale, UniformRandomSequence start = {},
                                        const std::atomic<bool>* stop = nullptr,
-                                       const std::function<void(double)>& progress = {});
+                                       const std::function<void(double)>& progress = {},
+                                       int priority = DrawingPriority::Poster);

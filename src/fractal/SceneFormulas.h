@@ -30,7 +30,9 @@ inline ScenePoint PreviewPoint(double X, double Y, double m, int scale)
     return {float((X + PreviewOffset) * scale), float((Y + PreviewOffset) * scale), colour};
 }
 
-// A star from two random values, x drawn first; the products are exact in double and single precision alike.
+// A star from two random values, x drawn first. The products are exact in double (640 K and 220 K take at most 14
+// bits, a random value 24), and rounded once to float: what a single-precision product gives too, though 640 K r
+// itself need not fit in a float.
 inline ScenePoint StarPoint(float rx, float ry, int scale)
 {
     return {float(640.0 * scale * rx), float(220.0 * scale * ry), Rgb(255, 255, 255)};

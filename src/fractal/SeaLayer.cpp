@@ -10,8 +10,9 @@
 #include <vector>
 
 namespace {
-// Candidates a column of the engine takes at least: a few values of a at the window's size, one on a poster.
-constexpr int BandCandidates = 4096;
+// Candidates a column of the engine takes at least: a strip of a few values of a at the window's size, one on a
+// poster.
+constexpr int StripCandidates = 4096;
 
 class SeaColumns final : public ColumnJob {
 public:
@@ -20,7 +21,7 @@ public:
         , grid_(grid)
         , aCount_((SeaLastA - SeaFirstA) * scale + 1)
         , bCount_((SeaLastB - SeaFirstB) * scale + 1)
-        , bandWidth_(std::max(1, BandCandidates / bCount_))
+        , stripWidth_(std::max(1, StripCandidates / bCount_))
     {
         // The colour's green depends on b alone and its blue on a alone: each computed once, by the same formula.
         for (int row = 0; row < bCount_; ++row) {
@@ -31,33 +32,33 @@ public:
         }
     }
 
-    long columnCount() const override { return (aCount_ + bandWidth_ - 1) / bandWidth_; }
+    long columnCount() const override { return (aCount_ + stripWidth_ - 1) / stripWidth_; }
 
     std::unique_ptr<Column> column(long index) const override
     {
-        auto band = std::make_unique<Band>();
-        band->firstA = int(index) * bandWidth_;
-        band->endA = std::min(aCount_, band->firstA + bandWidth_);
-        return band;
+        auto strip = std::make_unique<Strip>();
+        strip->firstA = int(index) * stripWidth_;
+        strip->endA = std::min(aCount_, strip->firstA + stripWidth_);
+        return strip;
     }
 
     bool sameInput(const Column&, const Column&) const override { return true; }
 
     void scan(Column& base) const override
     {
-        auto& band = static_cast<Band&>(base);
-        const std::size_t candidates = std::size_t(band.endA - band.firstA) * std::size_t(bCount_);
-        band.pieces = 1;
-        band.randomValues = candidates * std::size_t(SeaRandomValues(scale_));
-        band.pixels = candidates;
+        auto& strip = static_cast<Strip&>(base);
+        const std::size_t candidates = std::size_t(strip.endA - strip.firstA) * std::size_t(bCount_);
+        strip.pieces = 1;
+        strip.randomValues = candidates * std::size_t(SeaRandomValues(scale_));
+        strip.pixels = candidates;
     }
 
     void place(const Column& base, int, PlacedPixels& out) const override
     {
-        const auto& band = static_cast<const Band&>(base);
-        UniformRandomSequence random = band.random;
-        out.pixels.reserve(std::size_t(band.endA - band.firstA) * std::size_t(bCount_));
-        for (int column = band.firstA; column < band.endA; ++column) {
+        const auto& strip = static_cast<const Strip&>(base);
+        UniformRandomSequence random = strip.random;
+        out.pixels.reserve(std::size_t(strip.endA - strip.firstA) * std::size_t(bCount_));
+        for (int column = strip.firstA; column < strip.endA; ++column) {
             const double a = this->a(column);
             for (int row = 0; row < bCount_; ++row) {
                 // Every candidate draws its random values, whether it lands on the sea or not.
@@ -78,7 +79,7 @@ public:
     }
 
 private:
-    struct Band : Column {
+    struct Strip : Column {
         int firstA = 0; // the columns of a, firstA to endA - 1
         int endA = 0;
     };
@@ -90,7 +91,7 @@ private:
     PixelGrid grid_;
     int aCount_;
     int bCount_;
-    int bandWidth_;
+    int stripWidth_;
     std::vector<int> green_;
     std::vector<int> blue_;
 };
@@ -98,15 +99,15 @@ private:
 
 bool DrawSea(DrawingSurface& Picture1, const DrawingContext& context)
 {
-    const SeaColumns bands(context.scale, Picture1.grid());
-    const double count = double(bands.columnCount());
+    const SeaColumns strips(context.scale, Picture1.grid());
+    const double count = double(strips.columnCount());
     return DrawColumns(
-        bands, Picture1, context.random,
-        [&](long band) {
+        strips, Picture1, context.random,
+        [&](long strip) {
             if (context.progress) {
-                context.progress(double(band + 1) / count);
+                context.progress(double(strip + 1) / count);
             }
             return !context.stopped();
         },
-        context.yieldToEvents ? ColumnWrites::OnCaller : ColumnWrites::OnWorkers);
+        context.columnDrawing());
 }

@@ -3,8 +3,25 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 namespace {
+// Qt's painter spreads the fills of a large drawing over its global thread pool and waits for them (Qt 6.4), for
+// good when the pool cannot start a thread. Where this process cannot start one (a limit on processes), the base
+// is painted in strips of rows too few for the painter to spread.
+constexpr int StripRows = 16;
+
+bool threadCanStart()
+{
+    try {
+        std::thread([] {}).join();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
 QImage wrap(const std::vector<std::uint32_t>& pixels, int width, int height)
 {
     return QImage(reinterpret_cast<const uchar*>(pixels.data()), width, height, width * int(sizeof(std::uint32_t)),
@@ -30,19 +47,25 @@ void DrawingSurface::composeBase(std::uint32_t* pixels) const
     QPainter painter(&composed);
     // Scaled by the painter, so that no picture is ever held at the poster's size.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, basePicture_.scale != 1);
-    painter.scale(basePicture_.scale, basePicture_.scale);
-    if (!basePicture_.picture.isNull()) {
-        painter.drawImage(QPoint(0, 0), basePicture_.picture);
-    }
-    for (const ChildPicture& child : basePicture_.children) {
-        if (child.atScale) {
-            painter.save();
-            painter.resetTransform();
-            painter.drawImage(child.position * basePicture_.scale, child.picture);
-            painter.restore();
-        } else {
-            painter.drawImage(child.position, child.picture);
+    const int strip = threadCanStart() ? height() : StripRows;
+    for (int top = 0; top < height(); top += strip) {
+        painter.save();
+        painter.setClipRect(QRect(0, top, width(), strip));
+        painter.scale(basePicture_.scale, basePicture_.scale);
+        if (!basePicture_.picture.isNull()) {
+            painter.drawImage(QPoint(0, 0), basePicture_.picture);
         }
+        for (const ChildPicture& child : basePicture_.children) {
+            if (child.atScale) {
+                painter.save();
+                painter.resetTransform();
+                painter.drawImage(child.position * basePicture_.scale, child.picture);
+                painter.restore();
+            } else {
+                painter.drawImage(child.position, child.picture);
+            }
+        }
+        painter.restore();
     }
 }
 

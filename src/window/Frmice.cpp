@@ -270,7 +270,7 @@ void Frmice::jul_Click()
     }
     followScreenScale(Pic2, WindowPicture::Preview);
     const DrawingInProgress drawing(*this);
-    DrawJuliaPreview(Pic2->surface(), parameters_, Pic2->scale());
+    DrawJuliaPreview(Pic2->surface(), parameters_, Pic2->scale(), drawingsRunning_);
 }
 
 void Frmice::iceberg_Click()
@@ -333,7 +333,8 @@ void Frmice::picm_MouseMove(float x, float y)
 {
     picm_MouseDown(x, y);
     followScreenScale(Pic2, WindowPicture::Preview);
-    DrawJuliaPreview(Pic2->surface(), parameters_, Pic2->scale());
+    // A drawing of its own, above any that a drag interrupts.
+    DrawJuliaPreview(Pic2->surface(), parameters_, Pic2->scale(), drawingsRunning_ + 1);
     pacer_.flush();
 }
 
@@ -435,17 +436,23 @@ void Frmice::drawPreviewAndScene()
     followScreenScale(Picture1, WindowPicture::Scene);
     const DrawingInProgress drawing(*this);
     ResetSurface(Picture1->surface());
-    DrawJuliaPreview(Pic2->surface(), parameters_, Pic2->scale());
+    DrawJuliaPreview(Pic2->surface(), parameters_, Pic2->scale(), drawingsRunning_);
     DrawIcebergScene(Picture1->surface(), parameters_, sceneContext());
     emit sceneDrawn();
 }
 
-// The window's scenes continue the process-wide sequence and hand over to the event loop after every column.
+// The window's scenes continue the process-wide sequence and hand over to the event loop after every column; the
+// one started inside another's yield is the one the user waits for, and goes first.
 DrawingContext Frmice::sceneContext()
 {
     sceneStart_ = ProcessUniformRandom();
-    return DrawingContext{ProcessUniformRandom(), Picture1->scale(), [this] { yieldToEvents(); },
-                          growthPace_->sceneProgress([this] { yieldToEvents(); })};
+    return DrawingContext{ProcessUniformRandom(),
+                          Picture1->scale(),
+                          [this] { yieldToEvents(); },
+                          growthPace_->sceneProgress([this] { yieldToEvents(); }),
+                          nullptr,
+                          drawingsRunning_,
+                          ColumnWrites::OnCaller};
 }
 
 void Frmice::yieldToEvents()

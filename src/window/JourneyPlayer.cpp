@@ -110,7 +110,7 @@ void JourneyPlayer::draw(int frame)
     thread_ = std::thread([this, frame, parameters, generation = generation_] {
         std::optional<QImage> picture;
         try {
-            picture = DrawScenePicture(parameters, 1, {}, &halt_);
+            picture = DrawScenePicture(parameters, 1, {}, &halt_, {}, DrawingPriority::AnimationFrame);
         } catch (const std::bad_alloc&) {
             // No memory left for a frame: it is not shown, and the window goes on.
         }

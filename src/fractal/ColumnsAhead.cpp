@@ -1,0 +1,169 @@
+#include "fractal/ColumnsAhead.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+// How far the workers may run ahead of the column being drawn: in columns, and in placed pixels (8 bytes each), so
+// that memory stays bounded when columns are large. The column being drawn is always placed.
+constexpr int ColumnsAheadPerWorker = 2;
+constexpr int MinColumnsAhead = 4;
+constexpr std::size_t PixelsAhead = std::size_t(8) << 20;
+}
+
+ColumnsAhead::ColumnsAhead(const ColumnJob& job, DrawingSurface& surface, const ColumnDrawing& drawing, int workers)
+    : job_(job)
+    , surface_(surface)
+    , drawing_(drawing)
+    , columnsAhead_(std::max(MinColumnsAhead, ColumnsAheadPerWorker * workers))
+{
+}
+
+ColumnsAhead::~ColumnsAhead()
+{
+    stopWorkers();
+}
+
+void ColumnsAhead::stopWorkers()
+{
+    if (workersStopped_) {
+        return;
+    }
+    workersStopped_ = true;
+    {
+        const std::lock_guard lock(mutex_);
+        dropAll();
+    }
+    JobScheduler::shared().cancel(*this);
+}
+
+void ColumnsAhead::append(std::unique_ptr<ColumnJob::Column> column, bool randomKnown)
+{
+    auto pending = std::make_shared<PendingColumn>();
+    pending->column = std::move(column);
+    pending->randomKnown = randomKnown;
+    ahead_.push_back(pending);
+    ++nextIndex_;
+    offer({ColumnWork::Scan, pending});
+}
+
+// The layer's state between columns is the best guess of what the next columns will read.
+void ColumnsAhead::extend()
+{
+    while (int(ahead_.size()) < columnsAhead_ && nextIndex_ < job_.columnCount()) {
+        append(job_.column(nextIndex_), false);
+    }
+    schedule();
+}
+
+// Passes each known random start on to the next scanned column, and places columns in order while the memory ahead
+// allows.
+void ColumnsAhead::schedule()
+{
+    for (std::size_t n = 0; n < ahead_.size(); ++n) {
+        const std::shared_ptr<PendingColumn>& pending = ahead_[n];
+        if (!pending->scanned || !pending->randomKnown) {
+            return;
+        }
+        if (n + 1 < ahead_.size() && !ahead_[n + 1]->randomKnown) {
+            ahead_[n + 1]->column->random = pending->randomAfter();
+            ahead_[n + 1]->randomKnown = true;
+        }
+        if (!pending->placing) {
+            if (n > 0 && pixelsPlacing_ + pending->column->pixels > PixelsAhead) {
+                return;
+            }
+            startPlacing(pending);
+        }
+    }
+}
+
+void ColumnsAhead::startPlacing(const std::shared_ptr<PendingColumn>& pending)
+{
+    pending->placing = true;
+    pixelsPlacing_ += pending->column->pixels;
+    for (int piece = 0; piece < pending->column->pieces; ++piece) {
+        offer({ColumnWork::Place, pending, piece});
+    }
+}
+
+void ColumnsAhead::offer(Job job)
+{
+    queues_[std::size_t(job.kind)].push_back(std::move(job));
+    ++offered_;
+}
+
+void ColumnsAhead::dropAll()
+{
+    for (const std::shared_ptr<PendingColumn>& pending : ahead_) {
+        pending->dropped = true;
+    }
+    ahead_.clear();
+    for (std::deque<Job>& queue : queues_) {
+        queue.clear();
+    }
+    offered_ = 0;
+    pixelsPlacing_ = 0;
+    JobScheduler::shared().dropQueued(*this);
+}
+
+void ColumnsAhead::queueOffered(std::unique_lock<std::mutex>& lock)
+{
+    if (offered_ == 0) {
+        return;
+    }
+    const int jobs = offered_;
+    offered_ = 0;
+    lock.unlock();
+    JobScheduler::shared().queue(*this, jobs);
+    lock.lock();
+}
+
+void ColumnsAhead::executeJob()
+{
+    std::unique_lock lock(mutex_);
+    const auto queue = std::find_if(queues_.begin(), queues_.end(), [](const auto& q) { return !q.empty(); });
+    if (queue == queues_.end()) {
+        return;
+    }
+    const Job job = std::move(queue->front());
+    queue->pop_front();
+    if (job.kind == ColumnWork::WriteRows) {
+        writeRows(job.rowBlock, lock);
+    } else {
+        complete(job, lock);
+    }
+    // The drawing first: handing jobs over wakes workers, which may take this thread's processor for a while.
+    notifyDrawing();
+    queueOffered(lock);
+}
+
+void ColumnsAhead::complete(const Job& job, std::unique_lock<std::mutex>& lock)
+{
+    PendingColumn& pending = *job.column;
+    lock.unlock();
+    if (!pending.dropped) {
+        if (job.kind == ColumnWork::Scan) {
+            job_.scan(*pending.column);
+        } else {
+            job_.place(*pending.column, job.piece, pending.outputs[std::size_t(job.piece)]);
+            placed(pending, job.piece);
+        }
+    }
+    lock.lock();
+    if (job.kind == ColumnWork::Scan) {
+        const std::size_t pieces = std::size_t(pending.column->pieces);
+        pending.outputs.resize(pieces);
+        pending.done.assign(pieces, 0);
+        pending.scanned = true;
+        if (!pending.dropped) {
+            schedule();
+        }
+    } else {
+        pending.done[std::size_t(job.piece)] = 1;
+        ++pending.piecesDone;
+    }
+    if (!pending.dropped) {
+        reported(job);
+    }
+}

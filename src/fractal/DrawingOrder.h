@@ -1,0 +1,30 @@
+#pragma once
+
+#include <atomic>
+
+// Who may write the pixels. OnCaller: every pixel is written on the calling thread in drawing order, and the hook
+// after each column runs there after every column; it may change the layer's state, the sequence or the surface (a
+// yield to the event loop). OnWorkers: on a poster's large surface the workers write too, each block of rows by one
+// worker at a time, column after column, so that every pixel still ends with the colour of its last writer in
+// drawing order; the hook then runs on the calling thread about ten times a second with the last column handed to
+// the writers, and must change nothing that the drawing reads.
+enum class ColumnWrites { OnCaller, OnWorkers };
+
+// Which of the drawings running at once the workers serve first: the higher, the sooner. The window's drawings pass
+// their nesting depth, 1 for one started from the event loop and one more inside each yield, so that the drawing
+// the user last asked for goes first; the frames of an animation come after them, and a poster, drawn beside the
+// window, after everything else.
+namespace DrawingPriority {
+constexpr int OutermostWindowDrawing = 1;
+constexpr int AnimationFrame = -1;
+constexpr int Poster = -2;
+}
+
+// How a drawing of columns runs besides what it draws.
+struct ColumnDrawing {
+    int priority = DrawingPriority::OutermostWindowDrawing;
+    ColumnWrites writes = ColumnWrites::OnCaller;
+    const std::atomic<bool>* stop = nullptr; // when set, every wait of the drawing looks at it too
+
+    bool stopped() const { return stop != nullptr && stop->load(std::memory_order_relaxed); }
+};

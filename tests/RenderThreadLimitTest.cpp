@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <unistd.h>
+
+// iceberg-render where the system gives it no thread at all (RLIMIT_NPROC reached): the pictures, drawn by the
+// calling thread alone, are those of a run with every worker, and SIGTERM still stops it.
+namespace {
+const QString Program = QStringLiteral(ICEBERG_BINARY_DIR "/iceberg-render");
+
+class RenderThreadLimitTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+#ifdef ICEBERG_SANITIZED
+        GTEST_SKIP() << "the sanitizers start threads of their own, which the limit refuses";
+#endif
+        setpriv_ = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        prlimit_ = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+        if (prlimit_.isEmpty() || (geteuid() == 0 && setpriv_.isEmpty())) {
+            GTEST_SKIP() << "prlimit, and setpriv as root, are needed to run with a limit on processes";
+        }
+        ASSERT_TRUE(folder.isValid());
+        // The limited run may be another user's.
+        QFile::setPermissions(folder.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                  | QFile::WriteOther | QFile::ExeOther);
+    }
+
+    // The limit binds no one as root: there the program runs as nobody, who has no process but it.
+    void startLimited(QProcess& process, const QStringList& arguments) const
+    {
+        QStringList command = {QStringLiteral("--nproc=1"), QStringLiteral("--"), Program};
+        command += arguments;
+        process.setWorkingDirectory(folder.path());
+        if (geteuid() == 0) {
+            process.start(setpriv_,
+                          QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                      QStringLiteral("--clear-groups"), prlimit_}
+                              + command);
+        } else {
+            process.start(prlimit_, command);
+        }
+    }
+
+    QTemporaryDir folder;
+    QString setpriv_;
+    QString prlimit_;
+};
+
+TEST_F(RenderThreadLimitTest, WithoutThreadsTheCallingThreadDrawsTheSamePictures)
+{
+    for (const int scale : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        const QString scaleArgument = QStringLiteral("--scale=%1").arg(scale);
+        QProcess limited;
+        startLimited(
+            limited,
+            {scaleArgument, QStringLiteral("--scene=limited.png"), QStringLiteral("--preview=limited-preview.png")});
+        ASSERT_TRUE(limited.waitForFinished(60000)) << "the limited run did not end";
+        ASSERT_EQ(limited.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(limited.exitCode(), 0);
+        EXPECT_EQ(limited.readAllStandardError(), QByteArray());
+
+        QProcess free;
+        free.setWorkingDirectory(folder.path());
+        free.start(Program,
+                   {scaleArgument, QStringLiteral("--scene=free.png"), QStringLiteral("--preview=free-preview.png")});
+        ASSERT_TRUE(free.waitForFinished(60000));
+        ASSERT_EQ(free.exitCode(), 0);
+
+        const QImage scene(folder.filePath(QStringLiteral("limited.png")));
+        ASSERT_FALSE(scene.isNull());
+        EXPECT_EQ(scene, QImage(folder.filePath(QStringLiteral("free.png"))));
+        EXPECT_EQ(QImage(folder.filePath(QStringLiteral("limited-preview.png"))),
+                  QImage(folder.filePath(QStringLiteral("free-preview.png"))));
+    }
+}
+
+TEST_F(RenderThreadLimitTest, WithoutThreadsSigtermStillStopsTheRender)
+{
+    QProcess process;
+    // Minutes of work for one thread.
+    startLimited(
+        process,
+        {QStringLiteral("--scale=8"), QStringLiteral("--scene=big.png"), QStringLiteral("--preview=big-preview.png")});
+    ASSERT_TRUE(process.waitForStarted());
+    QThread::msleep(1500);
+    ASSERT_EQ(::kill(pid_t(process.processId()), SIGTERM), 0);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        FAIL() << "SIGTERM did not stop the render";
+    }
+    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 143);
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("big.png"))));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("big-preview.png"))));
+}
+}
