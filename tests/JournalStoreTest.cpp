@@ -277,6 +277,10 @@ TEST(JournalStoreTest, DISABLED_ChildRecordsUntilKilled)
     for (int number = 0;; ++number) {
         ASSERT_TRUE(store.record(recipeNumber(1, number), number, QByteArray(2000, 'p'), problem))
             << problem.toStdString();
+        if (number == 0) {
+            std::fputs("first scene recorded\n", stdout);
+            std::fflush(stdout);
+        }
     }
 }
 
@@ -289,6 +293,13 @@ TEST(JournalStoreTest, AKillLosesAtMostTheSceneBeingRecorded)
     for (const int milliseconds : {150, 400}) {
         std::unique_ptr<QProcess> child(startChild("DISABLED_ChildRecordsUntilKilled", environment));
         ASSERT_TRUE(child->waitForStarted());
+        // A loaded machine (or the sanitizers) may take longer than the wait to start the child: the wait runs
+        // from its first scene.
+        QByteArray output;
+        while (!output.contains("first scene recorded")) {
+            ASSERT_TRUE(child->waitForReadyRead(60000)) << output.toStdString();
+            output += child->readAllStandardOutput();
+        }
         QThread::msleep(milliseconds);
         child->kill();
         ASSERT_TRUE(child->waitForFinished());
