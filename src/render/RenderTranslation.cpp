@@ -2,7 +2,9 @@
 
 #include <QTranslator>
 
-QString MessagesLocaleName()
+namespace {
+// The messages' locale as the C library takes it: LC_ALL, else LC_MESSAGES, else LANG; "C" when none is set.
+QString messagesLocaleName()
 {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const QString value = qEnvironmentVariable(name);
@@ -12,10 +14,11 @@ QString MessagesLocaleName()
     }
     return QStringLiteral("C");
 }
+}
 
 bool InstallRenderTranslation(QCoreApplication& application, const QLocale& locale)
 {
-    const QString messages = MessagesLocaleName();
+    const QString messages = messagesLocaleName();
     if (messages == QLatin1String("C") || messages == QLatin1String("POSIX") || messages.startsWith(QLatin1String("C."))
         || messages.startsWith(QLatin1String("C@"))) {
         return false;

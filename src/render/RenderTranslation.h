@@ -7,6 +7,3 @@
 // whether one was found. None is installed where the messages' locale is C or POSIX, as GNU programs do: LC_ALL=C
 // gives English whatever LANGUAGE says.
 bool InstallRenderTranslation(QCoreApplication& application, const QLocale& locale = QLocale());
-
-// The messages' locale as the C library takes it: LC_ALL, else LC_MESSAGES, else LANG; "C" when none is set.
-QString MessagesLocaleName();
