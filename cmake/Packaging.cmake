@@ -40,11 +40,10 @@ elseif(TARGET iceberg AND TARGET iceberg-render)
   add_custom_target(man-pages ALL DEPENDS ${man_pages})
   install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-  # The Italian page of iceberg-render from its Italian --help, for man -L it. help2man words its own headings
+  # The Italian pages from the programs' Italian --help, for man -L it. help2man words its own headings
   # (NOME, SINTASSI) and reads "Uso:" only where the C library has the Italian locale: built here from Debian's
   # locale sources into the build tree, as no system locale may be generated. Without them the page is still
   # Italian, under English headings.
-  set(italian_page ${CMAKE_BINARY_DIR}/man/it/iceberg-render.1)
   set(locale_folder ${CMAKE_BINARY_DIR}/man/locale)
   find_program(LOCALEDEF localedef)
   set(italian_locale_steps)
@@ -61,18 +60,25 @@ elseif(TARGET iceberg AND TARGET iceberg-render)
     message(WARNING "localedef or Debian's locale sources missing: the Italian manual page gets English headings "
                     "(scripts/setup.sh installs the locales package)")
   endif()
-  add_custom_command(
-    OUTPUT ${italian_page}.gz
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man/it
-    COMMAND ${CMAKE_COMMAND} -E env LOCPATH=${locale_folder}
-      ${HELP2MAN} --no-info --section=1 --locale=it_IT.UTF-8 "--name=disegna le immagini di Iceberg in file"
-      --output=${italian_page} $<TARGET_FILE:iceberg-render>
-    COMMAND gzip -9nf ${italian_page}
-    DEPENDS iceberg-render ${italian_locale_output}
-    COMMENT "Making the Italian manual page iceberg-render(1)"
-    VERBATIM)
-  add_custom_target(italian-man-pages ALL DEPENDS ${italian_page}.gz)
-  install(FILES ${italian_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1)
+  set(italian_pages)
+  set(italian_summaries "paesaggio notturno frattale con un iceberg dall'insieme di Julia"
+                        "disegna le immagini di Iceberg in file")
+  foreach(program summary IN ZIP_LISTS man_programs italian_summaries)
+    set(page ${CMAKE_BINARY_DIR}/man/it/${program}.1)
+    add_custom_command(
+      OUTPUT ${page}.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man/it
+      COMMAND ${CMAKE_COMMAND} -E env LOCPATH=${locale_folder}
+        ${HELP2MAN} --no-info --section=1 --locale=it_IT.UTF-8 --name=${summary} --output=${page}
+        $<TARGET_FILE:${program}>
+      COMMAND gzip -9nf ${page}
+      DEPENDS ${program} ${italian_locale_output}
+      COMMENT "Making the Italian manual page ${program}(1)"
+      VERBATIM)
+    list(APPEND italian_pages ${page}.gz)
+  endforeach()
+  add_custom_target(italian-man-pages ALL DEPENDS ${italian_pages})
+  install(FILES ${italian_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1)
 endif()
 
 get_target_property(theme_folder theme-icons ICEBERG_THEME_FOLDER)

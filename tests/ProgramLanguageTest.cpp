@@ -1,6 +1,6 @@
 #include "render/ProgressBar.h"
-#include "render/RenderTranslation.h"
 #include "surface/FileFailure.h"
+#include "surface/ProgramTranslation.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +23,12 @@
 #include <pty.h>
 #include <unistd.h>
 
-// iceberg-render speaks Italian where the user's messages locale is Italian, and English everywhere else, as it
-// always spoke: the choice comes from LC_ALL, LC_MESSAGES, LANG and LANGUAGE the way GNU programs make it, with no
-// need for the C library's locale data.
+// iceberg-render, and iceberg's --help, speak Italian where the user's messages locale is Italian, and English
+// everywhere else, as it always spoke: the choice comes from LC_ALL, LC_MESSAGES, LANG and LANGUAGE the way GNU
+// programs make it, with no need for the C library's locale data.
 namespace {
 const QString Program = QStringLiteral(ICEBERG_BINARY_DIR "/iceberg-render");
+const QString WindowProgram = QStringLiteral(ICEBERG_BINARY_DIR "/iceberg");
 
 struct ProgramRun {
     int status = -1;
@@ -35,7 +36,8 @@ struct ProgramRun {
     QString err;
 };
 
-ProgramRun runUnder(const QList<std::pair<QString, QString>>& locale, const QStringList& arguments)
+ProgramRun runUnder(const QList<std::pair<QString, QString>>& locale, const QStringList& arguments,
+                    const QString& program = Program)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
@@ -48,7 +50,7 @@ ProgramRun runUnder(const QList<std::pair<QString, QString>>& locale, const QStr
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder.path());
-    process.start(Program, arguments);
+    process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(60000));
     ProgramRun run;
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -68,9 +70,13 @@ void PrintTo(const LocaleCase& locale, std::ostream* stream)
     *stream << locale.name;
 }
 
-class RenderLanguageTest : public testing::TestWithParam<LocaleCase> {
+class ProgramLanguageTest : public testing::TestWithParam<LocaleCase> {
 protected:
-    void SetUp() override { ASSERT_TRUE(QFileInfo(Program).isExecutable()) << Program.toStdString(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo(Program).isExecutable()) << Program.toStdString();
+        ASSERT_TRUE(QFileInfo(WindowProgram).isExecutable()) << WindowProgram.toStdString();
+    }
 };
 
 const LocaleCase LocaleCases[] = {
@@ -85,7 +91,7 @@ const LocaleCase LocaleCases[] = {
     {"LcAllCOverLanguage", {{"LC_ALL", "C"}, {"LANGUAGE", "it"}}, false},
 };
 
-TEST_P(RenderLanguageTest, HelpUsageErrorsAndFailuresInTheLocalesLanguage)
+TEST_P(ProgramLanguageTest, HelpUsageErrorsAndFailuresInTheLocalesLanguage)
 {
     const bool italian = GetParam().italian;
     const auto& variables = GetParam().variables;
@@ -118,17 +124,32 @@ TEST_P(RenderLanguageTest, HelpUsageErrorsAndFailuresInTheLocalesLanguage)
                                        "No such file or directory\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, RenderLanguageTest, testing::ValuesIn(LocaleCases),
+// The window's texts are Italian anyway; its --help, which is also its manual page, follows the locale, and asks
+// for no display.
+TEST_P(ProgramLanguageTest, TheWindowsHelpInTheLocalesLanguage)
+{
+    auto variables = GetParam().variables;
+    variables.append({QStringLiteral("QT_QPA_PLATFORM"), QString()});
+    variables.append({QStringLiteral("DISPLAY"), QString()});
+    const ProgramRun help = runUnder(variables, {QStringLiteral("--help")}, WindowProgram);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.startsWith(GetParam().italian ? QStringLiteral("Uso: iceberg [OPZIONE]... [FILE]\nApre la")
+                                                       : QStringLiteral("Usage: iceberg [OPTION]... [FILE]\nOpens")))
+        << help.out.left(200).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ProgramLanguageTest, testing::ValuesIn(LocaleCases),
                          [](const testing::TestParamInfo<LocaleCase>& info) { return info.param.name; });
 
 // The translation installed in this process as the program installs it, and taken away at the end.
-class RenderInItalian : public testing::Test {
+class ProgramLanguageRenderInItalian : public testing::Test {
 protected:
     void SetUp() override
     {
         previous_ = qgetenv("LC_ALL");
         qputenv("LC_ALL", "it_IT.UTF-8");
-        ASSERT_TRUE(InstallRenderTranslation(*QCoreApplication::instance(), QLocale(QLocale::Italian, QLocale::Italy)));
+        ASSERT_TRUE(InstallProgramTranslation(*QCoreApplication::instance(), QStringLiteral("iceberg-render"),
+                                              QLocale(QLocale::Italian, QLocale::Italy)));
     }
     void TearDown() override
     {
@@ -147,7 +168,7 @@ private:
     QByteArray previous_;
 };
 
-TEST_F(RenderInItalian, TheProgressLineTellsTheTimeLeftInItalian)
+TEST_F(ProgramLanguageRenderInItalian, TheProgressLineTellsTheTimeLeftInItalian)
 {
     int controller = -1;
     int terminal = -1;
@@ -172,7 +193,7 @@ TEST_F(RenderInItalian, TheProgressLineTellsTheTimeLeftInItalian)
 
 // Each cause that writing a picture can meet is told in Italian: the C library's English words the program
 // translates must be the C library's words exactly, or the cause would stay in English.
-TEST_F(RenderInItalian, FileFailuresAreToldInItalian)
+TEST_F(ProgramLanguageRenderInItalian, FileFailuresAreToldInItalian)
 {
     const struct {
         int error;
@@ -211,9 +232,9 @@ TEST_F(RenderInItalian, FileFailuresAreToldInItalian)
 
 // Every message of the translations is translated and keeps its source's placeholders and option names: a lost %2
 // would drop a value from the message, a lost --option would mislead.
-TEST(RenderLanguageFile, EveryMessageIsTranslatedWithItsPlaceholdersAndOptions)
+void expectEveryMessageTranslated(const QString& path)
 {
-    QFile file(QStringLiteral(ICEBERG_SOURCE_DIR "/translations/iceberg-render_it.ts"));
+    QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader reader(&file);
     const QRegularExpression marks(QStringLiteral("%\\d|--[a-z-]+|'-'"));
@@ -243,5 +264,13 @@ TEST(RenderLanguageFile, EveryMessageIsTranslatedWithItsPlaceholdersAndOptions)
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     EXPECT_GT(messages, 0);
+}
+
+TEST(ProgramLanguageFiles, EveryMessageIsTranslatedWithItsPlaceholdersAndOptions)
+{
+    for (const char* name : {"iceberg-render_it.ts", "iceberg_it.ts"}) {
+        SCOPED_TRACE(name);
+        expectEveryMessageTranslated(QStringLiteral(ICEBERG_SOURCE_DIR "/translations/") + QLatin1String(name));
+    }
 }
 }

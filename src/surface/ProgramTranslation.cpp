@@ -1,4 +1,4 @@
-#include "render/RenderTranslation.h"
+#include "surface/ProgramTranslation.h"
 
 #include <QTranslator>
 
@@ -16,7 +16,7 @@ QString messagesLocaleName()
 }
 }
 
-bool InstallRenderTranslation(QCoreApplication& application, const QLocale& locale)
+bool InstallProgramTranslation(QCoreApplication& application, const QString& program, const QLocale& locale)
 {
     const QString messages = messagesLocaleName();
     if (messages == QLatin1String("C") || messages == QLatin1String("POSIX") || messages.startsWith(QLatin1String("C."))
@@ -24,8 +24,8 @@ bool InstallRenderTranslation(QCoreApplication& application, const QLocale& loca
         return false;
     }
     auto* translator = new QTranslator(&application);
-    // Tried in the order of the locale's languages (LANGUAGE first): iceberg-render_it.qm for it_IT, it_CH, it.
-    if (!translator->load(locale, QStringLiteral("iceberg-render"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
+    // Tried in the order of the locale's languages (LANGUAGE first): <program>_it.qm for it_IT, it_CH, it.
+    if (!translator->load(locale, program, QStringLiteral("_"), QStringLiteral(":/i18n"))) {
         delete translator;
         return false;
     }
