@@ -68,7 +68,8 @@ elseif(TARGET iceberg AND TARGET iceberg-render)
     add_custom_command(
       OUTPUT ${page}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man/it
-      COMMAND ${CMAKE_COMMAND} -E env LOCPATH=${locale_folder}
+      # The C library keeps a few bytes of the Italian locale to the end, which a sanitizer build would call a leak.
+      COMMAND ${CMAKE_COMMAND} -E env LOCPATH=${locale_folder} ASAN_OPTIONS=detect_leaks=0
         ${HELP2MAN} --no-info --section=1 --locale=it_IT.UTF-8 --name=${summary} --output=${page}
         $<TARGET_FILE:${program}>
       COMMAND gzip -9nf ${page}
