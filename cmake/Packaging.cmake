@@ -39,6 +39,47 @@ elseif(TARGET iceberg AND TARGET iceberg-render)
   endforeach()
   add_custom_target(man-pages ALL DEPENDS ${man_pages})
   install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+  # The Italian pages from the programs' Italian --help, for man -L it. help2man words its own headings
+  # (NOME, SINTASSI) and reads "Uso:" only where the C library has the Italian locale: built here from Debian's
+  # locale sources into the build tree, as no system locale may be generated. Without them the page is still
+  # Italian, under English headings.
+  set(locale_folder ${CMAKE_BINARY_DIR}/man/locale)
+  find_program(LOCALEDEF localedef)
+  set(italian_locale_steps)
+  set(italian_locale_output)
+  if(LOCALEDEF AND EXISTS /usr/share/i18n/locales/it_IT)
+    set(italian_locale_output ${locale_folder}/it_IT.UTF-8/LC_MESSAGES/SYS_LC_MESSAGES)
+    add_custom_command(
+      OUTPUT ${italian_locale_output}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${locale_folder}
+      COMMAND ${LOCALEDEF} -c -i it_IT -f UTF-8 ${locale_folder}/it_IT.UTF-8
+      COMMENT "Making the Italian locale for the Italian manual page"
+      VERBATIM)
+  else()
+    message(WARNING "localedef or Debian's locale sources missing: the Italian manual page gets English headings "
+                    "(scripts/setup.sh installs the locales package)")
+  endif()
+  set(italian_pages)
+  set(italian_summaries "paesaggio notturno frattale con un iceberg dall'insieme di Julia"
+                        "disegna le immagini di Iceberg in file")
+  foreach(program summary IN ZIP_LISTS man_programs italian_summaries)
+    set(page ${CMAKE_BINARY_DIR}/man/it/${program}.1)
+    add_custom_command(
+      OUTPUT ${page}.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man/it
+      # The C library keeps a few bytes of the Italian locale to the end, which a sanitizer build would call a leak.
+      COMMAND ${CMAKE_COMMAND} -E env LOCPATH=${locale_folder} ASAN_OPTIONS=detect_leaks=0
+        ${HELP2MAN} --no-info --section=1 --locale=it_IT.UTF-8 --name=${summary} --output=${page}
+        $<TARGET_FILE:${program}>
+      COMMAND gzip -9nf ${page}
+      DEPENDS ${program} ${italian_locale_output}
+      COMMENT "Making the Italian manual page ${program}(1)"
+      VERBATIM)
+    list(APPEND italian_pages ${page}.gz)
+  endforeach()
+  add_custom_target(italian-man-pages ALL DEPENDS ${italian_pages})
+  install(FILES ${italian_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1)
 endif()
 
 get_target_property(theme_folder theme-icons ICEBERG_THEME_FOLDER)

@@ -6,6 +6,8 @@
 #include "render/StopSignals.h"
 #include "video/JourneyExport.h"
 
+#include <QCoreApplication>
+
 #include <charconv>
 
 namespace {
@@ -27,7 +29,7 @@ QString listFrames(const JourneyOptions& options, QIODevice& out)
         lines += QByteArray::number(frame) + ' ' + shortest(c.Cx) + ' ' + shortest(c.Cy) + '\n';
     }
     if (out.write(lines) != lines.size()) {
-        return QStringLiteral("--list-frames: cannot write: %1").arg(out.errorString());
+        return QCoreApplication::translate("iceberg-render", "--list-frames: cannot write: %1").arg(out.errorString());
     }
     return QString();
 }
@@ -64,7 +66,8 @@ QString run(const JourneyOptions& options, QIODevice& out)
 int RunJourneyCommand(const QStringList& arguments, QIODevice& out, QTextStream& err)
 {
     const auto fail = [&err](const QString& reason) {
-        err << "iceberg-render: " << reason << '\n' << "Try 'iceberg-render --help'.\n";
+        err << "iceberg-render: " << reason << '\n'
+            << QCoreApplication::translate("iceberg-render", "Try 'iceberg-render --help'.") << '\n';
         err.flush();
         return BadUsage;
     };

@@ -3,6 +3,7 @@
 #include "fractal/JourneyFile.h"
 #include "surface/Scale.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <charconv>
@@ -82,7 +83,7 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
             = argument.startsWith(QLatin1String("--")) ? argument.section(QLatin1Char('='), 0, 0) : argument;
         if (FlagNames.contains(name)) {
             if (name != argument) {
-                return fail(QStringLiteral("%1 takes no value").arg(name));
+                return fail(QCoreApplication::translate("iceberg-render", "%1 takes no value").arg(name));
             }
             values[name].append(QString());
         } else if (ValueNames.contains(name)) {
@@ -91,20 +92,21 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
             } else if (index + 1 < arguments.size() && !arguments[index + 1].startsWith(QLatin1String("--"))) {
                 values[name].append(arguments[++index]);
             } else {
-                return fail(QStringLiteral("%1 needs a value").arg(name));
+                return fail(QCoreApplication::translate("iceberg-render", "%1 needs a value").arg(name));
             }
         } else if (name == QLatin1String("--preset") || name == QLatin1String("--cx") || name == QLatin1String("--cy")
                    || name == QLatin1String("--scene") || name == QLatin1String("--preview")) {
-            return fail(QStringLiteral("%1 cannot be combined with a journey").arg(name));
+            return fail(
+                QCoreApplication::translate("iceberg-render", "%1 cannot be combined with a journey").arg(name));
         } else if (argument.startsWith(QLatin1Char('-'))) {
-            return fail(QStringLiteral("unknown option %1").arg(quoted(name)));
+            return fail(QCoreApplication::translate("iceberg-render", "unknown option %1").arg(quoted(name)));
         } else {
-            return fail(QStringLiteral("unexpected argument %1").arg(quoted(argument)));
+            return fail(QCoreApplication::translate("iceberg-render", "unexpected argument %1").arg(quoted(argument)));
         }
     }
     for (const auto& [name, given] : values) {
         if (given.size() > 1 && name != QLatin1String("--through")) {
-            return fail(QStringLiteral("%1 given more than once").arg(name));
+            return fail(QCoreApplication::translate("iceberg-render", "%1 given more than once").arg(name));
         }
     }
     const auto given = [&values](const char* name) { return values.contains(QLatin1String(name)); };
@@ -114,22 +116,25 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
         + int(given("--list-frames")) + int(given("--from-frames"));
     if (outputs != 1) {
         return fail(outputs == 0
-                        ? QStringLiteral("a journey needs one output: --video, --frames or --list-frames")
-                        : QStringLiteral("--video, --frames, --list-frames and --from-frames exclude each other"));
+                        ? QCoreApplication::translate("iceberg-render",
+                                                      "a journey needs one output: --video, --frames or --list-frames")
+                        : QCoreApplication::translate(
+                            "iceberg-render", "--video, --frames, --list-frames and --from-frames exclude each other"));
     }
     options.fromFrames = given("--from-frames");
     if (options.fromFrames) {
         if (!given("--video")) {
-            return fail(QStringLiteral("--from-frames needs --video"));
+            return fail(QCoreApplication::translate("iceberg-render", "--from-frames needs --video"));
         }
         for (const char* name : {"--through", "--seconds", "--loop", "--quality", "--scale", "--range"}) {
             if (given(name)) {
-                return fail(QStringLiteral("%1 cannot be combined with --from-frames").arg(QLatin1String(name)));
+                return fail(QCoreApplication::translate("iceberg-render", "%1 cannot be combined with --from-frames")
+                                .arg(QLatin1String(name)));
             }
         }
         options.framesFolder = value("--from-frames");
         if (options.framesFolder.isEmpty()) {
-            return fail(QStringLiteral("--from-frames: empty folder name"));
+            return fail(QCoreApplication::translate("iceberg-render", "--from-frames: empty folder name"));
         }
     }
     if (given("--video")) {
@@ -137,15 +142,16 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
         options.videoPath = value("--video");
         const std::optional<VideoFormat> format = VideoFormatFor(options.videoPath);
         if (options.videoPath.isEmpty() || !format) {
-            return fail(QStringLiteral("--video %1: no video format for this suffix (known: %2)")
-                            .arg(quoted(options.videoPath), VideoSuffixes()));
+            return fail(
+                QCoreApplication::translate("iceberg-render", "--video %1: no video format for this suffix (known: %2)")
+                    .arg(quoted(options.videoPath), VideoSuffixes()));
         }
         options.videoFormat = *format;
     } else if (given("--frames")) {
         options.output = JourneyOutput::Frames;
         options.framesFolder = value("--frames");
         if (options.framesFolder.isEmpty()) {
-            return fail(QStringLiteral("--frames: empty folder name"));
+            return fail(QCoreApplication::translate("iceberg-render", "--frames: empty folder name"));
         }
     } else {
         options.output = JourneyOutput::ListFrames;
@@ -154,7 +160,7 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
     // The journey: from its file or from the line, and the line's values over the file's.
     Journey& journey = options.journey;
     if (given("--journey") && given("--through")) {
-        return fail(QStringLiteral("--journey and --through exclude each other"));
+        return fail(QCoreApplication::translate("iceberg-render", "--journey and --through exclude each other"));
     }
     if (given("--journey")) {
         const ParsedJourney read = ReadJourneyFile(value("--journey"));
@@ -169,24 +175,28 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
             const std::optional<double> cx = parts.size() == 2 ? readReal(parts[0]) : std::nullopt;
             const std::optional<double> cy = parts.size() == 2 ? readReal(parts[1]) : std::nullopt;
             if (!cx || !cy) {
-                return fail(QStringLiteral("--through %1: must be CX,CY, two finite numbers").arg(quoted(point)));
+                return fail(
+                    QCoreApplication::translate("iceberg-render", "--through %1: must be CX,CY, two finite numbers")
+                        .arg(quoted(point)));
             }
             journey.keyframes.push_back({*cx, *cy});
         }
     } else if (!options.fromFrames) {
-        return fail(QStringLiteral("a journey needs --journey FILE or --through CX,CY (two or more)"));
+        return fail(QCoreApplication::translate("iceberg-render",
+                                                "a journey needs --journey FILE or --through CX,CY (two or more)"));
     }
     if (given("--seconds")) {
         const std::optional<double> seconds = readReal(value("--seconds"));
         if (!seconds || *seconds <= 0.0) {
-            return fail(QStringLiteral("--seconds %1: not a number above 0").arg(quoted(value("--seconds"))));
+            return fail(QCoreApplication::translate("iceberg-render", "--seconds %1: not a number above 0")
+                            .arg(quoted(value("--seconds"))));
         }
         journey.seconds = *seconds;
     }
     if (given("--fps")) {
         const std::optional<int> fps = readWhole(value("--fps"));
         if (!fps || *fps < MinJourneyFps || *fps > MaxJourneyFps) {
-            return fail(QStringLiteral("--fps %1: not a whole number from %2 to %3")
+            return fail(QCoreApplication::translate("iceberg-render", "--fps %1: not a whole number from %2 to %3")
                             .arg(quoted(value("--fps")))
                             .arg(MinJourneyFps)
                             .arg(MaxJourneyFps));
@@ -196,7 +206,7 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
     if (given("--scale")) {
         const std::optional<int> scale = readWhole(value("--scale"));
         if (!scale || *scale < MinScale || *scale > MaxScale) {
-            return fail(QStringLiteral("--scale %1: not a whole number from %2 to %3")
+            return fail(QCoreApplication::translate("iceberg-render", "--scale %1: not a whole number from %2 to %3")
                             .arg(quoted(value("--scale")))
                             .arg(MinScale)
                             .arg(MaxScale));
@@ -206,7 +216,8 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
     if (given("--quality")) {
         const QString quality = value("--quality");
         if (quality != QLatin1String("high") && quality != QLatin1String("low")) {
-            return fail(QStringLiteral("--quality %1: must be high or low").arg(quoted(quality)));
+            return fail(QCoreApplication::translate("iceberg-render", "--quality %1: must be high or low")
+                            .arg(quoted(quality)));
         }
         journey.lowQuality = quality == QLatin1String("low");
     }
@@ -227,15 +238,18 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
     options.lastFrame = frames - 1;
     if (given("--range")) {
         if (options.output == JourneyOutput::Video) {
-            return fail(QStringLiteral("--range goes with --frames or --list-frames, not --video"));
+            return fail(QCoreApplication::translate("iceberg-render",
+                                                    "--range goes with --frames or --list-frames, not --video"));
         }
         const QStringList ends = value("--range").split(QLatin1Char('-'));
         const std::optional<int> first = ends.size() == 2 ? readWhole(ends[0]) : std::nullopt;
         const std::optional<int> last = ends.size() == 2 ? readWhole(ends[1]) : std::nullopt;
         if (!first || !last || *first < 0 || *first > *last || *last >= frames) {
-            return fail(QStringLiteral("--range %1: must be A-B with 0 <= A <= B <= %2, the journey's last frame")
-                            .arg(quoted(value("--range")))
-                            .arg(frames - 1));
+            return fail(
+                QCoreApplication::translate("iceberg-render",
+                                            "--range %1: must be A-B with 0 <= A <= B <= %2, the journey's last frame")
+                    .arg(quoted(value("--range")))
+                    .arg(frames - 1));
         }
         options.firstFrame = *first;
         options.lastFrame = *last;
@@ -245,7 +259,8 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
 
 QString JourneyUsage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "iceberg-render",
         "\n"
         "Journeys: c travels along a smooth path through keyframes at constant speed, one scene a frame.\n"
         "  --journey=FILE      the journey file (JSON: keyframes, seconds, fps, quality, scale, loop)\n"

@@ -1,6 +1,7 @@
 #include "render/ProgressBar.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +63,8 @@ void ProgressBar::showAt(double done, qint64 elapsed)
     if (complete) {
         time = "  " + minutesAndSeconds(std::lround(double(elapsed) / 1000.0));
     } else if (done > 0.0 && elapsed >= FirstEstimateAfter) {
-        time = "  " + minutesAndSeconds(std::lround(double(elapsed) / 1000.0 * (1.0 - done) / done)) + " left";
+        const QByteArray left = minutesAndSeconds(std::lround(double(elapsed) / 1000.0 * (1.0 - done) / done));
+        time = "  " + QCoreApplication::translate("iceberg-render", "%1 left").arg(QLatin1String(left)).toUtf8();
     }
     std::fprintf(stream_, "%s[%s] %3d %%%s", ClearLine, bar, percent, time.constData());
     std::fflush(stream_);

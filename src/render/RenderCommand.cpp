@@ -11,6 +11,7 @@
 #include "surface/PictureFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileDevice>
 
 #include <memory>
@@ -73,7 +74,8 @@ struct Output {
 
 QString failure(const Output& output, const QString& reason)
 {
-    return QStringLiteral("%1 '%2': cannot write: %3").arg(QLatin1String(output.option), output.path, reason);
+    return QCoreApplication::translate("iceberg-render", "%1 '%2': cannot write: %3")
+        .arg(QLatin1String(output.option), output.path, reason);
 }
 
 // The pictures named in the options, each with its pending file, in the order scene, preview.
@@ -130,7 +132,7 @@ QString writeAll(std::vector<Output>& outputs, const RenderedPictures& pictures,
         }
     }
     if (stop != nullptr && stop->load()) {
-        return QStringLiteral("stopped");
+        return QCoreApplication::translate("iceberg-render", "stopped");
     }
     // Standard output before any commit: a closed pipe or a full disk there changes no file either.
     if (toStandardOutput != nullptr) {
@@ -139,7 +141,7 @@ QString writeAll(std::vector<Output>& outputs, const RenderedPictures& pictures,
         }
     }
     if (stop != nullptr && stop->load()) {
-        return QStringLiteral("stopped");
+        return QCoreApplication::translate("iceberg-render", "stopped");
     }
     // Only the renames are left, which fail rarely; a failure puts back what the earlier ones replaced.
     for (std::size_t index = 0; index < outputs.size(); ++index) {
@@ -202,8 +204,11 @@ QString notEnoughMemory(const RenderOptions& options)
     const bool scene = !options.scenePath.isEmpty();
     const QSize size = (scene ? QSize(SceneWidth, SceneHeight) : QSize(PreviewSize, PreviewSize)) * options.scale;
     const qint64 megabytes = (PictureMemoryNeed(size) + (1 << 20) - 1) >> 20;
-    return QStringLiteral("the %1 at scale %2, %3 x %4 pixels, needs %5 MB of memory, more than there is")
-        .arg(scene ? QStringLiteral("scene") : QStringLiteral("preview"))
+    return (scene ? QCoreApplication::translate(
+                "iceberg-render", "the scene at scale %1, %2 x %3 pixels, needs %4 MB of memory, more than there is")
+                  : QCoreApplication::translate(
+                      "iceberg-render",
+                      "the preview at scale %1, %2 x %3 pixels, needs %4 MB of memory, more than there is"))
         .arg(options.scale)
         .arg(size.width())
         .arg(size.height())
@@ -229,7 +234,7 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
     const auto failUsage = [&err, &tell](const QString& reason) {
         // One line of reason and one of advice, not the whole help text.
         tell(reason);
-        err << "Try 'iceberg-render --help'.\n";
+        err << QCoreApplication::translate("iceberg-render", "Try 'iceberg-render --help'.") << '\n';
         err.flush();
         return Failed;
     };
@@ -247,10 +252,12 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
         return 0;
     }
     if (options.scenePath.isEmpty() && options.previewPath.isEmpty()) {
-        return failUsage(QStringLiteral("no picture named: give --scene FILE, --preview FILE or both"));
+        return failUsage(QCoreApplication::translate("iceberg-render",
+                                                     "no picture named: give --scene FILE, --preview FILE or both"));
     }
     if ((options.scenePath == StandardOutputName || options.previewPath == StandardOutputName) && isTerminal(out)) {
-        return tell(QStringLiteral("%1 '-': standard output is a terminal; a picture is not written to one")
+        return tell(QCoreApplication::translate(
+                        "iceberg-render", "%1 '-': standard output is a terminal; a picture is not written to one")
                         .arg(options.scenePath == StandardOutputName ? QStringLiteral("--scene")
                                                                      : QStringLiteral("--preview")));
     }

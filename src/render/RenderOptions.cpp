@@ -7,6 +7,7 @@
 #include "ProgramInfo.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <charconv>
 #include <cmath>
@@ -110,24 +111,27 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         for (const ValueOption& option : ValueOptions) {
             if (arguments[index] == longName(option.name)
                 && (index + 1 >= arguments.size() || arguments[index + 1].startsWith(QLatin1String("--")))) {
-                return fail(QStringLiteral("%1 needs a value").arg(longName(option.name)));
+                return fail(
+                    QCoreApplication::translate("iceberg-render", "%1 needs a value").arg(longName(option.name)));
             }
         }
     }
     if (!parser.unknownOptionNames().isEmpty()) {
         const QString name = parser.unknownOptionNames().constFirst();
-        return fail(QStringLiteral("unknown option %1")
+        return fail(QCoreApplication::translate("iceberg-render", "unknown option %1")
                         .arg(quoted((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name)));
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return fail(QStringLiteral("unexpected argument %1").arg(quoted(parser.positionalArguments().constFirst())));
+        return fail(QCoreApplication::translate("iceberg-render", "unexpected argument %1")
+                        .arg(quoted(parser.positionalArguments().constFirst())));
     }
     if (!parsedWell) {
         return fail(parser.errorText());
     }
     for (const ValueOption& option : ValueOptions) {
         if (parser.values(QLatin1String(option.name)).size() > 1) {
-            return fail(QStringLiteral("%1 given more than once").arg(longName(option.name)));
+            return fail(
+                QCoreApplication::translate("iceberg-render", "%1 given more than once").arg(longName(option.name)));
         }
     }
 
@@ -139,7 +143,8 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         const PictureRecipe read = ReadRecipeFromTextOrFile(value("from"));
         if (!read.recipe) {
             return fail(read.problem.isEmpty()
-                            ? QStringLiteral("--from %1: no parameter text in it").arg(quoted(value("from")))
+                            ? QCoreApplication::translate("iceberg-render", "--from %1: no parameter text in it")
+                                  .arg(quoted(value("from")))
                             : QStringLiteral("--from %1: %2").arg(quoted(value("from")), read.problem));
         }
         options.typedC = ParameterPoint{read.recipe->Cx, read.recipe->Cy};
@@ -151,7 +156,8 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         options.typedC.reset();
         const std::optional<int> preset = readWhole(value("preset"), 1, int(Presets.size()));
         if (!preset) {
-            return fail(QStringLiteral("--preset %1: not a preset from 1 to 5").arg(quoted(value("preset"))));
+            return fail(QCoreApplication::translate("iceberg-render", "--preset %1: not a preset from 1 to 5")
+                            .arg(quoted(value("preset"))));
         }
         options.preset = *preset;
     }
@@ -161,7 +167,8 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         if (given(name)) {
             const std::optional<double> real = readReal(value(name));
             if (!real) {
-                return fail(QStringLiteral("%1 %2: not a finite number").arg(longName(name), quoted(value(name))));
+                return fail(QCoreApplication::translate("iceberg-render", "%1 %2: not a finite number")
+                                .arg(longName(name), quoted(value(name))));
             }
             (name == std::string_view("cx") ? cx : cy) = real;
         }
@@ -169,14 +176,16 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
     if (given("quality")) {
         const QString quality = value("quality");
         if (quality != QLatin1String("high") && quality != QLatin1String("low")) {
-            return fail(QStringLiteral("--quality %1: must be high or low").arg(quoted(quality)));
+            return fail(QCoreApplication::translate("iceberg-render", "--quality %1: must be high or low")
+                            .arg(quoted(quality)));
         }
         options.quality = quality == QLatin1String("low") ? RenderQuality::Low : RenderQuality::High;
     }
     if (given("scale")) {
         const std::optional<int> scale = readWhole(value("scale"), MinScale, MaxScale);
         if (!scale) {
-            const QString reason = QStringLiteral("--scale %1: not a whole number from 1 to %2");
+            const QString reason
+                = QCoreApplication::translate("iceberg-render", "--scale %1: not a whole number from 1 to %2");
             return fail(reason.arg(quoted(value("scale"))).arg(MaxScale));
         }
         options.scale = *scale;
@@ -187,7 +196,8 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         const char* end = digits.data() + digits.size();
         const auto [stop, error] = std::from_chars(digits.data(), end, sequence);
         if (digits.empty() || error != std::errc() || stop != end) {
-            return fail(QStringLiteral("--sequence %1: not a whole number from 0 up").arg(quoted(value("sequence"))));
+            return fail(QCoreApplication::translate("iceberg-render", "--sequence %1: not a whole number from 0 up")
+                            .arg(quoted(value("sequence"))));
         }
         options.sequence = sequence;
     }
@@ -206,17 +216,19 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
             continue;
         }
         if (value(output.name).isEmpty()) {
-            return fail(QStringLiteral("%1: empty file name").arg(longName(output.name)));
+            return fail(
+                QCoreApplication::translate("iceberg-render", "%1: empty file name").arg(longName(output.name)));
         }
         output.path = value(output.name);
         const std::optional<QByteArray> format = formatFor(output.path);
         if (!format) {
-            return fail(QStringLiteral("%1 %2: no picture format for this suffix (known: %3)")
-                            .arg(longName(output.name), quoted(output.path), WritablePictureFormats()));
+            return fail(
+                QCoreApplication::translate("iceberg-render", "%1 %2: no picture format for this suffix (known: %3)")
+                    .arg(longName(output.name), quoted(output.path), WritablePictureFormats()));
         }
         output.format = *format;
         if (const FileFailure failure = FormatHolds(output.format, output.size); failure.failed()) {
-            return fail(QStringLiteral("%1 %2: a %3 x %4 picture does not fit: %5")
+            return fail(QCoreApplication::translate("iceberg-render", "%1 %2: a %3 x %4 picture does not fit: %5")
                             .arg(longName(output.name), quoted(output.path))
                             .arg(output.size.width())
                             .arg(output.size.height())
@@ -226,31 +238,36 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
 
     // Beside --from, one of the two replaces its part of the recipe's c.
     if (cx.has_value() != cy.has_value() && !given("from")) {
-        return fail(cx ? QStringLiteral("--cx needs --cy") : QStringLiteral("--cy needs --cx"));
+        return fail(cx ? QCoreApplication::translate("iceberg-render", "--cx needs --cy")
+                       : QCoreApplication::translate("iceberg-render", "--cy needs --cx"));
     }
     if ((cx || cy) && given("preset")) {
-        return fail(QStringLiteral("--preset cannot be combined with --cx and --cy"));
+        return fail(QCoreApplication::translate("iceberg-render", "--preset cannot be combined with --cx and --cy"));
     }
     if (cx || cy) {
         options.typedC = ParameterPoint{cx.value_or(options.typedC ? options.typedC->Cx : 0.0),
                                         cy.value_or(options.typedC ? options.typedC->Cy : 0.0)};
     }
     if (options.scenePath == StandardOutputName && options.previewPath == StandardOutputName) {
-        return fail(QStringLiteral("--scene and --preview cannot both be '-': one picture at most goes to standard "
-                                   "output"));
+        return fail(QCoreApplication::translate(
+            "iceberg-render",
+            "--scene and --preview cannot both be '-': one picture at most goes to standard "
+            "output"));
     }
     // Links followed: an alias of the scene's file is the scene's file.
     if (!options.scenePath.isEmpty() && !options.previewPath.isEmpty() && options.scenePath != StandardOutputName
         && options.previewPath != StandardOutputName
         && ReplacingFile::resolvedPath(options.scenePath) == ReplacingFile::resolvedPath(options.previewPath)) {
-        return fail(QStringLiteral("--scene and --preview name the same file %1").arg(quoted(options.scenePath)));
+        return fail(QCoreApplication::translate("iceberg-render", "--scene and --preview name the same file %1")
+                        .arg(quoted(options.scenePath)));
     }
     return parsed;
 }
 
 QString RenderUsage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "iceberg-render",
         "Usage: iceberg-render [OPTION]...\n"
         "Draws the scene and the Julia preview of Iceberg as the window shows them after start and one preset\n"
         "click (or after typing c and pressing Julia, then Iceberg), and writes the pictures named, at least one.\n"

@@ -1,6 +1,7 @@
 #include "render/RenderCommand.h"
 #include "render/StopSignals.h"
 #include "surface/FileNames.h"
+#include "surface/ProgramTranslation.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     mallopt(M_ARENA_MAX, 2);
     // For Qt's image plugins; pictures and their files need no GUI.
     QCoreApplication application(argc, argv);
+    InstallProgramTranslation(application, QStringLiteral("iceberg-render"));
     // The bytes as given: a file name that is not UTF-8 is written under its own name.
     QStringList arguments;
     for (int index = 1; index < argc; ++index) {

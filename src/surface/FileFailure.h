@@ -24,5 +24,6 @@ struct FileFailure {
     static FileFailure of(Cause cause, const QString& detail = QString()) { return {cause, 0, detail}; }
 };
 
-// In English, one line; a system error in the C library's words ("No space left on device").
+// One line, in English or in the language of the translation loaded for the context "FileFailure"; a system error in
+// the C library's words ("No space left on device").
 QString FailureText(const FileFailure& failure);

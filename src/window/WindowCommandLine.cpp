@@ -3,6 +3,7 @@
 #include "ProgramInfo.h"
 #include "surface/Scale.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -126,7 +127,8 @@ QString WindowPictureArgument(const QStringList& arguments)
 
 QString WindowUsage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "iceberg",
         "Usage: iceberg [OPTION]... [FILE]\n"
         "Opens the window of Iceberg, which paints a fractal night landscape: a starry sky, a moon, a rippled sea\n"
         "and an iceberg whose outline is the filled Julia set of z -> z^2 + c. Choose c on the Mandelbrot map,\n"

@@ -1,3 +1,4 @@
+#include "surface/ProgramTranslation.h"
 #include "window/DrawingScale.h"
 #include "window/Frmice.h"
 #include "window/Journal.h"
@@ -21,9 +22,13 @@ int main(int argc, char** argv)
     }
     QString refusal;
     switch (ReadWindowArguments(arguments, &refusal)) {
-    case WindowStart::ShowHelp:
+    case WindowStart::ShowHelp: {
+        // The help in the user's language needs an application for its translation, but no display.
+        QCoreApplication help(argc, argv);
+        InstallProgramTranslation(help, QStringLiteral("iceberg"));
         std::fputs(WindowUsage().toLocal8Bit().constData(), stdout);
         return 0;
+    }
     case WindowStart::ShowVersion:
         std::fputs(WindowVersion().toLocal8Bit().constData(), stdout);
         return 0;

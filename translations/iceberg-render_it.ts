@@ -1,0 +1,389 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it_IT">
+<context>
+    <name>FileFailure</name>
+    <message>
+        <source>No space left on device</source>
+        <translation>Spazio esaurito sul dispositivo</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Quota del disco superata</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Permesso negato</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Operazione non permessa</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>File system in sola lettura</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>File o directory non esistente</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Non è una directory</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>È una directory</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>Troppi livelli di collegamenti simbolici</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Nome del file troppo lungo</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>File troppo grande</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Errore di input/output</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>Impossibile allocare memoria</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Troppi file aperti</translation>
+    </message>
+    <message>
+        <source>No such device or address</source>
+        <translation>Dispositivo o indirizzo inesistente</translation>
+    </message>
+    <message>
+        <source>Text file busy</source>
+        <translation>File di testo occupato</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>Dispositivo o risorsa occupata</translation>
+    </message>
+    <message>
+        <source>Invalid cross-device link</source>
+        <translation>Collegamento non valido tra dispositivi diversi</translation>
+    </message>
+    <message>
+        <source>error %1</source>
+        <translation>errore %1</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>non è un file normale</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>interrotto</translation>
+    </message>
+    <message>
+        <source>not enough memory to encode the picture</source>
+        <translation>la memoria non basta per codificare l&apos;immagine</translation>
+    </message>
+    <message>
+        <source>the format holds at most %1 pixels</source>
+        <translation>il formato tiene al più %1 pixel</translation>
+    </message>
+    <message>
+        <source>the encoder failed</source>
+        <translation>il codificatore non è riuscito</translation>
+    </message>
+</context>
+<context>
+    <name>iceberg-render</name>
+    <message>
+        <source>--list-frames: cannot write: %1</source>
+        <translation>--list-frames: impossibile scrivere: %1</translation>
+    </message>
+    <message>
+        <source>Try &apos;iceberg-render --help&apos;.</source>
+        <translation>Usare &apos;iceberg-render --help&apos; per maggiori informazioni.</translation>
+    </message>
+    <message>
+        <source>%1 takes no value</source>
+        <translation>%1 non vuole un valore</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 vuole un valore</translation>
+    </message>
+    <message>
+        <source>%1 cannot be combined with a journey</source>
+        <translation>%1 non si può usare con un viaggio</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>opzione sconosciuta %1</translation>
+    </message>
+    <message>
+        <source>unexpected argument %1</source>
+        <translation>argomento inatteso %1</translation>
+    </message>
+    <message>
+        <source>%1 given more than once</source>
+        <translation>%1 data più di una volta</translation>
+    </message>
+    <message>
+        <source>a journey needs one output: --video, --frames or --list-frames</source>
+        <translation>un viaggio vuole una destinazione: --video, --frames o --list-frames</translation>
+    </message>
+    <message>
+        <source>--video, --frames, --list-frames and --from-frames exclude each other</source>
+        <translation>--video, --frames, --list-frames e --from-frames si escludono a vicenda</translation>
+    </message>
+    <message>
+        <source>--from-frames needs --video</source>
+        <translation>--from-frames vuole --video</translation>
+    </message>
+    <message>
+        <source>%1 cannot be combined with --from-frames</source>
+        <translation>%1 non si può usare con --from-frames</translation>
+    </message>
+    <message>
+        <source>--from-frames: empty folder name</source>
+        <translation>--from-frames: nome di cartella vuoto</translation>
+    </message>
+    <message>
+        <source>--video %1: no video format for this suffix (known: %2)</source>
+        <translation>--video %1: nessun formato video per questo suffisso (noti: %2)</translation>
+    </message>
+    <message>
+        <source>--frames: empty folder name</source>
+        <translation>--frames: nome di cartella vuoto</translation>
+    </message>
+    <message>
+        <source>--journey and --through exclude each other</source>
+        <translation>--journey e --through si escludono a vicenda</translation>
+    </message>
+    <message>
+        <source>--through %1: must be CX,CY, two finite numbers</source>
+        <translation>--through %1: deve essere CX,CY, due numeri finiti</translation>
+    </message>
+    <message>
+        <source>a journey needs --journey FILE or --through CX,CY (two or more)</source>
+        <translation>un viaggio vuole --journey FILE o --through CX,CY (due o più)</translation>
+    </message>
+    <message>
+        <source>--seconds %1: not a number above 0</source>
+        <translation>--seconds %1: non è un numero maggiore di 0</translation>
+    </message>
+    <message>
+        <source>--fps %1: not a whole number from %2 to %3</source>
+        <translation>--fps %1: non è un numero intero da %2 a %3</translation>
+    </message>
+    <message>
+        <source>--scale %1: not a whole number from %2 to %3</source>
+        <translation>--scale %1: non è un numero intero da %2 a %3</translation>
+    </message>
+    <message>
+        <source>--quality %1: must be high or low</source>
+        <translation>--quality %1: deve essere high o low</translation>
+    </message>
+    <message>
+        <source>--range goes with --frames or --list-frames, not --video</source>
+        <translation>--range va con --frames o --list-frames, non con --video</translation>
+    </message>
+    <message>
+        <source>--range %1: must be A-B with 0 &lt;= A &lt;= B &lt;= %2, the journey&apos;s last frame</source>
+        <translation>--range %1: deve essere A-B con 0 &lt;= A &lt;= B &lt;= %2, l&apos;ultimo fotogramma del viaggio</translation>
+    </message>
+    <message>
+        <source>
+Journeys: c travels along a smooth path through keyframes at constant speed, one scene a frame.
+  --journey=FILE      the journey file (JSON: keyframes, seconds, fps, quality, scale, loop)
+  --through=CX,CY     a keyframe, given twice or more instead of --journey
+  --seconds=S         the journey&apos;s length (default 10)
+  --fps=N             frames a second, 1 to 120 (default 30)
+  --loop              the path closes: the frame after the last would be the first
+  --quality, --scale  as for a still; frame N equals the still of its c
+and one output:
+  --video=FILE        .mp4 (H.264), .webm (VP9), .gif, .apng or .png (animated PNG), .webp
+  --frames=DIR        DIR/frame-00000.png ...; frames already there are kept, so a stopped run
+                      goes on where it stopped
+  --range=A-B         with --frames or --list-frames: frames A to B only, both included
+  --list-frames       one line a frame, &apos;N CX CY&apos;, and nothing drawn
+  --from-frames=DIR   with --video (and --fps): joins DIR&apos;s frames, drawn before, into a video
+</source>
+        <translation>
+Viaggi: c percorre a velocità costante un cammino liscio attraverso i fotogrammi chiave, una scena per
+fotogramma.
+  --journey=FILE      il file del viaggio (JSON: keyframes, seconds, fps, quality, scale, loop)
+  --through=CX,CY     un fotogramma chiave, dato due o più volte al posto di --journey
+  --seconds=S         la durata del viaggio (predefinita 10)
+  --fps=N             fotogrammi al secondo, da 1 a 120 (predefiniti 30)
+  --loop              il cammino si chiude: il fotogramma dopo l&apos;ultimo sarebbe il primo
+  --quality, --scale  come per un&apos;immagine ferma; il fotogramma N è uguale all&apos;immagine del suo c
+e una destinazione:
+  --video=FILE        .mp4 (H.264), .webm (VP9), .gif, .apng o .png (PNG animato), .webp
+  --frames=DIR        DIR/frame-00000.png ...; i fotogrammi già presenti sono tenuti, così una corsa
+                      interrotta riprende da dove si è fermata
+  --range=A-B         con --frames o --list-frames: solo i fotogrammi da A a B, entrambi compresi
+  --list-frames       una riga per fotogramma, &apos;N CX CY&apos;, e niente disegnato
+  --from-frames=DIR   con --video (e --fps): unisce in un video i fotogrammi di DIR, disegnati prima
+</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>mancano %1</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos;: cannot write: %3</source>
+        <translation>%1 &apos;%2&apos;: impossibile scrivere: %3</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>interrotto</translation>
+    </message>
+    <message>
+        <source>the scene at scale %1, %2 x %3 pixels, needs %4 MB of memory, more than there is</source>
+        <translation>la scena alla scala %1, %2 x %3 pixel, vuole %4 MB di memoria, più di quanta ce ne sia</translation>
+    </message>
+    <message>
+        <source>the preview at scale %1, %2 x %3 pixels, needs %4 MB of memory, more than there is</source>
+        <translation>l&apos;anteprima alla scala %1, %2 x %3 pixel, vuole %4 MB di memoria, più di quanta ce ne sia</translation>
+    </message>
+    <message>
+        <source>no picture named: give --scene FILE, --preview FILE or both</source>
+        <translation>nessuna immagine indicata: dare --scene FILE, --preview FILE o entrambe</translation>
+    </message>
+    <message>
+        <source>%1 &apos;-&apos;: standard output is a terminal; a picture is not written to one</source>
+        <translation>%1 &apos;-&apos;: lo standard output è un terminale; un&apos;immagine non vi si scrive</translation>
+    </message>
+    <message>
+        <source>--from %1: no parameter text in it</source>
+        <translation>--from %1: non contiene un testo dei parametri</translation>
+    </message>
+    <message>
+        <source>--preset %1: not a preset from 1 to 5</source>
+        <translation>--preset %1: non è un preset da 1 a 5</translation>
+    </message>
+    <message>
+        <source>%1 %2: not a finite number</source>
+        <translation>%1 %2: non è un numero finito</translation>
+    </message>
+    <message>
+        <source>--scale %1: not a whole number from 1 to %2</source>
+        <translation>--scale %1: non è un numero intero da 1 a %2</translation>
+    </message>
+    <message>
+        <source>--sequence %1: not a whole number from 0 up</source>
+        <translation>--sequence %1: non è un numero intero da 0 in su</translation>
+    </message>
+    <message>
+        <source>%1: empty file name</source>
+        <translation>%1: nome di file vuoto</translation>
+    </message>
+    <message>
+        <source>%1 %2: no picture format for this suffix (known: %3)</source>
+        <translation>%1 %2: nessun formato di immagine per questo suffisso (noti: %3)</translation>
+    </message>
+    <message>
+        <source>%1 %2: a %3 x %4 picture does not fit: %5</source>
+        <translation>%1 %2: un&apos;immagine di %3 x %4 non ci sta: %5</translation>
+    </message>
+    <message>
+        <source>--cx needs --cy</source>
+        <translation>--cx vuole --cy</translation>
+    </message>
+    <message>
+        <source>--cy needs --cx</source>
+        <translation>--cy vuole --cx</translation>
+    </message>
+    <message>
+        <source>--preset cannot be combined with --cx and --cy</source>
+        <translation>--preset non si può usare con --cx e --cy</translation>
+    </message>
+    <message>
+        <source>--scene and --preview cannot both be &apos;-&apos;: one picture at most goes to standard output</source>
+        <translation>--scene e --preview non possono essere entrambe &apos;-&apos;: allo standard output va un&apos;immagine al più</translation>
+    </message>
+    <message>
+        <source>--scene and --preview name the same file %1</source>
+        <translation>--scene e --preview indicano lo stesso file %1</translation>
+    </message>
+    <message>
+        <source>Usage: iceberg-render [OPTION]...
+Draws the scene and the Julia preview of Iceberg as the window shows them after start and one preset
+click (or after typing c and pressing Julia, then Iceberg), and writes the pictures named, at least one.
+
+Options take their value as the next argument or after &apos;=&apos; (--cx=-0.75).
+  --preset=N          preset button 1 to 5 (default 1); c is read back from its five-decimal form
+  --cx=X --cy=Y       c = X + iY, used as given; decimal point, not comma, whatever the locale
+  --quality=high|low  grid step of the iceberg, 0.3 or 0.6 (default high)
+  --scale=K           draws both pictures K times larger and denser, K from 1 to 16 (default 1)
+  --sequence=N        the scene&apos;s random values follow the first N of the program&apos;s sequence, as after
+                      the window&apos;s earlier scenes; the window&apos;s poster names give N (default 0)
+  --scene=FILE        writes the scene, 613 x 445 at scale 1
+  --preview=FILE      writes the preview, 149 x 149 at scale 1
+  --from=FILE-OR-TEXT c, quality, scale and sequence from a parameter text or from the picture file that
+                      carries one; the options given beside it win
+  -h, --help          show this text and exit
+  --version           show the version and exit
+
+The suffix of FILE chooses the format: .png, .jpg, .bmp, .tif, .webp and the others that Qt&apos;s image
+plugins write, where the format holds the picture&apos;s size. FILE &apos;-&apos; writes PNG to standard output, for
+one of the two pictures at most, and not to a terminal. A FILE that is a link is followed and the link
+kept; one that leads to anything but a regular file is refused.
+
+Every PNG, JPEG, WebP and TIFF picture written carries its parameter text, such as
+iceberg:cx=-0.641;cy=0.347;quality=high;scale=1;version=1.0.0, in a PNG text chunk, a JPEG comment or
+the XMP of WebP and TIFF.
+
+On a terminal, a bar on standard error shows the progress and the time left.
+
+Exit status: 0 when every picture named was written; 2 on a bad argument, a file that cannot be
+written or too little memory, and then no file is written or changed; 129, 130, 141 or 143 when
+SIGHUP, SIGINT, SIGPIPE or SIGTERM stopped it, and then no file, finished or partial, is left behind.
+</source>
+        <translation>Uso: iceberg-render [OPZIONE]...
+Disegna la scena e l&apos;anteprima di Julia di Iceberg come la finestra le mostra dopo l&apos;avvio e un clic su un
+preset (o dopo aver scritto c e premuto Julia, poi Iceberg), e scrive le immagini indicate, almeno una.
+
+Le opzioni prendono il valore come argomento seguente o dopo &apos;=&apos; (--cx=-0.75).
+  --preset=N          pulsante di preset da 1 a 5 (predefinito 1); c è riletto dalla sua forma a cinque
+                      decimali
+  --cx=X --cy=Y       c = X + iY, usato così com&apos;è; punto decimale, non virgola, qualunque sia la lingua
+  --quality=high|low  passo della griglia dell&apos;iceberg, 0.3 o 0.6 (predefinito high)
+  --scale=K           disegna entrambe le immagini K volte più grandi e più fitte, K da 1 a 16
+                      (predefinito 1)
+  --sequence=N        i valori casuali della scena seguono i primi N della sequenza del programma, come
+                      dopo le scene precedenti della finestra; i nomi dei poster della finestra danno N
+                      (predefinito 0)
+  --scene=FILE        scrive la scena, 613 x 445 alla scala 1
+  --preview=FILE      scrive l&apos;anteprima, 149 x 149 alla scala 1
+  --from=FILE-OR-TEXT c, qualità, scala e sequenza da un testo dei parametri o dal file di immagine che
+                      ne porta uno; le opzioni date accanto hanno la precedenza
+  -h, --help          mostra questo testo ed esce
+  --version           mostra la versione ed esce
+
+Il suffisso di FILE sceglie il formato: .png, .jpg, .bmp, .tif, .webp e gli altri che scrivono i plugin
+di immagine di Qt, dove il formato tiene la dimensione dell&apos;immagine. FILE &apos;-&apos; scrive PNG sullo standard
+output, per una delle due immagini al più, e non su un terminale. Un FILE che è un collegamento è
+seguito e il collegamento tenuto; uno che porta a qualcosa che non sia un file normale è rifiutato.
+
+Ogni immagine PNG, JPEG, WebP e TIFF scritta porta il suo testo dei parametri, come
+iceberg:cx=-0.641;cy=0.347;quality=high;scale=1;version=1.0.0, in un blocco di testo PNG, un commento
+JPEG o l&apos;XMP di WebP e TIFF.
+
+Su un terminale, una barra sullo standard error mostra l&apos;avanzamento e il tempo che manca.
+
+Stato di uscita: 0 quando ogni immagine indicata è stata scritta; 2 per un argomento errato, un file che
+non si può scrivere o troppo poca memoria, e allora nessun file è scritto o cambiato; 129, 130, 141 o
+143 quando SIGHUP, SIGINT, SIGPIPE o SIGTERM lo hanno fermato, e allora non resta nessun file, finito o
+parziale.
+</translation>
+    </message>
+</context>
+</TS>
