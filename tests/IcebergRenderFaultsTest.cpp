@@ -1,11 +1,13 @@
 #include "support/Arguments.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QByteArrayList>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMap>
 #include <QProcess>
@@ -351,6 +353,17 @@ TEST_F(IcebergRenderFaultsTest, ASignalAtAnyMomentLeavesAllTheFilesOrNone)
     int stopped = 0;
     int finished = 0;
     QRandomGenerator random(14);
+    // The signals are spread over a whole run as long as it takes on this machine now, however loaded.
+    QElapsedTimer clock;
+    {
+        QProcess whole;
+        whole.setWorkingDirectory(folder.path());
+        clock.start();
+        whole.start(Program, ArgumentsOf({"--quality", "low", "--scene", "s.png", "--preview", "p.bmp"}));
+        ASSERT_TRUE(whole.waitForFinished(60000));
+        ASSERT_EQ(whole.exitCode(), 0);
+    }
+    const quint32 spread = quint32(std::max<qint64>(clock.nsecsElapsed() / 1000 * 5 / 4, 50000));
     for (int attempt = 0; attempt < 30; ++attempt) {
         const int signal = stopSignals[attempt % 3];
         SCOPED_TRACE(testing::Message() << "attempt " << attempt << ", signal " << signal);
@@ -362,7 +375,7 @@ TEST_F(IcebergRenderFaultsTest, ASignalAtAnyMomentLeavesAllTheFilesOrNone)
         process.start(Program, ArgumentsOf({"--quality", "low", "--scene", "s.png", "--preview", "p.bmp"}));
         ASSERT_TRUE(process.waitForStarted());
         // Spread over the whole run, its start and its writes included.
-        QThread::usleep(random.bounded(250000));
+        QThread::usleep(random.bounded(spread));
         ::kill(pid_t(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(60000));
         const Folder after = Snapshot(folder.path());
