@@ -1,6 +1,5 @@
 #include "support/Arguments.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QByteArrayList>
@@ -16,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
