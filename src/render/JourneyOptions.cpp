@@ -1,5 +1,6 @@
 #include "render/JourneyOptions.h"
 
+#include "render/ArgumentText.h"
 #include "fractal/JourneyFile.h"
 #include "surface/Scale.h"
 
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 
 #include <charconv>
-#include <cmath>
 #include <map>
 #include <string>
 
@@ -23,26 +23,6 @@ const QStringList ValueNames{
     QStringLiteral("--from-frames"),
 };
 const QStringList FlagNames{QStringLiteral("--loop"), QStringLiteral("--list-frames")};
-
-QString quoted(const QString& text)
-{
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
-}
-
-std::optional<double> readReal(const QString& text)
-{
-    std::string bytes = text.trimmed().toStdString();
-    if (bytes.size() > 1 && bytes.front() == '+' && bytes[1] != '-' && bytes[1] != '+') {
-        bytes.erase(0, 1);
-    }
-    double value = 0.0;
-    const char* end = bytes.data() + bytes.size();
-    const auto [stop, error] = std::from_chars(bytes.data(), end, value);
-    if (bytes.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 std::optional<int> readWhole(const QString& text)
 {
@@ -99,9 +79,10 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
             return fail(
                 QCoreApplication::translate("iceberg-render", "%1 cannot be combined with a journey").arg(name));
         } else if (argument.startsWith(QLatin1Char('-'))) {
-            return fail(QCoreApplication::translate("iceberg-render", "unknown option %1").arg(quoted(name)));
+            return fail(QCoreApplication::translate("iceberg-render", "unknown option %1").arg(QuotedArgument(name)));
         } else {
-            return fail(QCoreApplication::translate("iceberg-render", "unexpected argument %1").arg(quoted(argument)));
+            return fail(
+                QCoreApplication::translate("iceberg-render", "unexpected argument %1").arg(QuotedArgument(argument)));
         }
     }
     for (const auto& [name, given] : values) {
@@ -144,7 +125,7 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
         if (options.videoPath.isEmpty() || !format) {
             return fail(
                 QCoreApplication::translate("iceberg-render", "--video %1: no video format for this suffix (known: %2)")
-                    .arg(quoted(options.videoPath), VideoSuffixes()));
+                    .arg(QuotedArgument(options.videoPath), VideoSuffixes()));
         }
         options.videoFormat = *format;
     } else if (given("--frames")) {
@@ -165,19 +146,19 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
     if (given("--journey")) {
         const ParsedJourney read = ReadJourneyFile(value("--journey"));
         if (!read.error.isEmpty()) {
-            return fail(QStringLiteral("--journey %1: %2").arg(quoted(value("--journey")), read.error));
+            return fail(QStringLiteral("--journey %1: %2").arg(QuotedArgument(value("--journey")), read.error));
         }
         journey = read.journey;
     } else if (given("--through")) {
         journey.keyframes.clear();
         for (const QString& point : values.at(QStringLiteral("--through"))) {
             const QStringList parts = point.split(QLatin1Char(','));
-            const std::optional<double> cx = parts.size() == 2 ? readReal(parts[0]) : std::nullopt;
-            const std::optional<double> cy = parts.size() == 2 ? readReal(parts[1]) : std::nullopt;
+            const std::optional<double> cx = parts.size() == 2 ? ReadRealArgument(parts[0]) : std::nullopt;
+            const std::optional<double> cy = parts.size() == 2 ? ReadRealArgument(parts[1]) : std::nullopt;
             if (!cx || !cy) {
                 return fail(
                     QCoreApplication::translate("iceberg-render", "--through %1: must be CX,CY, two finite numbers")
-                        .arg(quoted(point)));
+                        .arg(QuotedArgument(point)));
             }
             journey.keyframes.push_back({*cx, *cy});
         }
@@ -186,10 +167,10 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
                                                 "a journey needs --journey FILE or --through CX,CY (two or more)"));
     }
     if (given("--seconds")) {
-        const std::optional<double> seconds = readReal(value("--seconds"));
+        const std::optional<double> seconds = ReadRealArgument(value("--seconds"));
         if (!seconds || *seconds <= 0.0) {
             return fail(QCoreApplication::translate("iceberg-render", "--seconds %1: not a number above 0")
-                            .arg(quoted(value("--seconds"))));
+                            .arg(QuotedArgument(value("--seconds"))));
         }
         journey.seconds = *seconds;
     }
@@ -197,7 +178,7 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
         const std::optional<int> fps = readWhole(value("--fps"));
         if (!fps || *fps < MinJourneyFps || *fps > MaxJourneyFps) {
             return fail(QCoreApplication::translate("iceberg-render", "--fps %1: not a whole number from %2 to %3")
-                            .arg(quoted(value("--fps")))
+                            .arg(QuotedArgument(value("--fps")))
                             .arg(MinJourneyFps)
                             .arg(MaxJourneyFps));
         }
@@ -207,7 +188,7 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
         const std::optional<int> scale = readWhole(value("--scale"));
         if (!scale || *scale < MinScale || *scale > MaxScale) {
             return fail(QCoreApplication::translate("iceberg-render", "--scale %1: not a whole number from %2 to %3")
-                            .arg(quoted(value("--scale")))
+                            .arg(QuotedArgument(value("--scale")))
                             .arg(MinScale)
                             .arg(MaxScale));
         }
@@ -217,7 +198,7 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
         const QString quality = value("--quality");
         if (quality != QLatin1String("high") && quality != QLatin1String("low")) {
             return fail(QCoreApplication::translate("iceberg-render", "--quality %1: must be high or low")
-                            .arg(quoted(quality)));
+                            .arg(QuotedArgument(quality)));
         }
         journey.lowQuality = quality == QLatin1String("low");
     }
@@ -229,8 +210,9 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
     }
     const QString problem = JourneyProblem(journey);
     if (!problem.isEmpty()) {
-        return fail(given("--journey") ? QStringLiteral("--journey %1: %2").arg(quoted(value("--journey")), problem)
-                                       : problem);
+        return fail(given("--journey")
+                        ? QStringLiteral("--journey %1: %2").arg(QuotedArgument(value("--journey")), problem)
+                        : problem);
     }
 
     const int frames = JourneyFrameCount(journey);
@@ -248,7 +230,7 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
             return fail(
                 QCoreApplication::translate("iceberg-render",
                                             "--range %1: must be A-B with 0 <= A <= B <= %2, the journey's last frame")
-                    .arg(quoted(value("--range")))
+                    .arg(QuotedArgument(value("--range")))
                     .arg(frames - 1));
         }
         options.firstFrame = *first;

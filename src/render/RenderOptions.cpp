@@ -1,5 +1,6 @@
 #include "render/RenderOptions.h"
 
+#include "render/ArgumentText.h"
 #include "fractal/PictureRecipe.h"
 #include "surface/BasePictures.h"
 #include "surface/PictureFile.h"
@@ -10,29 +11,11 @@
 #include <QCoreApplication>
 
 #include <charconv>
-#include <cmath>
 #include <string>
 #include <string_view>
 
 namespace {
 const QString ProgramName = QStringLiteral("iceberg-render");
-
-// Spaces around the number are allowed; inside it, nothing but the number.
-std::optional<double> readReal(const QString& text)
-{
-    std::string bytes = text.trimmed().toStdString();
-    // from_chars takes no plus sign; one in front of the digits is harmless.
-    if (bytes.size() > 1 && bytes.front() == '+' && bytes[1] != '-' && bytes[1] != '+') {
-        bytes.erase(0, 1);
-    }
-    double value = 0.0;
-    const char* end = bytes.data() + bytes.size();
-    const auto [stop, error] = std::from_chars(bytes.data(), end, value);
-    if (bytes.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 std::optional<int> readWhole(const QString& text, int lowest, int highest)
 {
@@ -44,11 +27,6 @@ std::optional<int> readWhole(const QString& text, int lowest, int highest)
         return std::nullopt;
     }
     return value;
-}
-
-QString quoted(const QString& text)
-{
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
 // Standard output gets PNG; a file, the format of its suffix.
@@ -119,11 +97,11 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
     if (!parser.unknownOptionNames().isEmpty()) {
         const QString name = parser.unknownOptionNames().constFirst();
         return fail(QCoreApplication::translate("iceberg-render", "unknown option %1")
-                        .arg(quoted((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name)));
+                        .arg(QuotedArgument((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name)));
     }
     if (!parser.positionalArguments().isEmpty()) {
         return fail(QCoreApplication::translate("iceberg-render", "unexpected argument %1")
-                        .arg(quoted(parser.positionalArguments().constFirst())));
+                        .arg(QuotedArgument(parser.positionalArguments().constFirst())));
     }
     if (!parsedWell) {
         return fail(parser.errorText());
@@ -144,8 +122,8 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         if (!read.recipe) {
             return fail(read.problem.isEmpty()
                             ? QCoreApplication::translate("iceberg-render", "--from %1: no parameter text in it")
-                                  .arg(quoted(value("from")))
-                            : QStringLiteral("--from %1: %2").arg(quoted(value("from")), read.problem));
+                                  .arg(QuotedArgument(value("from")))
+                            : QStringLiteral("--from %1: %2").arg(QuotedArgument(value("from")), read.problem));
         }
         options.typedC = ParameterPoint{read.recipe->Cx, read.recipe->Cy};
         options.quality = read.recipe->HighQuality ? RenderQuality::High : RenderQuality::Low;
@@ -157,7 +135,7 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         const std::optional<int> preset = readWhole(value("preset"), 1, int(Presets.size()));
         if (!preset) {
             return fail(QCoreApplication::translate("iceberg-render", "--preset %1: not a preset from 1 to 5")
-                            .arg(quoted(value("preset"))));
+                            .arg(QuotedArgument(value("preset"))));
         }
         options.preset = *preset;
     }
@@ -165,10 +143,10 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
     std::optional<double> cy;
     for (const char* name : {"cx", "cy"}) {
         if (given(name)) {
-            const std::optional<double> real = readReal(value(name));
+            const std::optional<double> real = ReadRealArgument(value(name));
             if (!real) {
                 return fail(QCoreApplication::translate("iceberg-render", "%1 %2: not a finite number")
-                                .arg(longName(name), quoted(value(name))));
+                                .arg(longName(name), QuotedArgument(value(name))));
             }
             (name == std::string_view("cx") ? cx : cy) = real;
         }
@@ -177,7 +155,7 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         const QString quality = value("quality");
         if (quality != QLatin1String("high") && quality != QLatin1String("low")) {
             return fail(QCoreApplication::translate("iceberg-render", "--quality %1: must be high or low")
-                            .arg(quoted(quality)));
+                            .arg(QuotedArgument(quality)));
         }
         options.quality = quality == QLatin1String("low") ? RenderQuality::Low : RenderQuality::High;
     }
@@ -186,7 +164,7 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         if (!scale) {
             const QString reason
                 = QCoreApplication::translate("iceberg-render", "--scale %1: not a whole number from 1 to %2");
-            return fail(reason.arg(quoted(value("scale"))).arg(MaxScale));
+            return fail(reason.arg(QuotedArgument(value("scale"))).arg(MaxScale));
         }
         options.scale = *scale;
     }
@@ -197,7 +175,7 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         const auto [stop, error] = std::from_chars(digits.data(), end, sequence);
         if (digits.empty() || error != std::errc() || stop != end) {
             return fail(QCoreApplication::translate("iceberg-render", "--sequence %1: not a whole number from 0 up")
-                            .arg(quoted(value("sequence"))));
+                            .arg(QuotedArgument(value("sequence"))));
         }
         options.sequence = sequence;
     }
@@ -224,12 +202,12 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         if (!format) {
             return fail(
                 QCoreApplication::translate("iceberg-render", "%1 %2: no picture format for this suffix (known: %3)")
-                    .arg(longName(output.name), quoted(output.path), WritablePictureFormats()));
+                    .arg(longName(output.name), QuotedArgument(output.path), WritablePictureFormats()));
         }
         output.format = *format;
         if (const FileFailure failure = FormatHolds(output.format, output.size); failure.failed()) {
             return fail(QCoreApplication::translate("iceberg-render", "%1 %2: a %3 x %4 picture does not fit: %5")
-                            .arg(longName(output.name), quoted(output.path))
+                            .arg(longName(output.name), QuotedArgument(output.path))
                             .arg(output.size.width())
                             .arg(output.size.height())
                             .arg(FailureText(failure)));
@@ -259,7 +237,7 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         && options.previewPath != StandardOutputName
         && ReplacingFile::resolvedPath(options.scenePath) == ReplacingFile::resolvedPath(options.previewPath)) {
         return fail(QCoreApplication::translate("iceberg-render", "--scene and --preview name the same file %1")
-                        .arg(quoted(options.scenePath)));
+                        .arg(QuotedArgument(options.scenePath)));
     }
     return parsed;
 }

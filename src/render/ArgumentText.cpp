@@ -1,0 +1,28 @@
+#include "render/ArgumentText.h"
+
+#include <QLatin1Char>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+std::optional<double> ReadRealArgument(const QString& text)
+{
+    std::string bytes = text.trimmed().toStdString();
+    // from_chars takes no plus sign.
+    if (bytes.size() > 1 && bytes.front() == '+' && bytes[1] != '-' && bytes[1] != '+') {
+        bytes.erase(0, 1);
+    }
+    double value = 0.0;
+    const char* end = bytes.data() + bytes.size();
+    const auto [stop, error] = std::from_chars(bytes.data(), end, value);
+    if (bytes.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+QString QuotedArgument(const QString& text)
+{
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// How iceberg-render reads a number and names an argument, the same for stills and journeys.
+
+// Spaces around the number are allowed; inside it, nothing but the number, read in the C locale. A plus sign in
+// front of the digits is harmless; infinities and NaN are no numbers here.
+std::optional<double> ReadRealArgument(const QString& text);
+
+// An argument as the errors show it: between single quotes.
+QString QuotedArgument(const QString& text);
