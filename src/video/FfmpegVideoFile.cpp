@@ -58,7 +58,7 @@ using WrittenBytes = std::uint8_t*;
 class FfmpegVideoFile final : public VideoFile {
 public:
     FfmpegVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
-                    const std::vector<QImage>& paletteSamples)
+                    const std::vector<QImage>& paletteSamples, const QByteArray& description)
         : file_(path)
         , format_(format)
         , size_(size)
@@ -66,7 +66,7 @@ public:
         if (format == VideoFormat::Gif) {
             palette_.emplace(paletteSamples);
         }
-        error_ = open(fps);
+        error_ = open(fps, description);
     }
 
     ~FfmpegVideoFile() override
@@ -151,7 +151,7 @@ public:
     }
 
 private:
-    QString open(int fps)
+    QString open(int fps, const QByteArray& description)
     {
         // Failures come back as one line of ours; the libraries' own notes would only clutter the terminal.
         av_log_set_level(AV_LOG_QUIET);
@@ -233,6 +233,10 @@ private:
             av_dict_set(&muxerOptions, "plays", "0", 0);
         } else if (format_ == VideoFormat::Gif) {
             av_dict_set(&muxerOptions, "loop", "0", 0);
+        }
+        if (!description.isEmpty()) {
+            // MP4 keeps it as its iTunes-style comment, WebM as a COMMENT tag; both read back as "comment".
+            av_dict_set(&muxer_->metadata, "comment", description.constData(), 0);
         }
         result = avformat_write_header(muxer_, &muxerOptions);
         av_dict_free(&muxerOptions);
@@ -339,9 +343,9 @@ private:
 }
 
 OpenedVideoFile OpenFfmpegVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
-                                    const std::vector<QImage>& paletteSamples)
+                                    const std::vector<QImage>& paletteSamples, const QByteArray& description)
 {
-    auto file = std::make_unique<FfmpegVideoFile>(path, format, size, fps, paletteSamples);
+    auto file = std::make_unique<FfmpegVideoFile>(path, format, size, fps, paletteSamples, description);
     if (!file->openError().isEmpty()) {
         return {nullptr, file->openError()};
     }
