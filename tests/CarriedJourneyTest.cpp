@@ -43,7 +43,7 @@ TEST_P(CarriedJourneyTest, VideoGivesBackItsJourney)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, CarriedJourneyTest, testing::Values("mp4", "webm", "apng", "png", "webp"));
+INSTANTIATE_TEST_SUITE_P(Formats, CarriedJourneyTest, testing::Values("mp4", "webm", "gif", "apng", "png", "webp"));
 
 TEST(CarriedJourney, FilesWithoutJourneyGiveNone)
 {

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
@@ -69,10 +71,20 @@ QByteArray containerComment(const QString& path)
         demuxer->pb = io;
         demuxer->flags |= AVFMT_FLAG_CUSTOM_IO;
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "format_whitelist", "mov,mp4,matroska,webm", 0);
+        av_dict_set(&options, "format_whitelist", "mov,mp4,matroska,webm,gif", 0);
         // avformat_open_input frees the context when it fails.
         if (avformat_open_input(&demuxer, nullptr, nullptr, &options) >= 0) {
-            if (const AVDictionaryEntry* entry = av_dict_get(demuxer->metadata, "comment", nullptr, 0)) {
+            const AVDictionaryEntry* entry = av_dict_get(demuxer->metadata, "comment", nullptr, 0);
+            // A GIF's comment follows its frames, and its demuxer meets it only there; no frame is decoded.
+            if (entry == nullptr && std::strcmp(demuxer->iformat->name, "gif") == 0) {
+                AVPacket* packet = av_packet_alloc();
+                while (entry == nullptr && packet != nullptr && av_read_frame(demuxer, packet) >= 0) {
+                    av_packet_unref(packet);
+                    entry = av_dict_get(demuxer->metadata, "comment", nullptr, 0);
+                }
+                av_packet_free(&packet);
+            }
+            if (entry != nullptr) {
                 comment = QByteArray(entry->value);
             }
             avformat_close_input(&demuxer);
@@ -91,8 +103,6 @@ std::optional<Journey> ReadCarriedJourney(const QString& path)
     if (!picture.text.isEmpty()) {
         return journeyOf(picture.text.toUtf8());
     }
-    if (picture.problem.isEmpty()) {
-        return std::nullopt; // a picture without a description
-    }
+    // A GIF reads as a picture too, and keeps its comment where Qt does not look.
     return journeyOf(containerComment(path));
 }

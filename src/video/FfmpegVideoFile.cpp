@@ -49,6 +49,22 @@ Codec codecFor(VideoFormat format)
     return {"apng", {"apng"}, AV_CODEC_ID_APNG, AV_PIX_FMT_RGB24};
 }
 
+// A GIF comment extension: the text in blocks of at most 255 bytes, each after its length.
+QByteArray gifComment(const QByteArray& text)
+{
+    if (text.isEmpty()) {
+        return QByteArray();
+    }
+    QByteArray extension("\x21\xfe", 2);
+    for (qsizetype at = 0; at < text.size(); at += 255) {
+        const QByteArray block = text.mid(at, 255);
+        extension += char(block.size());
+        extension += block;
+    }
+    extension += '\0';
+    return extension;
+}
+
 #if LIBAVFORMAT_VERSION_MAJOR >= 61
 using WrittenBytes = const std::uint8_t*;
 #else
@@ -65,6 +81,9 @@ public:
     {
         if (format == VideoFormat::Gif) {
             palette_.emplace(paletteSamples);
+        }
+        if (format == VideoFormat::Gif) {
+            gifComment_ = gifComment(description);
         }
         error_ = open(fps, description);
     }
@@ -143,6 +162,11 @@ public:
         avio_flush(io_);
         if (result < 0 || io_->error < 0 || writeFailed_) {
             return writeError(result < 0 ? result : io_->error);
+        }
+        // The muxer writes no comments: this one goes in front of the GIF's last byte, its trailer.
+        if (!gifComment_.isEmpty()
+            && !(file_.seek(file_.size() - 1) && file_.write(gifComment_ + '\x3b') == gifComment_.size() + 1)) {
+            return QStringLiteral("cannot write: %1").arg(file_.errorString());
         }
         if (!file_.commit()) {
             return QStringLiteral("cannot write: %1").arg(file_.errorString());
@@ -234,7 +258,7 @@ private:
         } else if (format_ == VideoFormat::Gif) {
             av_dict_set(&muxerOptions, "loop", "0", 0);
         }
-        if (!description.isEmpty()) {
+        if (!description.isEmpty() && format_ != VideoFormat::Gif) {
             // MP4 keeps it as its iTunes-style comment, WebM as a COMMENT tag; both read back as "comment".
             av_dict_set(&muxer_->metadata, "comment", description.constData(), 0);
         }
@@ -327,6 +351,7 @@ private:
     VideoFormat format_;
     QSize size_;
     std::optional<GifPalette> palette_;
+    QByteArray gifComment_;
     QString error_;
     AVFormatContext* muxer_ = nullptr;
     AVIOContext* io_ = nullptr;
