@@ -1,4 +1,7 @@
+#include "fractal/JourneyFile.h"
 #include "fractal/PictureRecipe.h"
+#include "video/JourneyExport.h"
+#include "window/JourneyDialog.h"
 #include "window/Frmice.h"
 #include "window/PictureActions.h"
 #include "window/RestoreScene.h"
@@ -166,6 +169,41 @@ TEST_F(FrmiceRestoreTest, EachSourceRestoresItsScene)
         const RenderedPictures library = LibraryPictures(expected);
         EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), library.preview));
         EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), library.scene));
+    }
+}
+
+// A video carrying its journey opens the journey dialog with it, and leaves the scene as it is.
+TEST_F(FrmiceRestoreTest, AJourneyVideoOpensTheJourneyDialog)
+{
+    Journey journey;
+    journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
+    journey.seconds = 0.4;
+    journey.fps = 5;
+    journey.lowQuality = true;
+    const struct {
+        Source source;
+        const char* file;
+        double cx; // of the keyframe that makes each journey its own
+    } cases[] = {
+        {Source::Open, "trip.mp4", -0.8271},
+        {Source::Drop, "trip.apng", 0.285},
+        {Source::CommandLine, "trip.webp", -0.0151},
+    };
+    const FractalParameters before = frmice.parameters();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Journey carried = journey;
+        carried.keyframes.push_back({c.cx, 0.1});
+        const QString path = folder.filePath(QLatin1String(c.file));
+        ASSERT_EQ(ExportJourneyVideo(carried, path, *VideoFormatFor(path), nullptr).toStdString(), "");
+        EXPECT_FALSE(restore(c.source, path, false));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+        auto* dialog = frmice.findChild<JourneyDialog*>(QStringLiteral("JourneyDialog"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(JourneyJson(dialog->journey()).toStdString(), JourneyJson(carried).toStdString());
+        EXPECT_EQ(frmice.parameters().Cx, before.Cx);
+        EXPECT_EQ(frmice.parameters().Cy, before.Cy);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "video/AnimatedPngFile.h"
 
+#include "surface/PictureMetadata.h"
+
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -94,7 +96,7 @@ public:
         }
     }
 
-    QString open()
+    QString open(const QByteArray& description)
     {
         if (!file_.open(QIODevice::WriteOnly)) {
             return QStringLiteral("cannot write: %1").arg(file_.errorString());
@@ -107,6 +109,10 @@ public:
         header += chunk("IHDR", size);
         countAt_ = header.size();
         header += animationControl(0);
+        if (!description.isEmpty()) {
+            // iTXt, uncompressed: the text is UTF-8, and Qt's reader gives it back under its key.
+            header += chunk("iTXt", PictureDescriptionKey.toLatin1() + QByteArray("\0\0\0\0\0", 5) + description);
+        }
         return write(header);
     }
 
@@ -202,10 +208,10 @@ private:
 };
 }
 
-OpenedVideoFile OpenAnimatedPngFile(const QString& path, QSize size, int fps)
+OpenedVideoFile OpenAnimatedPngFile(const QString& path, QSize size, int fps, const QByteArray& description)
 {
     auto file = std::make_unique<AnimatedPngFile>(path, size, fps);
-    const QString reason = file->open();
+    const QString reason = file->open(description);
     if (!reason.isEmpty()) {
         return {nullptr, reason};
     }

@@ -4,4 +4,4 @@
 
 // Animated PNG, lossless, each frame whole and compressed on a thread of its own while the next ones are drawn:
 // libavcodec's encoder compresses one frame at a time, several times over, and would hold a journey back.
-OpenedVideoFile OpenAnimatedPngFile(const QString& path, QSize size, int fps);
+OpenedVideoFile OpenAnimatedPngFile(const QString& path, QSize size, int fps, const QByteArray& description);

@@ -49,6 +49,22 @@ Codec codecFor(VideoFormat format)
     return {"apng", {"apng"}, AV_CODEC_ID_APNG, AV_PIX_FMT_RGB24};
 }
 
+// A GIF comment extension: the text in blocks of at most 255 bytes, each after its length.
+QByteArray gifComment(const QByteArray& text)
+{
+    if (text.isEmpty()) {
+        return QByteArray();
+    }
+    QByteArray extension("\x21\xfe", 2);
+    for (qsizetype at = 0; at < text.size(); at += 255) {
+        const QByteArray block = text.mid(at, 255);
+        extension += char(block.size());
+        extension += block;
+    }
+    extension += '\0';
+    return extension;
+}
+
 #if LIBAVFORMAT_VERSION_MAJOR >= 61
 using WrittenBytes = const std::uint8_t*;
 #else
@@ -58,7 +74,7 @@ using WrittenBytes = std::uint8_t*;
 class FfmpegVideoFile final : public VideoFile {
 public:
     FfmpegVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
-                    const std::vector<QImage>& paletteSamples)
+                    const std::vector<QImage>& paletteSamples, const QByteArray& description)
         : file_(path)
         , format_(format)
         , size_(size)
@@ -66,7 +82,10 @@ public:
         if (format == VideoFormat::Gif) {
             palette_.emplace(paletteSamples);
         }
-        error_ = open(fps);
+        if (format == VideoFormat::Gif) {
+            gifComment_ = gifComment(description);
+        }
+        error_ = open(fps, description);
     }
 
     ~FfmpegVideoFile() override
@@ -144,6 +163,11 @@ public:
         if (result < 0 || io_->error < 0 || writeFailed_) {
             return writeError(result < 0 ? result : io_->error);
         }
+        // The muxer writes no comments: this one goes in front of the GIF's last byte, its trailer.
+        if (!gifComment_.isEmpty()
+            && !(file_.seek(file_.size() - 1) && file_.write(gifComment_ + '\x3b') == gifComment_.size() + 1)) {
+            return QStringLiteral("cannot write: %1").arg(file_.errorString());
+        }
         if (!file_.commit()) {
             return QStringLiteral("cannot write: %1").arg(file_.errorString());
         }
@@ -151,7 +175,7 @@ public:
     }
 
 private:
-    QString open(int fps)
+    QString open(int fps, const QByteArray& description)
     {
         // Failures come back as one line of ours; the libraries' own notes would only clutter the terminal.
         av_log_set_level(AV_LOG_QUIET);
@@ -233,6 +257,10 @@ private:
             av_dict_set(&muxerOptions, "plays", "0", 0);
         } else if (format_ == VideoFormat::Gif) {
             av_dict_set(&muxerOptions, "loop", "0", 0);
+        }
+        if (!description.isEmpty() && format_ != VideoFormat::Gif) {
+            // MP4 keeps it as its iTunes-style comment, WebM as a COMMENT tag; both read back as "comment".
+            av_dict_set(&muxer_->metadata, "comment", description.constData(), 0);
         }
         result = avformat_write_header(muxer_, &muxerOptions);
         av_dict_free(&muxerOptions);
@@ -323,6 +351,7 @@ private:
     VideoFormat format_;
     QSize size_;
     std::optional<GifPalette> palette_;
+    QByteArray gifComment_;
     QString error_;
     AVFormatContext* muxer_ = nullptr;
     AVIOContext* io_ = nullptr;
@@ -339,9 +368,9 @@ private:
 }
 
 OpenedVideoFile OpenFfmpegVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
-                                    const std::vector<QImage>& paletteSamples)
+                                    const std::vector<QImage>& paletteSamples, const QByteArray& description)
 {
-    auto file = std::make_unique<FfmpegVideoFile>(path, format, size, fps, paletteSamples);
+    auto file = std::make_unique<FfmpegVideoFile>(path, format, size, fps, paletteSamples, description);
     if (!file->openError().isEmpty()) {
         return {nullptr, file->openError()};
     }

@@ -1,5 +1,6 @@
 #include "video/JourneyExport.h"
 
+#include "fractal/JourneyFile.h"
 #include "fractal/JourneyFrames.h"
 #include "fractal/PictureRecipe.h"
 #include "surface/BasePictures.h"
@@ -93,7 +94,7 @@ QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFor
         }
     }
     OpenedVideoFile video = OpenVideoFile(path, format, QSize(SceneWidth * journey.scale, SceneHeight * journey.scale),
-                                          journey.fps, samples);
+                                          journey.fps, samples, JourneyJson(journey));
     if (!video.file) {
         return video.error;
     }

@@ -5,13 +5,13 @@
 #include "video/WebpVideoFile.h"
 
 OpenedVideoFile OpenVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
-                              const std::vector<QImage>& paletteSamples)
+                              const std::vector<QImage>& paletteSamples, const QByteArray& description)
 {
     if (format == VideoFormat::AnimatedPng) {
-        return OpenAnimatedPngFile(path, size, fps);
+        return OpenAnimatedPngFile(path, size, fps, description);
     }
     if (format == VideoFormat::AnimatedWebP) {
-        return OpenWebpVideoFile(path, size, fps);
+        return OpenWebpVideoFile(path, size, fps, description);
     }
-    return OpenFfmpegVideoFile(path, format, size, fps, paletteSamples);
+    return OpenFfmpegVideoFile(path, format, size, fps, paletteSamples, description);
 }

@@ -43,6 +43,8 @@ struct OpenedVideoFile {
 };
 
 // paletteSamples, a few frames spread over the animation, choose a GIF's colours; the other formats ignore
-// them. Sizes that 4:2:0 formats cannot hold are padded by repeating the last column and row.
+// them. Sizes that 4:2:0 formats cannot hold are padded by repeating the last column and row. description, a
+// text of a few KB at most (the journey of the frames), goes into the file's metadata: the container's comment
+// for MP4 and WebM, a comment extension for GIF, a "Description" text chunk for animated PNG, XMP for WebP.
 OpenedVideoFile OpenVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
-                              const std::vector<QImage>& paletteSamples = {});
+                              const std::vector<QImage>& paletteSamples = {}, const QByteArray& description = {});

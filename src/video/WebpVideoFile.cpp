@@ -6,12 +6,49 @@
 #include <webp/mux.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
+// The description as XMP's dc:description, where picture readers and Exiv2 look for it.
+QByteArray xmpPacket(const QByteArray& description)
+{
+    const QByteArray text = QString::fromUtf8(description).toHtmlEscaped().toUtf8();
+    return QByteArrayLiteral("<?xpacket begin=\"\xef\xbb\xbf\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+                             "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
+                             "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                             "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+                             "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">")
+        + text
+        + QByteArrayLiteral("</rdf:li></rdf:Alt></dc:description></rdf:Description></rdf:RDF></x:xmpmeta>"
+                            "<?xpacket end=\"w\"?>");
+}
+
+// data with an XMP chunk of the description; false when libwebp's muxer will not have it.
+bool addXmp(WebPData& data, const QByteArray& description)
+{
+    WebPMux* mux = WebPMuxCreate(&data, 1);
+    if (mux == nullptr) {
+        return false;
+    }
+    const QByteArray xmp = xmpPacket(description);
+    const WebPData chunk{reinterpret_cast<const std::uint8_t*>(xmp.constData()), std::size_t(xmp.size())};
+    WebPData assembled;
+    WebPDataInit(&assembled);
+    const bool added
+        = WebPMuxSetChunk(mux, "XMP ", &chunk, 1) == WEBP_MUX_OK && WebPMuxAssemble(mux, &assembled) == WEBP_MUX_OK;
+    WebPMuxDelete(mux);
+    if (added) {
+        WebPDataClear(&data);
+        data = assembled;
+    }
+    return added;
+}
+
 class WebpVideoFile final : public VideoFile {
 public:
-    WebpVideoFile(const QString& path, QSize size, int fps)
+    WebpVideoFile(const QString& path, QSize size, int fps, const QByteArray& description)
         : path_(path)
+        , description_(description)
         , size_(size)
         , fps_(fps)
     {
@@ -66,6 +103,10 @@ public:
             || !WebPAnimEncoderAssemble(encoder_, &data)) {
             return QStringLiteral("cannot encode: %1").arg(QString::fromUtf8(WebPAnimEncoderGetError(encoder_)));
         }
+        if (!description_.isEmpty() && !addXmp(data, description_)) {
+            WebPDataClear(&data);
+            return QStringLiteral("cannot add the description to the animation");
+        }
         QSaveFile file(path_);
         const auto size = qint64(data.size);
         const bool written = file.open(QIODevice::WriteOnly)
@@ -81,6 +122,7 @@ private:
     int timestampOf(int frame) const { return int(std::lround(frame * 1000.0 / fps_)); }
 
     QString path_;
+    QByteArray description_;
     QSize size_;
     int fps_;
     WebPAnimEncoder* encoder_ = nullptr;
@@ -89,7 +131,7 @@ private:
 };
 }
 
-OpenedVideoFile OpenWebpVideoFile(const QString& path, QSize size, int fps)
+OpenedVideoFile OpenWebpVideoFile(const QString& path, QSize size, int fps, const QByteArray& description)
 {
     // The file is written whole at the end; that it can be is known only then, so look at the folder first.
     QSaveFile probe(path);
@@ -97,7 +139,7 @@ OpenedVideoFile OpenWebpVideoFile(const QString& path, QSize size, int fps)
         return {nullptr, QStringLiteral("cannot write: %1").arg(probe.errorString())};
     }
     probe.cancelWriting();
-    auto file = std::make_unique<WebpVideoFile>(path, size, fps);
+    auto file = std::make_unique<WebpVideoFile>(path, size, fps, description);
     if (!file->opened()) {
         return {nullptr, QStringLiteral("cannot start libwebp's animation encoder")};
     }

@@ -366,3 +366,18 @@ QAction* AddJourneyAction(QWidget& window, std::function<ParameterPoint()> curre
     });
     return action;
 }
+
+bool OpenJourneyDialog(QWidget& window, const Journey& journey)
+{
+    auto* action = window.findChild<QAction*>(QStringLiteral("JourneyAction"), Qt::FindDirectChildrenOnly);
+    if (action == nullptr) {
+        return false;
+    }
+    action->trigger();
+    auto* dialog = window.findChild<JourneyDialog*>(QStringLiteral("JourneyDialog"), Qt::FindDirectChildrenOnly);
+    if (dialog == nullptr) {
+        return false;
+    }
+    dialog->setJourney(journey);
+    return true;
+}

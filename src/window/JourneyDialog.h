@@ -81,3 +81,7 @@ private:
 // "Viaggio…" with Ctrl+J on the window, opening the one journey dialog of the window; the action is for the
 // window's menus too.
 QAction* AddJourneyAction(QWidget& window, std::function<ParameterPoint()> currentC);
+
+// Shows the window's journey dialog, as its action does, with journey in its fields. False when the window has
+// no journey action.
+bool OpenJourneyDialog(QWidget& window, const Journey& journey);

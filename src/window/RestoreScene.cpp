@@ -1,6 +1,8 @@
 #include "window/RestoreScene.h"
 
 #include "fractal/PictureRecipe.h"
+#include "video/CarriedJourney.h"
+#include "window/JourneyDialog.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -48,7 +50,8 @@ QString RestoreDialogs::chooseFile(QWidget* window)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(
-        {QStringLiteral("Immagini (*.png *.jpg *.jpeg *.webp *.tif *.tiff)"), QStringLiteral("Tutti i file (*)")});
+        {QStringLiteral("Immagini e video (*.png *.jpg *.jpeg *.webp *.tif *.tiff *.apng *.mp4 *.webm)"),
+         QStringLiteral("Tutti i file (*)")});
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     dialog.setDirectory(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -90,6 +93,11 @@ void RestoreScene::setDialogs(std::unique_ptr<RestoreDialogs> dialogs)
 
 bool RestoreScene::restoreFromFile(const QString& path)
 {
+    if (const std::optional<Journey> journey = ReadCarriedJourney(path)) {
+        if (OpenJourneyDialog(window_, *journey)) {
+            return true;
+        }
+    }
     const PictureRecipe read = ReadPictureRecipe(path);
     const QString name = QDir::toNativeSeparators(path);
     if (!read.problem.isEmpty()) {

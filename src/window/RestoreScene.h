@@ -23,7 +23,8 @@ public:
 };
 
 // Scenes made again from their parameter text: a picture opened ("Apri…", Ctrl+O), dropped on the window or
-// named on the command line, or a text pasted (Ctrl+Shift+V); and the text of the current scene copied
+// named on the command line, or a text pasted (Ctrl+Shift+V); a video carrying a journey opens the journey
+// dialog with it instead. And the text of the current scene copied
 // (Ctrl+Shift+C). A source without parameters costs one message that names it, and changes nothing.
 class RestoreScene : public QObject {
     Q_OBJECT
