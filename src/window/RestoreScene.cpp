@@ -50,7 +50,7 @@ QString RestoreDialogs::chooseFile(QWidget* window)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(
-        {QStringLiteral("Immagini e video (*.png *.jpg *.jpeg *.webp *.tif *.tiff *.apng *.mp4 *.webm)"),
+        {QStringLiteral("Immagini e video (*.png *.jpg *.jpeg *.webp *.tif *.tiff *.apng *.gif *.mp4 *.webm)"),
          QStringLiteral("Tutti i file (*)")});
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     dialog.setDirectory(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
