@@ -98,8 +98,8 @@ void endDuringPoster(Frmice& frmice, bool close, bool whileWriting, const QStrin
                      ScriptedDialogs::Record& record)
 {
     auto dialogs = std::make_unique<ScriptedDialogs>(record);
-    // At 4x the write lasts long enough to be caught, at 8x the drawing.
-    dialogs->scales = {whileWriting ? 4 : 8};
+    // At 8x the drawing and the write, packed on every core, last long enough to be caught.
+    dialogs->scales = {8};
     dialogs->files = {QDir(folder).filePath(QStringLiteral("poster.png"))};
     frmice.pictureActions().setDialogs(std::move(dialogs));
     QObject::connect(&frmice.pictureActions(), &PictureActions::posterEnded,
