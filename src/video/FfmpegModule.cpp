@@ -20,7 +20,7 @@ LoadedModule load()
     const QString candidates[] = {
         programFolder.filePath(QStringLiteral(ICEBERG_FFMPEG_MODULE_NAME)),
         programFolder.filePath(QStringLiteral("../" ICEBERG_FFMPEG_MODULE_NAME)),
-        QStringLiteral(ICEBERG_FFMPEG_MODULE_DIR "/" ICEBERG_FFMPEG_MODULE_NAME),
+        programFolder.filePath(QStringLiteral(ICEBERG_FFMPEG_MODULE_DIR "/" ICEBERG_FFMPEG_MODULE_NAME)),
     };
     QString error;
     for (const QString& candidate : candidates) {
@@ -38,7 +38,7 @@ LoadedModule load()
         }
         error = QString::fromLocal8Bit(::dlerror());
     }
-    return {nullptr, error.isEmpty() ? QStringLiteral("%1 not found").arg(candidates[2]) : error};
+    return {nullptr, error.isEmpty() ? QStringLiteral("%1 not found").arg(QDir::cleanPath(candidates[2])) : error};
 }
 }
 
