@@ -185,7 +185,8 @@ TEST_F(IcebergRenderFaultsTest, EachFaultIsToldInOneLineAndChangesNoFile)
         {"a full disk",
          [this] {
              QDir(folder.path()).mkdir(QStringLiteral("full"));
-             if (::mount("tmpfs", QFile::encodeName(path("full")).constData(), "tmpfs", 0, "size=264k") != 0) {
+             // Half of the scene's file, about 260 KB.
+             if (::mount("tmpfs", QFile::encodeName(path("full")).constData(), "tmpfs", 0, "size=128k") != 0) {
                  return QStringLiteral("no tmpfs of our own: ") + QString::fromUtf8(std::strerror(errno));
              }
              put("full/s.png", "precious");

@@ -128,9 +128,9 @@ TEST(PictureFileTest, TheSuffixChoosesTheFormat)
         const char* format; // nullptr: none
     };
     const Case cases[] = {
-        {"a.png", "png"},      {"dir.x/A.PNG", "png"}, {"a.jpg", "jpg"},       {"a.jpeg", "jpeg"},
-        {"a.bmp", "bmp"},      {"a.tif", "tif"},       {"a.tiff", "tiff"},     {"a.xyz", nullptr},
-        {"noSuffix", nullptr}, {"a.", nullptr},        {"a.png.txt", nullptr},
+        {"a.png", "png"},       {"dir.x/A.PNG", "png"}, {"a.jpg", "jpg"},   {"a.jpeg", "jpeg"},    {"a.bmp", "bmp"},
+        {"a.tif", "tif"},       {"a.tiff", "tiff"},     {"a.xyz", nullptr}, {"noSuffix", nullptr}, {"a.", nullptr},
+        {"a.png.txt", nullptr}, {"a.WebP", "webp"},     {"a.ppm", "ppm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -142,8 +142,6 @@ TEST(PictureFileTest, TheSuffixChoosesTheFormat)
             EXPECT_EQ(format->toStdString(), c.format);
         }
     }
-    EXPECT_EQ(PictureFormatFor(QStringLiteral("a.webp")).has_value(),
-              QImageWriter::supportedImageFormats().contains("webp"));
     EXPECT_TRUE(WritablePictureFormats().contains(QLatin1String("png")));
 }
 

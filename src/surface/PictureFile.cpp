@@ -1,6 +1,7 @@
 #include "surface/PictureFile.h"
 
 #include "surface/PictureMetadata.h"
+#include "surface/PngEncoder.h"
 #include "surface/ReplacingFile.h"
 #include "surface/WebpEncoder.h"
 
@@ -89,7 +90,16 @@ extern "C" const char* __lsan_default_options()
 std::optional<QByteArray> PictureFormatFor(const QString& path)
 {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-    if (!suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix)) {
+    if (suffix.isEmpty()) {
+        return std::nullopt;
+    }
+    // Asking Qt loads every image plugin, about 10 ms: the formats that Qt Gui writes itself, and WebP, which is
+    // encoded here, are known without it.
+    static const QByteArray BuiltIn[] = {"png", "bmp", "ppm", "pgm", "pbm", "xbm", "xpm", "webp"};
+    if (std::find(std::begin(BuiltIn), std::end(BuiltIn), suffix) != std::end(BuiltIn)) {
+        return suffix;
+    }
+    if (QImageWriter::supportedImageFormats().contains(suffix)) {
         return suffix;
     }
     return std::nullopt;
@@ -141,10 +151,20 @@ FileFailure encodePicture(QIODevice& device, const QImage& picture, const QByteA
             return result == WebpResult::OutOfMemory ? FileFailure::of(FileFailure::Cause::OutOfMemory)
                                                      : deviceFailure();
         }
+        if (format == "png") {
+            // Qt's writer tries every filter on every row, a third of a scene's cost, and packs on one core.
+            const PngResult result = WritePng(device, picture);
+            if (result == PngResult::Written) {
+                return {};
+            }
+            if (result != PngResult::Unsupported) {
+                return result == PngResult::OutOfMemory ? FileFailure::of(FileFailure::Cause::OutOfMemory)
+                                                        : deviceFailure();
+            }
+        }
         QImageWriter writer(&device, format);
         if (format == "png") {
-            // For PNG the quality is the compression: 80 is zlib's fastest level, 2.5 times faster than the default
-            // on a poster for a tenth more bytes.
+            // For PNG the quality is the compression: 80 is zlib's fastest level.
             writer.setQuality(80);
         }
         if (writer.write(picture)) {

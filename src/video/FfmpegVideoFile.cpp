@@ -367,12 +367,14 @@ private:
 };
 }
 
-OpenedVideoFile OpenFfmpegVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
-                                    const std::vector<QImage>& paletteSamples, const QByteArray& description)
+extern "C" __attribute__((visibility("default"))) void IcebergOpenFfmpegVideoFile(const FfmpegVideoRequest& request,
+                                                                                  OpenedVideoFile& opened)
 {
-    auto file = std::make_unique<FfmpegVideoFile>(path, format, size, fps, paletteSamples, description);
+    auto file = std::make_unique<FfmpegVideoFile>(request.path, request.format, request.size, request.fps,
+                                                  request.paletteSamples, request.description);
     if (!file->openError().isEmpty()) {
-        return {nullptr, file->openError()};
+        opened = {nullptr, file->openError()};
+        return;
     }
-    return {std::move(file), QString()};
+    opened = {std::move(file), QString()};
 }

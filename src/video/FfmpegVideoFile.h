@@ -2,6 +2,26 @@
 
 #include "video/VideoFile.h"
 
-// MP4, WebM, GIF and animated PNG through libavformat and libavcodec.
+// MP4, WebM, GIF and animated PNG through libavformat and libavcodec. FFmpeg's libraries and theirs, some hundred
+// and thirty, take 40 ms to load and link: they live in a module of their own, loaded at the first video, so that
+// a still or a frames folder never pays for them.
 OpenedVideoFile OpenFfmpegVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
                                     const std::vector<QImage>& paletteSamples, const QByteArray& description);
+
+// The comment that the container of an MP4, WebM or GIF carries, read through the same module; empty when there is
+// none or the file does not read.
+QByteArray ReadFfmpegVideoComment(const QString& path);
+
+// What crosses into the module.
+struct FfmpegVideoRequest {
+    QString path;
+    VideoFormat format;
+    QSize size;
+    int fps;
+    const std::vector<QImage>& paletteSamples;
+    const QByteArray& description;
+};
+using OpenFfmpegVideoFileFunction = void(const FfmpegVideoRequest& request, OpenedVideoFile& opened);
+inline constexpr char OpenFfmpegVideoFileSymbol[] = "IcebergOpenFfmpegVideoFile";
+using ReadVideoCommentFunction = void(const QString& path, QByteArray& comment);
+inline constexpr char ReadVideoCommentSymbol[] = "IcebergReadVideoComment";

@@ -33,6 +33,7 @@ public:
     void start();
     void cancel();
     QProgressDialog* progressDialog() const;
+    bool writing() const { return writing_; } // the picture is drawn and its file being written
     const QString& path() const { return path_; }
 
 signals:

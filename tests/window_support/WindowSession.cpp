@@ -11,7 +11,7 @@
 //   quit-during-scene   Ctrl+Q is pressed while a scene draws
 //   end-during-poster FOLDER    END is clicked, or the window is closed, while a poster at 8x is drawn into
 //   close-during-poster FOLDER  FOLDER/poster.png
-//   end-during-poster-write FOLDER  END is clicked while a poster at 4x is written, to a temporary file with a
+//   end-during-poster-write FOLDER  END is clicked while a JPEG poster at 8x is written, to a temporary file with a
 //                               name as on a file system without O_TMPFILE
 // Where the process should end inside a drawing, reaching the end of the drawing is reported on standard output
 // and with status 3; a drawing that did not come out as it should, with status 5.
@@ -98,9 +98,10 @@ void endDuringPoster(Frmice& frmice, bool close, bool whileWriting, const QStrin
                      ScriptedDialogs::Record& record)
 {
     auto dialogs = std::make_unique<ScriptedDialogs>(record);
-    // At 4x the write lasts long enough to be caught, at 8x the drawing.
-    dialogs->scales = {whileWriting ? 4 : 8};
-    dialogs->files = {QDir(folder).filePath(QStringLiteral("poster.png"))};
+    // At 8x the drawing lasts long enough to be caught; a JPEG's write too, since its encoder runs on one core.
+    dialogs->scales = {8};
+    dialogs->files
+        = {QDir(folder).filePath(whileWriting ? QStringLiteral("poster.jpg") : QStringLiteral("poster.png"))};
     frmice.pictureActions().setDialogs(std::move(dialogs));
     QObject::connect(&frmice.pictureActions(), &PictureActions::posterEnded,
                      [] { quit("the poster came to its end", 3); });
@@ -111,9 +112,8 @@ void endDuringPoster(Frmice& frmice, bool close, bool whileWriting, const QStrin
         }
         auto* poll = new QTimer(&frmice);
         QObject::connect(poll, &QTimer::timeout, [&frmice, close, whileWriting, folder, poll] {
-            const QProgressDialog* progress = frmice.pictureActions().poster()->progressDialog();
-            // While the poster is written its dialog shows a busy bar.
-            if (whileWriting ? progress->maximum() == 0 : progress->value() > 0) {
+            const PosterJob* poster = frmice.pictureActions().poster();
+            if (whileWriting ? poster->writing() : poster->progressDialog()->value() > 0) {
                 poll->stop();
                 if (whileWriting
                     && QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty()) {
@@ -126,7 +126,7 @@ void endDuringPoster(Frmice& frmice, bool close, bool whileWriting, const QStrin
                 }
             }
         });
-        poll->start(10);
+        poll->start(whileWriting ? 1 : 10);
     });
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QIODevice>
+#include <QImage>
+
+enum class PngResult { Written, OutOfMemory, Failed, Unsupported };
+
+// How the rows are prepared and packed. The defaults were measured on scenes and posters (bench/README.md): the Up
+// filter with zlib's run-length strategy at level 1 packs twice as fast as Qt's writer at its fastest level, every
+// filter tried on every row, and into fewer bytes.
+struct PngSettings {
+    enum class Filter { None, Sub, Up };
+    Filter filter = Filter::Up;
+    int level = 1; // zlib's
+    int strategy = 3; // zlib's Z_RLE
+    // Raw bytes of rows that one thread packs at a time; a picture of less than twice this is packed on the
+    // caller's thread. A scene at scale 1 is three strips.
+    qsizetype stripBytes = 256 << 10;
+    int threads = 0; // 0: one a core
+};
+
+// An 8-bit RGB or RGBA PNG with the picture's texts (tEXt, zTXt beyond 40 characters, iTXt for what Latin-1
+// cannot hold) and resolution. Large pictures are packed in strips of rows on several threads into one zlib
+// stream, each strip ending at a flush so that its deflate needs nothing of the others'. Written in order to
+// device as the strips are ready; Failed when a write to device fails. Pictures of indexed, grey or 16-bit
+// formats are Unsupported, for Qt's writer.
+PngResult WritePng(QIODevice& device, const QImage& picture, const PngSettings& settings = {});
