@@ -118,12 +118,8 @@ public:
 
     QString add(const QImage& picture) override
     {
-        if (picture.size() != size_) {
-            return QStringLiteral("a frame of %1 x %2 in a video of %3 x %4")
-                .arg(picture.width())
-                .arg(picture.height())
-                .arg(size_.width())
-                .arg(size_.height());
+        if (const QString problem = FrameSizeProblem(picture.size(), size_); !problem.isEmpty()) {
+            return problem;
         }
         pending_.push_back(std::async(std::launch::async, compressedRows, picture));
         while (pending_.size() >= inFlight_) {

@@ -37,6 +37,20 @@ public:
     virtual QString finish() = 0;
 };
 
+// Why a frame does not go into a video of the given size, empty when it does. Inline, since the writers in the
+// FFmpeg module take it too.
+inline QString FrameSizeProblem(QSize frame, QSize video)
+{
+    if (frame == video) {
+        return QString();
+    }
+    return QStringLiteral("a frame of %1 x %2 in a video of %3 x %4")
+        .arg(frame.width())
+        .arg(frame.height())
+        .arg(video.width())
+        .arg(video.height());
+}
+
 struct OpenedVideoFile {
     std::unique_ptr<VideoFile> file;
     QString error; // one line; empty when file is set

@@ -70,12 +70,8 @@ public:
 
     QString add(const QImage& picture) override
     {
-        if (picture.size() != size_) {
-            return QStringLiteral("a frame of %1 x %2 in a video of %3 x %4")
-                .arg(picture.width())
-                .arg(picture.height())
-                .arg(size_.width())
-                .arg(size_.height());
+        if (const QString problem = FrameSizeProblem(picture.size(), size_); !problem.isEmpty()) {
+            return problem;
         }
         const QImage frame = picture.convertToFormat(QImage::Format_RGB32);
         WebPPicture webp;
