@@ -1,6 +1,7 @@
 #include "render/RenderCommand.h"
 #include "render/RenderOptions.h"
 #include "surface/UniformRandom.h"
+#include "support/ProgramRun.h"
 #include "support/Arguments.h"
 #include "support/TextPrinting.h"
 
@@ -19,12 +20,6 @@
 namespace {
 const QString Program = QStringLiteral(ICEBERG_BINARY_DIR "/iceberg-render");
 
-struct ProgramRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 class IcebergRenderTest : public testing::Test {
 protected:
     void SetUp() override
@@ -33,18 +28,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
     }
 
-    ProgramRun run(const QStringList& arguments)
-    {
-        QProcess process;
-        process.setWorkingDirectory(folder.path());
-        process.start(Program, arguments);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        ProgramRun result;
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
+    ProgramRun run(const QStringList& arguments) { return RunProgram(Program, arguments, folder.path()); }
 
     QString path(const QString& name) const { return folder.filePath(name); }
 

@@ -1,4 +1,5 @@
 #include "fractal/Journey.h"
+#include "support/ProgramRun.h"
 #include "support/Arguments.h"
 #include "support/DecodedVideo.h"
 #include "support/Pixels.h"
@@ -21,12 +22,6 @@
 namespace {
 const QString Program = QStringLiteral(ICEBERG_BINARY_DIR "/iceberg-render");
 
-struct ProgramRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 // Three frames of a short trip between two presets, at low quality to keep the drawing short.
 const QStringList Trip = ArgumentsOf(
     {"--through", "-0.641,0.347", "--through", "-0.2,0.7", "--seconds", "0.6", "--fps", "5", "--quality", "low"});
@@ -42,15 +37,7 @@ protected:
 
     ProgramRun run(const QStringList& arguments, const QString& program = Program)
     {
-        QProcess process;
-        process.setWorkingDirectory(folder.path());
-        process.start(program, arguments);
-        EXPECT_TRUE(process.waitForFinished(120000));
-        ProgramRun result;
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return RunProgram(program, arguments, folder.path(), 120000);
     }
 
     QString path(const QString& name) const { return folder.filePath(name); }

@@ -2,6 +2,8 @@
 #include "surface/FileFailure.h"
 #include "surface/ProgramTranslation.h"
 
+#include "support/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -30,12 +32,6 @@ namespace {
 const QString Program = QStringLiteral(ICEBERG_BINARY_DIR "/iceberg-render");
 const QString WindowProgram = QStringLiteral(ICEBERG_BINARY_DIR "/iceberg");
 
-struct ProgramRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 ProgramRun runUnder(const QList<std::pair<QString, QString>>& locale, const QStringList& arguments,
                     const QString& program = Program)
 {
@@ -47,16 +43,7 @@ ProgramRun runUnder(const QList<std::pair<QString, QString>>& locale, const QStr
         environment.insert(name, value);
     }
     QTemporaryDir folder;
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder.path());
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    ProgramRun run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunProgram(program, arguments, folder.path(), 60000, environment);
 }
 
 struct LocaleCase {
@@ -97,7 +84,7 @@ TEST_P(ProgramLanguageTest, HelpUsageErrorsAndFailuresInTheLocalesLanguage)
     const auto& variables = GetParam().variables;
 
     const ProgramRun help = runUnder(variables, {QStringLiteral("--help")});
-    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith(italian ? QStringLiteral("Uso: iceberg-render [OPZIONE]...\nDisegna la scena")
                                             : QStringLiteral("Usage: iceberg-render [OPTION]...\nDraws the scene")))
         << help.out.left(200).toStdString();
@@ -106,7 +93,7 @@ TEST_P(ProgramLanguageTest, HelpUsageErrorsAndFailuresInTheLocalesLanguage)
 
     // A usage error: the reason and the advice, status 2 in both languages.
     const ProgramRun usage = runUnder(variables, {QStringLiteral("--scale"), QStringLiteral("17")});
-    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.exitCode, 2);
     EXPECT_EQ(usage.err,
               italian ? QStringLiteral("iceberg-render: --scale '17': non è un numero intero da 1 a 16\n"
                                        "Usare 'iceberg-render --help' per maggiori informazioni.\n")
@@ -116,7 +103,7 @@ TEST_P(ProgramLanguageTest, HelpUsageErrorsAndFailuresInTheLocalesLanguage)
     // A file that cannot be written: the C library's cause in the same language, and no advice.
     const ProgramRun failure
         = runUnder(variables, {QStringLiteral("--preview"), QStringLiteral("no-such-folder/preview.png")});
-    EXPECT_EQ(failure.status, 2);
+    EXPECT_EQ(failure.exitCode, 2);
     EXPECT_EQ(failure.err,
               italian ? QStringLiteral("iceberg-render: --preview 'no-such-folder/preview.png': impossibile scrivere: "
                                        "File o directory non esistente\n")
@@ -132,7 +119,7 @@ TEST_P(ProgramLanguageTest, TheWindowsHelpInTheLocalesLanguage)
     variables.append({QStringLiteral("QT_QPA_PLATFORM"), QString()});
     variables.append({QStringLiteral("DISPLAY"), QString()});
     const ProgramRun help = runUnder(variables, {QStringLiteral("--help")}, WindowProgram);
-    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith(GetParam().italian ? QStringLiteral("Uso: iceberg [OPZIONE]... [FILE]\nApre la")
                                                        : QStringLiteral("Usage: iceberg [OPTION]... [FILE]\nOpens")))
         << help.out.left(200).toStdString();
