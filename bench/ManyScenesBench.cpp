@@ -24,7 +24,7 @@
 // workers).
 namespace {
 constexpr int Scenes = 300;
-constexpr int ScenesAlone = 6;
+constexpr int ScenesAlone = 10;
 
 FractalParameters onPath(int scene)
 {
@@ -50,6 +50,8 @@ void BM_ManyScenesAtOnce(benchmark::State& state)
 {
     const int cores = QThread::idealThreadCount();
     SetRenderWorkerCount(0);
+    // A first scene outside the measure, for the caches and the allocator.
+    benchmark::DoNotOptimize(DrawScenePicture(onPath(0), 1));
     const auto aloneStart = std::chrono::steady_clock::now();
     const double aloneCpuStart = cpuSeconds(RUSAGE_THREAD);
     for (int n = 0; n < ScenesAlone; ++n) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <future>
 #include <mutex>
 #include <string>
@@ -294,6 +295,56 @@ TEST(ColumnEngineDrawingsAtOnceTest, TheDrawingOfHigherPriorityFinishesFirstThou
     SetRenderWorkerCount(DefaultRenderWorkerCount());
     EXPECT_EQ(nestedFinished, 1);
     EXPECT_EQ(outerFinished, 2);
+}
+
+// Frames of an animation drawn from more threads than there are workers: some draw on their calling thread alone,
+// the first ones share the workers; each ends with its own pixels and sequence, whoever writes it.
+TEST(ColumnEngineDrawingsAtOnceTest, MoreDrawingsThanWorkersEachEndWithTheirOwnPixels)
+{
+    SetRenderWorkerCount(3);
+    constexpr int Drawings = 6;
+    const Plan plan{80, 2, {3}, 2000, 577, 5, 2};
+    std::deque<DrawingSurface> surfaces; // each stays where it is
+    for (int n = 0; n < Drawings; ++n) {
+        surfaces.emplace_back(300 + n, 200, DrawingSurface::BasePicture{Colour(), QImage(), {}});
+    }
+    std::vector<UniformRandomSequence> randoms(Drawings);
+    std::atomic<int> waiting{Drawings};
+    std::vector<std::future<bool>> drawings;
+    for (int n = 0; n < Drawings; ++n) {
+        drawings.push_back(std::async(std::launch::async, [&, n] {
+            const PatternJob job(plan, surfaces[std::size_t(n)].grid());
+            --waiting;
+            while (waiting > 0) {
+                std::this_thread::yield();
+            }
+            return DrawColumns(
+                job, surfaces[std::size_t(n)], randoms[std::size_t(n)], [](long) { return true; },
+                {DrawingPriority::AnimationFrame, n % 2 == 0 ? ColumnWrites::OnCaller : ColumnWrites::OnWorkers});
+        }));
+    }
+    for (int n = 0; n < Drawings; ++n) {
+        SCOPED_TRACE(n);
+        if (drawings[std::size_t(n)].wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
+            ADD_FAILURE() << "a drawing did not end";
+            std::_Exit(1);
+        }
+        EXPECT_TRUE(drawings[std::size_t(n)].get());
+        UniformRandomSequence after;
+        after.skip(std::uint64_t(plan.columns) * plan.randomValues);
+        EXPECT_EQ(randoms[std::size_t(n)], after);
+        const DrawingSurface& surface = surfaces[std::size_t(n)];
+        const std::vector<std::uint32_t> expected = PatternJob(plan, surface.grid()).expected();
+        long wrong = 0;
+        for (int y = 0; y < surface.height(); ++y) {
+            for (int x = 0; x < surface.width(); ++x) {
+                wrong += surface.pixel(x, y).argb()
+                    != expected[std::size_t(y) * std::size_t(surface.width()) + std::size_t(x)];
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    SetRenderWorkerCount(DefaultRenderWorkerCount());
 }
 
 // Where every worker is kept busy by a drawing of higher priority that does not end until the test says, a drawing

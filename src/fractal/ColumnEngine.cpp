@@ -16,6 +16,40 @@ std::atomic<int>& workerCount()
     return count;
 }
 
+// The drawings of columns in progress beside the window's, on any thread: frames, posters, scenes of a batch.
+class DrawingBesideTheWindow {
+public:
+    explicit DrawingBesideTheWindow(const ColumnDrawing& drawing)
+        : counted_(drawing.priority < DrawingPriority::OutermostWindowDrawing)
+        , atOnce_(counted_ ? ++inProgress() : 0)
+    {
+    }
+    ~DrawingBesideTheWindow()
+    {
+        if (counted_) {
+            --inProgress();
+        }
+    }
+    DrawingBesideTheWindow(const DrawingBesideTheWindow&) = delete;
+    DrawingBesideTheWindow& operator=(const DrawingBesideTheWindow&) = delete;
+
+    // Once there are nearly as many such drawings at once as workers, each core has a calling thread to keep busy
+    // already, and handing columns out only adds hand-offs between threads: with one drawing a core, a third more
+    // processor time a scene. Measured break-even: about four drawings for five workers. The window's own drawings
+    // keep the workers whatever else runs.
+    bool drawsAlone(int workers) const { return counted_ && atOnce_ >= 2 && 5 * atOnce_ >= 4 * workers; }
+
+private:
+    static std::atomic<int>& inProgress()
+    {
+        static std::atomic<int> count{0};
+        return count;
+    }
+
+    bool counted_;
+    int atOnce_; // this one included, when it began
+};
+
 // Without workers: every column scanned, placed and drawn in turn by the calling thread.
 bool drawColumnsInTurn(const ColumnJob& job, DrawingSurface& surface, UniformRandomSequence& random,
                        const std::function<bool(long)>& afterColumn)
@@ -43,7 +77,10 @@ bool drawColumnsInTurn(const ColumnJob& job, DrawingSurface& surface, UniformRan
 bool DrawColumns(const ColumnJob& job, DrawingSurface& surface, UniformRandomSequence& random,
                  const std::function<bool(long column)>& afterColumn, const ColumnDrawing& drawing)
 {
-    const int workers = RenderWorkerCount() == 0 ? 0 : JobScheduler::shared().useWorkers(RenderWorkerCount());
+    const DrawingBesideTheWindow beside(drawing);
+    const int workers = RenderWorkerCount() == 0 || beside.drawsAlone(RenderWorkerCount())
+        ? 0
+        : JobScheduler::shared().useWorkers(RenderWorkerCount());
     if (workers == 0) {
         return drawColumnsInTurn(job, surface, random, afterColumn);
     }
