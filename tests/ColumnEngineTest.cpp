@@ -27,6 +27,10 @@ struct Plan {
     std::size_t stride;
     std::size_t spacing;
     std::uint64_t randomValues; // per column
+    // Each piece of the columns from slowFrom on takes this long to place, so that the calling thread hands them to
+    // the workers; a drawing of quick columns alone is drawn on the calling thread.
+    std::chrono::microseconds pieceTime{};
+    long slowFrom = 0;
 };
 
 class PatternJob final : public ColumnJob {
@@ -56,6 +60,9 @@ public:
     void place(const Column& base, int piece, PlacedPixels& out) const override
     {
         const auto& column = static_cast<const Indexed&>(base);
+        if (column.index >= plan_.slowFrom) {
+            std::this_thread::sleep_for(plan_.pieceTime);
+        }
         const std::size_t total = std::size_t(grid_.width()) * std::size_t(grid_.height());
         for (std::size_t n = 0; n < plan_.count; ++n) {
             const std::size_t index = (std::size_t(column.index + piece) * plan_.stride + n * plan_.spacing) % total;
@@ -112,7 +119,13 @@ TEST_P(ColumnEngineTest, EveryPixelEndsWithItsLastWriterAndTheSequenceGoesOnPast
         {"the window's size, written by the calling thread",
          613,
          445,
-         {200, 3, {5, 6, 199}, 3000, 911, 7, 4},
+         {200, 3, {5, 6, 199}, 3000, 911, 7, 4, std::chrono::microseconds(30)},
+         ColumnWrites::OnCaller},
+        // Drawn alone on the calling thread until the columns turn slow, then handed over to the workers.
+        {"quick columns, then slow ones",
+         613,
+         445,
+         {200, 2, {}, 20, 3, 1, 4, std::chrono::microseconds(300), 120},
          ColumnWrites::OnCaller},
         {"a poster, written by the workers",
          3000,
@@ -141,7 +154,7 @@ TEST_P(ColumnEngineTest, EveryPixelEndsWithItsLastWriterAndTheSequenceGoesOnPast
                                    lastReported = column;
                                    return true;
                                },
-                               {DrawingPriority::OutermostWindowDrawing, c.writes});
+                               {DrawingPriority::AnimationFrame, c.writes});
         });
         if (drawing.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
             ADD_FAILURE() << "the drawing did not end";
@@ -236,7 +249,7 @@ TEST_P(ColumnEngineTest, AColumnAfterItsInputChangedIsComputedFromTheNewInput)
     for (const long changedAfter : {0L, 7L, 150L, Columns - 2}) {
         SCOPED_TRACE(testing::Message() << "shade changed after column " << changedAfter);
         DrawingSurface surface(Columns, 40, {Colour(), QImage(), {}});
-        ShadedJob job(Columns, surface.grid());
+        ShadedJob job(Columns, surface.grid(), std::chrono::microseconds(20));
         UniformRandomSequence random;
         EXPECT_TRUE(DrawColumns(job, surface, random,
                                 [&](long column) {
@@ -303,7 +316,7 @@ TEST(ColumnEngineDrawingsAtOnceTest, MoreDrawingsThanWorkersEachEndWithTheirOwnP
 {
     SetRenderWorkerCount(3);
     constexpr int Drawings = 6;
-    const Plan plan{80, 2, {3}, 2000, 577, 5, 2};
+    const Plan plan{80, 2, {3}, 2000, 577, 5, 2, std::chrono::microseconds(30)};
     std::deque<DrawingSurface> surfaces; // each stays where it is
     for (int n = 0; n < Drawings; ++n) {
         surfaces.emplace_back(300 + n, 200, DrawingSurface::BasePicture{Colour(), QImage(), {}});

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 namespace {
 std::atomic<int>& workerCount()
@@ -38,6 +39,7 @@ public:
     // processor time a scene. Measured break-even: about four drawings for five workers. The window's own drawings
     // keep the workers whatever else runs.
     bool drawsAlone(int workers) const { return counted_ && atOnce_ >= 2 && 5 * atOnce_ >= 4 * workers; }
+    bool counted() const { return counted_; }
 
 private:
     static std::atomic<int>& inProgress()
@@ -50,13 +52,23 @@ private:
     int atOnce_; // this one included, when it began
 };
 
-// Without workers: every column scanned, placed and drawn in turn by the calling thread.
+// Small drawings (a sea, an iceberg of dust, a preview) cost less than waking the workers for each of their columns:
+// the calling thread of a drawing beside the window begins alone, and hands the rest over once the columns left, at its
+// pace so far, would take longer than this. A window's scene at c = 0 hands over after its first column.
+constexpr std::chrono::microseconds HandOverFrom{2000};
+
+// Columns scanned, placed and drawn in turn by the calling thread, from next on, until handOver(next) says that the
+// rest goes to the workers. False when afterColumn stops it; next is then where the rest begins.
 bool drawColumnsInTurn(const ColumnJob& job, DrawingSurface& surface, UniformRandomSequence& random,
-                       const std::function<bool(long)>& afterColumn)
+                       const std::function<bool(long)>& afterColumn, long& next,
+                       const std::function<bool(long)>& handOver = {})
 {
     PlacedPixels placed;
-    for (long index = 0; index < job.columnCount(); ++index) {
-        const std::unique_ptr<ColumnJob::Column> column = job.column(index);
+    for (; next < job.columnCount(); ++next) {
+        if (handOver && handOver(next)) {
+            return true;
+        }
+        const std::unique_ptr<ColumnJob::Column> column = job.column(next);
         column->random = random;
         job.scan(*column);
         for (int piece = 0; piece < column->pieces; ++piece) {
@@ -66,7 +78,7 @@ bool drawColumnsInTurn(const ColumnJob& job, DrawingSurface& surface, UniformRan
             surface.setPlacedPixels(placed);
         }
         random.skip(column->randomValues);
-        if (!afterColumn(index)) {
+        if (!afterColumn(next)) {
             return false;
         }
     }
@@ -78,21 +90,35 @@ bool DrawColumns(const ColumnJob& job, DrawingSurface& surface, UniformRandomSeq
                  const std::function<bool(long column)>& afterColumn, const ColumnDrawing& drawing)
 {
     const DrawingBesideTheWindow beside(drawing);
-    const int workers = RenderWorkerCount() == 0 || beside.drawsAlone(RenderWorkerCount())
-        ? 0
-        : JobScheduler::shared().useWorkers(RenderWorkerCount());
-    if (workers == 0) {
-        return drawColumnsInTurn(job, surface, random, afterColumn);
-    }
-    if (job.columnCount() == 0) {
-        return true;
+    const int wanted = beside.drawsAlone(RenderWorkerCount()) ? 0 : RenderWorkerCount();
+    long next = 0;
+    if (wanted == 0) {
+        return drawColumnsInTurn(job, surface, random, afterColumn, next);
     }
     if (drawing.writes == ColumnWrites::OnWorkers && RowBlockWriters::PayOn(surface)) {
-        RowBlockWriters columns(job, surface, drawing, workers);
-        return columns.draw(random, afterColumn);
+        if (const int workers = JobScheduler::shared().useWorkers(wanted); workers > 0) {
+            RowBlockWriters columns(job, surface, drawing, workers);
+            return columns.draw(random, afterColumn);
+        }
+        return drawColumnsInTurn(job, surface, random, afterColumn, next);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const long count = job.columnCount();
+    const auto handOver = [&](long index) {
+        // The window's drawings take the workers from their first column: a scene at preset 1 begins with many
+        // cheap columns, and waiting for the estimate would cost it a quarter of its time.
+        return !beside.counted()
+            || (index > 0 && (std::chrono::steady_clock::now() - start) * (count - index) >= HandOverFrom * index);
+    };
+    if (!drawColumnsInTurn(job, surface, random, afterColumn, next, handOver)) {
+        return false;
+    }
+    const int workers = next == count ? 0 : JobScheduler::shared().useWorkers(wanted);
+    if (workers == 0) {
+        return drawColumnsInTurn(job, surface, random, afterColumn, next);
     }
     ColumnLookAhead columns(job, surface, drawing, workers);
-    return columns.draw(random, afterColumn);
+    return columns.draw(random, afterColumn, next);
 }
 
 int RenderWorkerCount()

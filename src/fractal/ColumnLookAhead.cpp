@@ -28,10 +28,10 @@ bool ColumnLookAhead::helpOrWait(std::unique_lock<std::mutex>& lock, ColumnWork 
     return true;
 }
 
-bool ColumnLookAhead::draw(UniformRandomSequence& random, const std::function<bool(long)>& afterColumn)
+bool ColumnLookAhead::draw(UniformRandomSequence& random, const std::function<bool(long)>& afterColumn, long first)
 {
     std::unique_lock lock(mutex_);
-    for (long index = 0; index < job_.columnCount(); ++index) {
+    for (long index = first; index < job_.columnCount(); ++index) {
         std::unique_ptr<ColumnJob::Column> actual = job_.column(index);
         actual->random = random;
         if (ahead_.empty() || !ahead_.front()->randomKnown || !(ahead_.front()->column->random == random)

@@ -13,8 +13,8 @@ public:
     using ColumnsAhead::ColumnsAhead;
     ~ColumnLookAhead() override { stopWorkers(); }
 
-    // False when afterColumn or the stop ends it early.
-    bool draw(UniformRandomSequence& random, const std::function<bool(long)>& afterColumn);
+    // From column first on. False when afterColumn or the stop ends it early.
+    bool draw(UniformRandomSequence& random, const std::function<bool(long)>& afterColumn, long first = 0);
 
 private:
     // Waits until ready, or false at a stop. Meanwhile the calling thread runs the job of the column that it waits

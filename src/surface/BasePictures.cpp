@@ -2,10 +2,16 @@
 
 #include "surface/FullMoon.h"
 
+#include <QImageReader>
+
 namespace {
-QImage loadAsset(const char* path)
+// The format named, so that only its reader is looked for: guessing it loads every image plugin there is, which
+// costs a still as much as its drawing.
+QImage loadAsset(const char* path, const char* format)
 {
-    QImage picture(QString::fromLatin1(path));
+    QImageReader reader(QString::fromLatin1(path), format);
+    reader.setAutoDetectImageFormat(false);
+    const QImage picture = reader.read();
     Q_ASSERT_X(!picture.isNull(), "loadAsset", path);
     return picture;
 }
@@ -13,17 +19,17 @@ QImage loadAsset(const char* path)
 
 QImage MapPicture()
 {
-    return loadAsset(":/assets/map.jpg");
+    return loadAsset(":/assets/map.jpg", "jpeg");
 }
 
 QImage SkyBandPicture()
 {
-    return loadAsset(":/assets/sky.bmp");
+    return loadAsset(":/assets/sky.bmp", "bmp");
 }
 
 QImage MoonPicture()
 {
-    return loadAsset(":/assets/moon.bmp");
+    return loadAsset(":/assets/moon.bmp", "bmp");
 }
 
 QImage MoonPictureAt(int scale)
