@@ -48,14 +48,19 @@ std::size_t RowBlockWriters::rowBlockOf(std::uint32_t index) const
     return std::size_t((reciprocal_ * index) >> shift_);
 }
 
-// A stable counting sort of a piece's pixels by block: each block's pixels stay in drawing order.
+// A stable counting sort of a piece's pixels by block: each block's pixels stay in drawing order. Each pixel's block
+// is found once, and the sorted pixels take the output's place instead of being copied back.
 void RowBlockWriters::placed(PendingColumn& pending, int piece)
 {
     PlacedPixels& output = pending.outputs[std::size_t(piece)];
     std::vector<std::uint32_t>& starts = pending.rowBlockStarts[std::size_t(piece)];
     starts.assign(rowBlocks_.size() + 1, 0);
-    for (const PlacedPixel& pixel : output.pixels) {
-        ++starts[rowBlockOf(pixel.index) + 1];
+    thread_local std::vector<std::uint8_t> blockOf;
+    blockOf.resize(output.pixels.size());
+    for (std::size_t n = 0; n < output.pixels.size(); ++n) {
+        const auto block = std::uint8_t(rowBlockOf(output.pixels[n].index));
+        blockOf[n] = block;
+        ++starts[std::size_t(block) + 1];
     }
     for (std::size_t block = 1; block < starts.size(); ++block) {
         starts[block] += starts[block - 1];
@@ -64,10 +69,10 @@ void RowBlockWriters::placed(PendingColumn& pending, int piece)
     sorted.resize(output.pixels.size());
     std::uint32_t next[MaxRowBlocks];
     std::copy(starts.begin(), starts.end() - 1, next);
-    for (const PlacedPixel& pixel : output.pixels) {
-        sorted[next[rowBlockOf(pixel.index)]++] = pixel;
+    for (std::size_t n = 0; n < output.pixels.size(); ++n) {
+        sorted[next[blockOf[n]]++] = output.pixels[n];
     }
-    std::copy(sorted.begin(), sorted.end(), output.pixels.begin());
+    output.pixels.swap(sorted);
 }
 
 void RowBlockWriters::reported(const Job& job)
