@@ -105,7 +105,7 @@ const int registered = [] {
         PngSettings::Filter filter;
         int level;
         int strategy;
-        qsizetype stripBytes = 0; // 0: the default
+        qsizetype stripBytes = 0; // 0: the encoder's choice
     };
     const Variant variants[] = {
         {"BM_Png/sub_1", PngSettings::Filter::Sub, 1, 0},
@@ -115,6 +115,8 @@ const int registered = [] {
         {"BM_Png/up_1_rle", PngSettings::Filter::Up, 1, 3},
         {"BM_Png/sub_2", PngSettings::Filter::Sub, 2, 0},
         {"BM_Png/none_0", PngSettings::Filter::None, 0, 0},
+        {"BM_Png/up_1_rle_strip32k", PngSettings::Filter::Up, 1, 3, 32 << 10},
+        {"BM_Png/up_1_rle_strip64k", PngSettings::Filter::Up, 1, 3, 64 << 10},
         {"BM_Png/up_1_rle_strip128k", PngSettings::Filter::Up, 1, 3, 128 << 10},
         {"BM_Png/up_1_rle_strip256k", PngSettings::Filter::Up, 1, 3, 256 << 10},
         {"BM_Png/up_1_rle_strip512k", PngSettings::Filter::Up, 1, 3, 512 << 10},

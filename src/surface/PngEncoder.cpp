@@ -2,6 +2,7 @@
 
 #include <QColorSpace>
 #include <QPixelFormat>
+#include <QThread>
 
 #include <zlib.h>
 
@@ -18,6 +19,9 @@
 #include <vector>
 
 namespace {
+constexpr qsizetype MinStripBytes = 32 << 10;
+constexpr qsizetype MaxStripBytes = 256 << 10;
+
 using Bytes = std::vector<unsigned char>;
 
 void putBigEndian(Bytes& bytes, uint32_t value)
@@ -335,11 +339,13 @@ PngResult WritePng(QIODevice& device, const QImage& picture, const PngSettings& 
     }
 
     const qsizetype rawBytes = layout.rowBytes * picture.height();
-    const int strips
-        = int(std::clamp<qsizetype>(rawBytes / std::max<qsizetype>(1, settings.stripBytes), 1, picture.height()));
+    const int cores = settings.threads > 0 ? settings.threads : std::max(1, QThread::idealThreadCount());
+    const qsizetype stripBytes = settings.stripBytes > 0
+        ? settings.stripBytes
+        : std::clamp<qsizetype>(rawBytes / (2 * qsizetype(cores)), MinStripBytes, MaxStripBytes);
+    const int strips = int(std::clamp<qsizetype>(rawBytes / stripBytes, 1, picture.height()));
     const int rowsPerStrip = (picture.height() + strips - 1) / strips;
     const int stripCount = (picture.height() + rowsPerStrip - 1) / rowsPerStrip;
-    const int cores = settings.threads > 0 ? settings.threads : int(std::max(1u, std::thread::hardware_concurrency()));
     const int threads = std::min(cores, stripCount);
 
     uLong adler = 1;

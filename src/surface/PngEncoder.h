@@ -13,9 +13,10 @@ struct PngSettings {
     Filter filter = Filter::Up;
     int level = 1; // zlib's
     int strategy = 3; // zlib's Z_RLE
-    // Raw bytes of rows that one thread packs at a time; a picture of less than twice this is packed on the
-    // caller's thread. A scene at scale 1 is three strips.
-    qsizetype stripBytes = 256 << 10;
+    // Raw bytes of rows that one thread packs at a time; 0: two strips a core, from 32 KB to 256 KB (a scene at scale
+    // 1 packs in 1.7 ms on 15 cores in strips of 32 KB, 5.7 ms in three of 256 KB; larger pictures pack no faster in
+    // smaller strips). A picture of one strip is packed on the caller's thread.
+    qsizetype stripBytes = 0;
     int threads = 0; // 0: one a core
 };
 
