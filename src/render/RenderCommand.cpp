@@ -14,8 +14,10 @@
 #include <QCoreApplication>
 #include <QFileDevice>
 
+#include <future>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -199,6 +201,17 @@ bool isTerminal(const QIODevice& device)
     return file != nullptr && file->handle() >= 0 && ::isatty(file->handle()) == 1;
 }
 
+// The preview, drawn beside the scene on a thread of its own, or at its get() where no thread can be had.
+std::future<QImage> previewBeside(const FractalParameters& parameters, int scale)
+{
+    const auto draw = [parameters, scale] { return DrawPreviewPicture(parameters, scale); };
+    try {
+        return std::async(std::launch::async, draw);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, draw);
+    }
+}
+
 QString notEnoughMemory(const RenderOptions& options)
 {
     const bool scene = !options.scenePath.isEmpty();
@@ -268,8 +281,9 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
     RenderedPictures pictures;
     try {
         const FractalParameters parameters = RenderParameters(options);
+        std::future<QImage> preview;
         if (!options.previewPath.isEmpty()) {
-            pictures.preview = DrawPreviewPicture(parameters, options.scale);
+            preview = previewBeside(parameters, options.scale);
         }
         if (!options.scenePath.isEmpty()) {
             ProgressBar bar(stderr);
@@ -280,6 +294,9 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
                 return StoppedStatus();
             }
             pictures.scene = std::move(*scene);
+        }
+        if (preview.valid()) {
+            pictures.preview = preview.get();
         }
         SceneRecipe recipe = RecipeOf(parameters, options.scale);
         if (options.sequence != 0) {
