@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFileDevice>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <new>
@@ -97,6 +98,17 @@ std::vector<Output> outputsOf(const RenderOptions& options, const std::atomic<bo
     return outputs;
 }
 
+// Work run on a thread of its own, or at its get() where no thread can be had.
+template<typename Work>
+auto besideOrDeferred(Work work) -> std::future<decltype(work())>
+{
+    try {
+        return std::async(std::launch::async, std::move(work));
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, std::move(work));
+    }
+}
+
 // Opened before the drawing, so that a name that cannot be written is told at once, not after it.
 QString openAll(std::vector<Output>& outputs)
 {
@@ -116,13 +128,28 @@ QString writeAll(std::vector<Output>& outputs, const RenderedPictures& pictures,
     const auto pictureOf = [&pictures](const Output& output) -> const QImage& {
         return QLatin1String(output.option) == QLatin1String("--scene") ? pictures.scene : pictures.preview;
     };
-    // Each picture goes to its pending file, or into memory for standard output.
+    // Each picture goes to its pending file, or into memory for standard output. Two PNG files are written at once,
+    // the first on this thread, the other beside it: the PNG encoder shares nothing between pictures, where the
+    // libraries of other formats may (exiv2's XMP toolkit).
+    const bool filesAtOnce = std::all_of(outputs.begin(), outputs.end(), [](const Output& output) {
+        return output.file && output.format == QByteArrayLiteral("png");
+    });
+    std::vector<std::future<FileFailure>> written(outputs.size());
+    for (std::size_t index = 0; index < outputs.size(); ++index) {
+        if (Output& output = outputs[index]; output.file) {
+            const auto write
+                = [&output, &picture = pictureOf(output)] { return output.file->write(picture, output.format); };
+            written[index]
+                = filesAtOnce && index > 0 ? besideOrDeferred(write) : std::async(std::launch::deferred, write);
+        }
+    }
     QByteArray forStandardOutput;
     const Output* toStandardOutput = nullptr;
-    for (Output& output : outputs) {
+    for (std::size_t index = 0; index < outputs.size(); ++index) {
+        Output& output = outputs[index];
         FileFailure reason;
         if (output.file) {
-            reason = output.file->write(pictureOf(output), output.format);
+            reason = written[index].get();
         } else {
             toStandardOutput = &output;
             QBuffer buffer(&forStandardOutput);
@@ -201,17 +228,6 @@ bool isTerminal(const QIODevice& device)
     return file != nullptr && file->handle() >= 0 && ::isatty(file->handle()) == 1;
 }
 
-// The preview, drawn beside the scene on a thread of its own, or at its get() where no thread can be had.
-std::future<QImage> previewBeside(const FractalParameters& parameters, int scale)
-{
-    const auto draw = [parameters, scale] { return DrawPreviewPicture(parameters, scale); };
-    try {
-        return std::async(std::launch::async, draw);
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, draw);
-    }
-}
-
 QString notEnoughMemory(const RenderOptions& options)
 {
     const bool scene = !options.scenePath.isEmpty();
@@ -283,7 +299,9 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
         const FractalParameters parameters = RenderParameters(options);
         std::future<QImage> preview;
         if (!options.previewPath.isEmpty()) {
-            preview = previewBeside(parameters, options.scale);
+            // Beside the scene.
+            preview = besideOrDeferred(
+                [&parameters, scale = options.scale] { return DrawPreviewPicture(parameters, scale); });
         }
         if (!options.scenePath.isEmpty()) {
             ProgressBar bar(stderr);
