@@ -54,7 +54,7 @@ private:
 
 // Small drawings (a sea, an iceberg of dust, a preview) cost less than waking the workers for each of their columns:
 // the calling thread of a drawing beside the window begins alone, and hands the rest over once the columns left, at its
-// pace so far, would take longer than this. A window's scene at c = 0 hands over after its first column.
+// pace so far, would take longer than this. A scene at c = 0 hands over after its first column.
 constexpr std::chrono::microseconds HandOverFrom{2000};
 
 // Columns scanned, placed and drawn in turn by the calling thread, from next on, until handOver(next) says that the
