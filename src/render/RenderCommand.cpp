@@ -128,9 +128,9 @@ QString writeAll(std::vector<Output>& outputs, const RenderedPictures& pictures,
     const auto pictureOf = [&pictures](const Output& output) -> const QImage& {
         return QLatin1String(output.option) == QLatin1String("--scene") ? pictures.scene : pictures.preview;
     };
-    // Each picture goes to its pending file, or into memory for standard output. Two PNG files are written at once,
-    // the first on this thread, the other beside it: the PNG encoder shares nothing between pictures, where the
-    // libraries of other formats may (exiv2's XMP toolkit).
+    // Each picture goes to its pending file, or into memory for standard output. Two PNG files, the common case, are
+    // written at once, the first on this thread and the other beside it: the PNG encoder shares nothing between
+    // pictures, and each file's sync waits for the disk.
     const bool filesAtOnce = std::all_of(outputs.begin(), outputs.end(), [](const Output& output) {
         return output.file && output.format == QByteArrayLiteral("png");
     });
