@@ -481,7 +481,7 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogReadsNoFileAndAFailedFolderIsLeft)
         fileDialog->selectNameFilter(QStringLiteral("Tutti i file (*)"));
         auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
         ASSERT_NE(view, nullptr);
-        QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 const QAbstractItemModel* model = view->model();
                 const QModelIndex root = view->rootIndex();
@@ -493,7 +493,7 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogReadsNoFileAndAFailedFolderIsLeft)
                 }
                 return false;
             },
-            10000);
+            10000));
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     frmice.pictureActions().SaveScene->trigger();
@@ -543,7 +543,7 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogNamesFoldersInItalianAndItsHeadingsFi
     whenModal([&](QWidget* dialog) {
         auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(view, nullptr);
-        QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 const QModelIndex root = view->rootIndex();
                 for (int row = 0; row < view->model()->rowCount(root); ++row) {
@@ -554,7 +554,7 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogNamesFoldersInItalianAndItsHeadingsFi
                 }
                 return false;
             },
-            10000);
+            10000));
         const QHeaderView* header = view->header();
         for (int column = 0; column < header->count(); ++column) {
             const QString heading = view->model()->headerData(column, Qt::Horizontal).toString();
