@@ -48,31 +48,26 @@ std::size_t RowBlockWriters::rowBlockOf(std::uint32_t index) const
     return std::size_t((reciprocal_ * index) >> shift_);
 }
 
-// A stable counting sort of a piece's pixels by block: each block's pixels stay in drawing order. Each pixel's block
-// is found once, and the sorted pixels take the output's place instead of being copied back.
+// A piece's pixels by block, each block's in drawing order: dealt into one bucket a block as each pixel's block is
+// found, then laid back block after block over the piece's own pixels.
 void RowBlockWriters::placed(PendingColumn& pending, int piece)
 {
-    PlacedPixels& output = pending.outputs[std::size_t(piece)];
+    std::vector<PlacedPixel>& pixels = pending.outputs[std::size_t(piece)].pixels;
+    thread_local std::vector<std::vector<PlacedPixel>> buckets;
+    buckets.resize(rowBlocks_.size());
+    for (std::vector<PlacedPixel>& bucket : buckets) {
+        bucket.clear();
+    }
+    for (const PlacedPixel& pixel : pixels) {
+        buckets[rowBlockOf(pixel.index)].push_back(pixel);
+    }
     std::vector<std::uint32_t>& starts = pending.rowBlockStarts[std::size_t(piece)];
     starts.assign(rowBlocks_.size() + 1, 0);
-    thread_local std::vector<std::uint8_t> blockOf;
-    blockOf.resize(output.pixels.size());
-    for (std::size_t n = 0; n < output.pixels.size(); ++n) {
-        const auto block = std::uint8_t(rowBlockOf(output.pixels[n].index));
-        blockOf[n] = block;
-        ++starts[std::size_t(block) + 1];
+    auto out = pixels.begin();
+    for (std::size_t block = 0; block < buckets.size(); ++block) {
+        out = std::copy(buckets[block].begin(), buckets[block].end(), out);
+        starts[block + 1] = std::uint32_t(out - pixels.begin());
     }
-    for (std::size_t block = 1; block < starts.size(); ++block) {
-        starts[block] += starts[block - 1];
-    }
-    thread_local std::vector<PlacedPixel> sorted;
-    sorted.resize(output.pixels.size());
-    std::uint32_t next[MaxRowBlocks];
-    std::copy(starts.begin(), starts.end() - 1, next);
-    for (std::size_t n = 0; n < output.pixels.size(); ++n) {
-        sorted[next[blockOf[n]]++] = output.pixels[n];
-    }
-    output.pixels.swap(sorted);
 }
 
 void RowBlockWriters::reported(const Job& job)
