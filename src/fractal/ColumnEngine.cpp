@@ -1,6 +1,7 @@
 #include "fractal/ColumnEngine.h"
 
 #include "fractal/ColumnLookAhead.h"
+#include "fractal/DrawingBesideTheWindow.h"
 #include "fractal/JobScheduler.h"
 #include "fractal/RowBlockWriters.h"
 
@@ -16,41 +17,6 @@ std::atomic<int>& workerCount()
     static std::atomic<int> count{DefaultRenderWorkerCount()};
     return count;
 }
-
-// The drawings of columns in progress beside the window's, on any thread: frames, posters, scenes of a batch.
-class DrawingBesideTheWindow {
-public:
-    explicit DrawingBesideTheWindow(const ColumnDrawing& drawing)
-        : counted_(drawing.priority < DrawingPriority::OutermostWindowDrawing)
-        , atOnce_(counted_ ? ++inProgress() : 0)
-    {
-    }
-    ~DrawingBesideTheWindow()
-    {
-        if (counted_) {
-            --inProgress();
-        }
-    }
-    DrawingBesideTheWindow(const DrawingBesideTheWindow&) = delete;
-    DrawingBesideTheWindow& operator=(const DrawingBesideTheWindow&) = delete;
-
-    // Once there are nearly as many such drawings at once as workers, each core has a calling thread to keep busy
-    // already, and handing columns out only adds hand-offs between threads: with one drawing a core, a third more
-    // processor time a scene. Measured break-even: about four drawings for five workers. The window's own drawings
-    // keep the workers whatever else runs.
-    bool drawsAlone(int workers) const { return counted_ && atOnce_ >= 2 && 5 * atOnce_ >= 4 * workers; }
-    bool counted() const { return counted_; }
-
-private:
-    static std::atomic<int>& inProgress()
-    {
-        static std::atomic<int> count{0};
-        return count;
-    }
-
-    bool counted_;
-    int atOnce_; // this one included, when it began
-};
 
 // Small drawings (a sea, an iceberg of dust, a preview) cost less than waking the workers for each of their columns:
 // the calling thread of a drawing beside the window begins alone, and hands the rest over once the columns left, at its
@@ -89,7 +55,7 @@ bool drawColumnsInTurn(const ColumnJob& job, DrawingSurface& surface, UniformRan
 bool DrawColumns(const ColumnJob& job, DrawingSurface& surface, UniformRandomSequence& random,
                  const std::function<bool(long column)>& afterColumn, const ColumnDrawing& drawing)
 {
-    const DrawingBesideTheWindow beside(drawing);
+    const DrawingBesideTheWindow beside(drawing.priority);
     const int wanted = beside.drawsAlone(RenderWorkerCount()) ? 0 : RenderWorkerCount();
     long next = 0;
     if (wanted == 0) {

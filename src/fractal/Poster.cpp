@@ -1,6 +1,7 @@
 #include "fractal/Poster.h"
 
 #include "surface/BasePictures.h"
+#include "fractal/DrawingBesideTheWindow.h"
 #include "fractal/IcebergScene.h"
 #include "fractal/JuliaPreview.h"
 #include "surface/UniformRandom.h"
@@ -33,6 +34,8 @@ std::optional<QImage> DrawScenePicture(FractalParameters parameters, int scale, 
                                        const std::atomic<bool>* stop, const std::function<void(double)>& progress,
                                        int priority)
 {
+    // Counted from its surface on, so that a batch of scenes stays counted between them.
+    const DrawingBesideTheWindow beside(priority);
     ensureMemoryFor(QSize(SceneWidth, SceneHeight) * scale);
     UniformRandomSequence random = start;
     DrawingSurface Picture1 = MakeSceneSurface(scale);
