@@ -1,13 +1,9 @@
 #include "surface/PictureMetadata.h"
 
-#include <QFile>
+#include "surface/ProgramModule.h"
+#include "surface/XmpModule.h"
+
 #include <QImageReader>
-
-#include <exiv2/exiv2.hpp>
-
-#include <exception>
-#include <mutex>
-#include <string>
 
 namespace {
 // Qt's PNG and JPEG writers keep every text of the picture; the others are given theirs through Exiv2.
@@ -21,39 +17,31 @@ bool xmpWritable(const QByteArray& format)
     return format == "webp" || format == "tif" || format == "tiff";
 }
 
-// Exiv2's XMP toolkit is not safe from several threads at once, and a poster writes beside the window.
-std::mutex& exiv2Lock()
-{
-    static std::mutex lock;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Exiv2::XmpParser::initialize();
-        // Its warnings about odd files would land on the terminal of the window or the renderer.
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-    });
-    return lock;
-}
+struct LoadedXmpModule {
+    AddPictureXmpFunction* add = nullptr;
+    ReadPictureXmpFunction* read = nullptr;
+    QString error;
+};
 
-std::string utf8(const QString& text)
+const LoadedXmpModule& xmpModule()
 {
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
-
-QString xmpDescription(const Exiv2::XmpData& xmp)
-{
-    const auto datum = xmp.findKey(Exiv2::XmpKey("Xmp.dc.description"));
-    if (datum == xmp.end()) {
-        return QString();
-    }
-    if (const auto* alternatives = dynamic_cast<const Exiv2::LangAltValue*>(&datum->value())) {
-        const auto chosen = alternatives->value_.find("x-default");
-        if (chosen != alternatives->value_.end()) {
-            return QString::fromStdString(chosen->second);
+    static const LoadedXmpModule loaded = [] {
+        LoadedXmpModule module;
+        void* handle = LoadProgramModule(QStringLiteral(ICEBERG_XMP_MODULE_NAME), module.error);
+        if (handle != nullptr) {
+            module.add = reinterpret_cast<AddPictureXmpFunction*>(
+                ProgramModuleFunction(handle, AddPictureXmpSymbol, module.error));
+            module.read = reinterpret_cast<ReadPictureXmpFunction*>(
+                ProgramModuleFunction(handle, ReadPictureXmpSymbol, module.error));
         }
-        return alternatives->value_.empty() ? QString() : QString::fromStdString(alternatives->value_.begin()->second);
-    }
-    return QString::fromStdString(datum->toString());
+        if (module.add == nullptr || module.read == nullptr) {
+            module.add = nullptr;
+            module.read = nullptr;
+            module.error = QStringLiteral("cannot load the XMP writer: %1").arg(module.error);
+        }
+        return module;
+    }();
+    return loaded;
 }
 }
 
@@ -65,38 +53,13 @@ bool PictureTextNeedsXmp(const QImage& picture, const QByteArray& format)
 
 QString AddPictureXmp(QByteArray& encoded, const QImage& picture)
 {
-    const std::lock_guard<std::mutex> guard(exiv2Lock());
-    try {
-        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(encoded.constData()),
-                                               long(encoded.size()));
-        image->readMetadata();
-        Exiv2::XmpData xmp = image->xmpData();
-        if (const QString description = picture.text(PictureDescriptionKey); !description.isEmpty()) {
-            Exiv2::LangAltValue value;
-            value.value_["x-default"] = utf8(description);
-            xmp.add(Exiv2::XmpKey("Xmp.dc.description"), &value);
-        }
-        if (const QString software = picture.text(PictureSoftwareKey); !software.isEmpty()) {
-            xmp["Xmp.xmp.CreatorTool"] = utf8(software);
-        }
-        image->setXmpData(xmp);
-        image->writeMetadata();
-        Exiv2::BasicIo& io = image->io();
-        if (io.open() != 0) {
-            return QStringLiteral("cannot read the picture back from memory");
-        }
-        QByteArray written(qsizetype(io.size()), Qt::Uninitialized);
-        const bool complete
-            = io.read(reinterpret_cast<Exiv2::byte*>(written.data()), long(written.size())) == long(written.size());
-        io.close();
-        if (!complete) {
-            return QStringLiteral("cannot read the picture back from memory");
-        }
-        encoded = std::move(written);
-        return QString();
-    } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
+    const LoadedXmpModule& module = xmpModule();
+    if (module.add == nullptr) {
+        return module.error;
     }
+    QString error;
+    module.add(encoded, picture, error);
+    return error;
 }
 
 PictureDescription ReadPictureDescription(const QString& path)
@@ -109,12 +72,11 @@ PictureDescription ReadPictureDescription(const QString& path)
     if (!xmpWritable(format)) {
         return {reader.text(PictureDescriptionKey), QString()};
     }
-    const std::lock_guard<std::mutex> guard(exiv2Lock());
-    try {
-        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
-        image->readMetadata();
-        return {xmpDescription(image->xmpData()), QString()};
-    } catch (const std::exception& error) {
-        return {QString(), QString::fromLocal8Bit(error.what())};
+    const LoadedXmpModule& module = xmpModule();
+    if (module.read == nullptr) {
+        return {QString(), module.error};
     }
+    PictureDescription description;
+    module.read(path, description);
+    return description;
 }

@@ -1,10 +1,6 @@
 #include "video/FfmpegVideoFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <dlfcn.h>
+#include "surface/ProgramModule.h"
 
 namespace {
 struct LoadedModule {
@@ -13,36 +9,23 @@ struct LoadedModule {
     QString error;
 };
 
-// Beside the program, or a folder above it for the tests, in the build tree; under the library folder once
-// installed.
 LoadedModule load()
 {
-    const QDir programFolder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
-    const QString candidates[] = {
-        programFolder.filePath(QStringLiteral(ICEBERG_FFMPEG_MODULE_NAME)),
-        programFolder.filePath(QStringLiteral("../" ICEBERG_FFMPEG_MODULE_NAME)),
-        programFolder.filePath(QStringLiteral(ICEBERG_FFMPEG_MODULE_DIR "/" ICEBERG_FFMPEG_MODULE_NAME)),
-    };
-    QString error;
-    for (const QString& candidate : candidates) {
-        if (!QFileInfo::exists(candidate)) {
-            continue;
-        }
-        // Never closed: the video files it makes run its code until they are destroyed.
-        void* module = ::dlopen(QFile::encodeName(candidate).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (module == nullptr) {
-            error = QString::fromLocal8Bit(::dlerror());
-            continue;
-        }
-        auto* open = reinterpret_cast<OpenFfmpegVideoFileFunction*>(::dlsym(module, OpenFfmpegVideoFileSymbol));
-        auto* readComment = reinterpret_cast<ReadVideoCommentFunction*>(::dlsym(module, ReadVideoCommentSymbol));
-        if (open != nullptr && readComment != nullptr) {
-            return {open, readComment, QString()};
-        }
-        error = QString::fromLocal8Bit(::dlerror());
+    LoadedModule loaded;
+    // Never closed: the video files it makes run its code until they are destroyed.
+    void* module = LoadProgramModule(QStringLiteral(ICEBERG_FFMPEG_MODULE_NAME), loaded.error);
+    if (module == nullptr) {
+        return loaded;
     }
-    return {nullptr, nullptr,
-            error.isEmpty() ? QStringLiteral("%1 not found").arg(QDir::cleanPath(candidates[2])) : error};
+    loaded.open = reinterpret_cast<OpenFfmpegVideoFileFunction*>(
+        ProgramModuleFunction(module, OpenFfmpegVideoFileSymbol, loaded.error));
+    loaded.readComment = reinterpret_cast<ReadVideoCommentFunction*>(
+        ProgramModuleFunction(module, ReadVideoCommentSymbol, loaded.error));
+    if (loaded.open == nullptr || loaded.readComment == nullptr) {
+        loaded.open = nullptr;
+        loaded.readComment = nullptr;
+    }
+    return loaded;
 }
 
 const LoadedModule& loadedModule()
