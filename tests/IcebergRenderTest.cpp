@@ -226,6 +226,21 @@ TEST_F(IcebergRenderTest, AFileThatCannotBeWrittenLeavesNeitherFile)
     }
 }
 
+// Exiv2 comes in a module found beside the program: a copy of the program without it still writes PNG, and refuses a
+// WebP, whose texts need it, with one line and no file, instead of writing the file without them.
+TEST_F(IcebergRenderTest, WithoutItsXmpModuleAWebpIsRefusedAndAPngStillWritten)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("alone")));
+    const QString copy = path(QStringLiteral("alone/iceberg-render"));
+    ASSERT_TRUE(QFile::copy(Program, copy));
+    const ProgramRun webp = RunProgram(copy, {QStringLiteral("--scene"), QStringLiteral("scene.webp")}, folder.path());
+    expectFailure(webp, "--scene", false);
+    EXPECT_TRUE(webp.err.contains(QLatin1String("XMP"))) << webp.err.toStdString();
+    const ProgramRun png = RunProgram(copy, {QStringLiteral("--scene"), QStringLiteral("scene.png")}, folder.path());
+    EXPECT_EQ(png.exitCode, 0) << png.err.toStdString();
+    EXPECT_FALSE(QImage(path(QStringLiteral("scene.png"))).isNull());
+}
+
 TEST_F(IcebergRenderTest, ExistingFilesAreReplacedWhole)
 {
     QFile old(path(QStringLiteral("scene.png")));
