@@ -44,6 +44,8 @@ public:
     long columnCount() const override { return plan_.columns; }
     std::unique_ptr<Column> column(long index) const override
     {
+        // A layer's column past its last may read past the end of its own tables.
+        EXPECT_LT(index, plan_.columns) << "a column asked for that the job does not have";
         auto column = std::make_unique<Indexed>();
         column->index = index;
         return column;
@@ -132,6 +134,7 @@ TEST_P(ColumnEngineTest, EveryPixelEndsWithItsLastWriterAndTheSequenceGoesOnPast
          3000,
          {40, 4, {0, 17}, 400'000, 1'000'003, 13, 1},
          ColumnWrites::OnWorkers},
+        {"a poster of no columns", 3000, 3000, {0, 4, {}, 400'000, 1'000'003, 13, 1}, ColumnWrites::OnWorkers},
         // The first column alone is larger than the memory the engine lets ahead, and the rest have nothing to
         // place: each must still be drawn, in its turn.
         {"a poster whose first column fills the memory ahead",

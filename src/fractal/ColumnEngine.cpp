@@ -55,6 +55,9 @@ bool drawColumnsInTurn(const ColumnJob& job, DrawingSurface& surface, UniformRan
 bool DrawColumns(const ColumnJob& job, DrawingSurface& surface, UniformRandomSequence& random,
                  const std::function<bool(long column)>& afterColumn, const ColumnDrawing& drawing)
 {
+    if (job.columnCount() == 0) {
+        return true;
+    }
     const DrawingBesideTheWindow beside(drawing.priority);
     const int wanted = beside.drawsAlone(RenderWorkerCount()) ? 0 : RenderWorkerCount();
     long next = 0;
