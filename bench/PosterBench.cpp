@@ -50,6 +50,18 @@ BENCHMARK_CAPTURE(BM_Scene, preset1_K4, 4)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
 
+// The base picture of a poster before anything is drawn on it: the sky band enlarged and the moon drawn from its
+// definition, which at K = 16 is 577,000 pixels of maria and craters.
+void BM_SceneBase(benchmark::State& state)
+{
+    for (auto _ : state) {
+        DrawingSurface Picture1 = MakeSceneSurface(int(state.range(0)));
+        benchmark::DoNotOptimize(Picture1.pixel(0, 0));
+    }
+}
+BENCHMARK(BM_SceneBase)->ArgName("K")->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)
+    ->ReportAggregatesOnly();
+
 // The plain drawing of the same poster, point by point on one thread: the reference of the speed-up.
 void BM_PlainScene(benchmark::State& state, int scale)
 {

@@ -77,7 +77,7 @@ protected:
     bool waitFor(std::unique_lock<std::mutex>& lock, Predicate ready);
     void notifyDrawing()
     {
-        if (drawingWaits_) {
+        if (drawingWaits_ && drawingAwaits()) {
             drawingDone_.notify_all();
         }
     }
@@ -91,6 +91,9 @@ protected:
     virtual void reported(const Job&) { }
     // With the lock; may release it while it writes.
     virtual void writeRows(std::size_t /*rowBlock*/, std::unique_lock<std::mutex>& /*lock*/) { }
+    // With the lock, after each job: whether the waiting calling thread has anything to do now. Otherwise it only
+    // looks in every LookInterval.
+    virtual bool drawingAwaits() const { return true; }
 
     const ColumnJob& job_;
     DrawingSurface& surface_;

@@ -10,8 +10,16 @@
 #include <vector>
 
 namespace {
-// Enough steps to make a piece worth a worker's claim, few enough that the workers share a column evenly.
+// Enough steps to make a piece worth a worker's claim, few enough that the workers share a column evenly. A
+// poster's columns hold about K times the steps of the window's: its pieces grow with K from 4 on, since each claim
+// and report takes the drawing's lock, which fifteen workers placing pieces of 2048 steps kept busy (K = 8 took 1.25
+// times as long, K = 16 1.1 times).
 constexpr std::int64_t PieceSteps = 2048;
+
+std::int64_t pieceStepsAt(int scale)
+{
+    return PieceSteps * std::max(1, scale / 2);
+}
 
 // The work of a column without ice, its escape tests, in steps of ice: an estimate, so that the progress of the
 // columns at the edges of the grid counts for something.
@@ -55,6 +63,7 @@ public:
     IcebergColumns(const FractalParameters& parameters, int scale, const PixelGrid& grid)
         : parameters_(parameters)
         , scale_(scale)
+        , pieceSteps_(pieceStepsAt(scale))
         , grid_(grid)
     {
         // X advances by repeated addition, as the number of columns depends on it (501 at step 0.3). The column
@@ -92,7 +101,7 @@ public:
         const std::vector<IcebergGridPoint>& points = column.scan.points;
         for (std::size_t point = 0; point < points.size(); ++point) {
             pieceSteps += points[point].steps;
-            if (pieceSteps >= PieceSteps || point + 1 == points.size()) {
+            if (pieceSteps >= pieceSteps_ || point + 1 == points.size()) {
                 column.pieceStart.push_back(int(point + 1));
                 pieceSteps = 0;
             }
@@ -118,6 +127,7 @@ private:
 
     const FractalParameters& parameters_;
     int scale_;
+    std::int64_t pieceSteps_;
     PixelGrid grid_;
     std::vector<double> columnX_;
 };

@@ -2,10 +2,10 @@
 
 #include "fractal/FractalParameters.h"
 #include "surface/BasePictures.h"
+#include "surface/RowsOnAllCores.h"
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -73,27 +73,16 @@ QImage RenderMandelbrotMap(int size, int scale)
     map.setDotsPerMeterY(3780);
     // The glow's width is reckoned in the pixels of the window's map, so that it is as wide at every scale.
     const double pixelSize = scale * (MapToParameter(1, 0, size, size).Cx - MapToParameter(0, 0, size, size).Cx);
-    // Rows shared out over the cores, interleaved so that the slow rows through the set are spread over all: a
-    // window on a HiDPI screen draws its map when it opens.
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 64);
+    // Rows shared out over the cores, each taking the next: a window on a HiDPI screen draws its map when it opens.
     std::vector<QRgb> pixels(std::size_t(size) * std::size_t(size));
-    const auto drawRows = [&](int first) {
-        for (int py = first; py < size; py += threads) {
-            for (int px = 0; px < size; ++px) {
-                const ParameterPoint c = MapToParameter(px, py, size, size);
-                const Orbit orbit = iterate(c.Cx, c.Cy);
-                pixels[std::size_t(py) * std::size_t(size) + std::size_t(px)]
-                    = orbit.inSet ? SetColour : outsideColour(orbit, pixelSize);
-            }
+    DrawRowsOnAllCores(size, [&](int py) {
+        for (int px = 0; px < size; ++px) {
+            const ParameterPoint c = MapToParameter(px, py, size, size);
+            const Orbit orbit = iterate(c.Cx, c.Cy);
+            pixels[std::size_t(py) * std::size_t(size) + std::size_t(px)]
+                = orbit.inSet ? SetColour : outsideColour(orbit, pixelSize);
         }
-    };
-    {
-        std::vector<std::jthread> workers;
-        for (int first = 1; first < threads; ++first) {
-            workers.emplace_back(drawRows, first);
-        }
-        drawRows(0);
-    }
+    });
     for (int py = 0; py < size; ++py) {
         for (int px = 0; px < size; ++px) {
             map.setPixel(px, py, pixels[std::size_t(py) * std::size_t(size) + std::size_t(px)]);

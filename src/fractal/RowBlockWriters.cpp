@@ -126,6 +126,11 @@ void RowBlockWriters::writeRows(std::size_t block, std::unique_lock<std::mutex>&
     --rowBlocksWriting_;
 }
 
+bool RowBlockWriters::finished() const
+{
+    return handedOver_ == job_.columnCount() && rowBlocksWriting_ == 0;
+}
+
 bool RowBlockWriters::draw(UniformRandomSequence& random, const std::function<bool(long)>& afterColumn)
 {
     std::unique_lock lock(mutex_);
@@ -136,7 +141,7 @@ bool RowBlockWriters::draw(UniformRandomSequence& random, const std::function<bo
     long reported = -1;
     for (;;) {
         queueOffered(lock);
-        const bool finished = handedOver_ == job_.columnCount() && rowBlocksWriting_ == 0;
+        const bool finished = this->finished();
         if (!finished) {
             drawingWaits_ = true;
             drawingDone_.wait_for(lock, LookInterval);

@@ -1,8 +1,10 @@
 #include "surface/FullMoon.h"
 
 #include "surface/RoundHalfEven.h"
+#include "surface/RowsOnAllCores.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -61,14 +63,38 @@ double texture(double u, double v)
         + 0.3 * std::sin(23.0 * u - 17.0 * v + 2.1) + 0.2 * std::sin(31.0 * v + 19.0 * u + 0.7);
 }
 
-double mareShade(const Mare& mare, double u, double v)
+// The tilts' cosines and sines, each computed once: the same values as computed for every point.
+struct Tilt {
+    double cosine, sine;
+};
+
+const std::array<Tilt, std::size(Maria)>& mariaTilts()
 {
-    const double cosTilt = std::cos(mare.tilt);
-    const double sinTilt = std::sin(mare.tilt);
+    static const std::array<Tilt, std::size(Maria)> tilts = [] {
+        std::array<Tilt, std::size(Maria)> all;
+        for (std::size_t index = 0; index < all.size(); ++index) {
+            all[index] = {std::cos(Maria[index].tilt), std::sin(Maria[index].tilt)};
+        }
+        return all;
+    }();
+    return tilts;
+}
+
+// Beyond these squared reaches a mare's shade and a crater's are exactly zero (the shore wobbles out to 1.32 and
+// the shade is gone at 1.1 times it; a crater's rim underflows to zero past 10.8 radii), so the point is not
+// worked out: the same brightness at a fraction of the cost, the moon of a poster being 600,000 pixels.
+constexpr double MareBeyond = 1.5 * 1.5;
+constexpr double CraterBeyond = 11.0 * 11.0;
+
+double mareShade(const Mare& mare, const Tilt& tilt, double u, double v)
+{
     const double du = u - mare.u;
     const double dv = v - mare.v;
-    const double a = (du * cosTilt + dv * sinTilt) / mare.radiusU;
-    const double b = (dv * cosTilt - du * sinTilt) / mare.radiusV;
+    const double a = (du * tilt.cosine + dv * tilt.sine) / mare.radiusU;
+    const double b = (dv * tilt.cosine - du * tilt.sine) / mare.radiusV;
+    if (a * a + b * b > MareBeyond) {
+        return 0.0;
+    }
     const double angle = std::atan2(b, a);
     const double shore = 1.0 + 0.16 * std::sin(3.0 * angle + mare.phase)
         + 0.10 * std::sin(5.0 * angle + 2.0 * mare.phase) + 0.06 * std::sin(8.0 * angle - mare.phase);
@@ -78,7 +104,12 @@ double mareShade(const Mare& mare, double u, double v)
 
 double craterShade(const Crater& crater, double u, double v)
 {
-    const double reach = std::hypot(u - crater.u, v - crater.v) / crater.radius;
+    const double du = u - crater.u;
+    const double dv = v - crater.v;
+    if (du * du + dv * dv > CraterBeyond * crater.radius * crater.radius) {
+        return 0.0;
+    }
+    const double reach = std::hypot(du, dv) / crater.radius;
     const double rim = std::exp(-std::pow((reach - 1.0) / 0.35, 2.0));
     const double inside = 1.0 - smoothStep(0.6, 1.0, reach);
     return crater.rim * rim + crater.floor * inside;
@@ -88,8 +119,8 @@ double craterShade(const Crater& crater, double u, double v)
 double FullMoonBrightness(double u, double v)
 {
     double maria = 0.0;
-    for (const Mare& mare : Maria) {
-        maria = std::max(maria, mareShade(mare, u, v));
+    for (std::size_t index = 0; index < std::size(Maria); ++index) {
+        maria = std::max(maria, mareShade(Maria[index], mariaTilts()[index], u, v));
     }
     double shade = 0.90 - maria + 0.05 * texture(u, v);
     for (const Crater& crater : Craters) {
@@ -113,16 +144,25 @@ FullMoonShade FullMoonColour(double brightness)
 QImage DrawFullMoon(int width, int height)
 {
     QImage moon(width, height, QImage::Format_RGB32);
+    // Taken once: every row's thread writes through them, and a QImage's own row access is not for threads.
+    uchar* const bits = moon.bits();
+    const qsizetype rowBytes = moon.bytesPerLine();
     const double centreX = width / 2.0;
     const double centreY = height / 2.0;
     const double radius = std::min(width, height) / 2.0;
     // A few samples per pixel where pixels are coarse, one where they are fine; the rim's cover is measured exactly
     // enough from the distance alone.
     const int samples = std::max(1, int(std::ceil(192.0 / width)));
-    for (int py = 0; py < height; ++py) {
+    DrawRowsOnAllCores(height, [&](int py) {
+        auto* const row = reinterpret_cast<QRgb*>(bits + py * rowBytes);
         for (int px = 0; px < width; ++px) {
             const double cover
                 = std::clamp(radius - std::hypot(px + 0.5 - centreX, py + 0.5 - centreY) + 0.5, 0.0, 1.0);
+            if (cover == 0.0) {
+                // Black whatever its light: every channel is the cover times the shade.
+                row[px] = qRgb(0, 0, 0);
+                continue;
+            }
             double light = 0.0;
             for (int sy = 0; sy < samples; ++sy) {
                 for (int sx = 0; sx < samples; ++sx) {
@@ -133,8 +173,8 @@ QImage DrawFullMoon(int width, int height)
             }
             const FullMoonShade shade = FullMoonColour(light / (samples * samples));
             const auto channel = [cover](double value) { return int(RoundHalfEven(cover * value)); };
-            moon.setPixel(px, py, qRgb(channel(shade.red), channel(shade.green), channel(shade.blue)));
+            row[px] = qRgb(channel(shade.red), channel(shade.green), channel(shade.blue));
         }
-    }
+    });
     return moon;
 }
