@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +18,15 @@
 // The engine on a job of its own, apart from any landscape: every pixel ends with the colour of its last writer in
 // drawing order, the sequence goes on past every column's values, and no column is left behind, whoever writes.
 namespace {
+// A piece's time taken on the processor, as a real piece takes it: the engine reckons a drawing's pace by its
+// thread's processor time, in which a sleep does not count.
+void work(std::chrono::microseconds time)
+{
+    const auto until = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < until) {
+    }
+}
+
 // Column k writes colour k + 1 to the pixels of its pieces: piece p of column k covers the pixels from
 // (k + p) * stride on, every `spacing`-th one, `count` of them; so later columns overwrite parts of earlier ones.
 struct Plan {
@@ -63,7 +73,11 @@ public:
     {
         const auto& column = static_cast<const Indexed&>(base);
         if (column.index >= plan_.slowFrom) {
-            std::this_thread::sleep_for(plan_.pieceTime);
+            work(plan_.pieceTime);
+        }
+        if (piece == 0) {
+            const std::lock_guard lock(mutex_);
+            placedOn_[std::size_t(column.index)] = std::this_thread::get_id();
         }
         const std::size_t total = std::size_t(grid_.width()) * std::size_t(grid_.height());
         for (std::size_t n = 0; n < plan_.count; ++n) {
@@ -71,6 +85,13 @@ public:
             out.place(grid_, float(index % std::size_t(grid_.width())), float(index / std::size_t(grid_.width())),
                       Colour::fromArgb(std::uint32_t(column.index + 1)));
         }
+    }
+
+    // The thread that placed each column's first piece.
+    std::vector<std::thread::id> placedOn() const
+    {
+        const std::lock_guard lock(mutex_);
+        return placedOn_;
     }
 
     // What drawing every column in order one pixel at a time gives.
@@ -99,6 +120,8 @@ private:
 
     Plan plan_;
     PixelGrid grid_;
+    mutable std::mutex mutex_;
+    mutable std::vector<std::thread::id> placedOn_ = std::vector<std::thread::id>(std::size_t(plan_.columns));
 };
 
 struct Case {
@@ -150,7 +173,9 @@ TEST_P(ColumnEngineTest, EveryPixelEndsWithItsLastWriterAndTheSequenceGoesOnPast
         UniformRandomSequence random;
         long lastReported = -1;
         // A drawing that never ends is a failure, not a test run that never ends.
+        std::thread::id drawingThread;
         auto drawing = std::async(std::launch::async, [&] {
+            drawingThread = std::this_thread::get_id();
             return DrawColumns(job, surface, random,
                                [&](long column) {
                                    EXPECT_GT(column, lastReported);
@@ -165,6 +190,17 @@ TEST_P(ColumnEngineTest, EveryPixelEndsWithItsLastWriterAndTheSequenceGoesOnPast
         }
         EXPECT_TRUE(drawing.get());
         EXPECT_EQ(lastReported, c.plan.columns - 1);
+
+        // Slow columns go to the workers where there are any, and quick ones before them stay on the calling thread.
+        if (RenderWorkerCount() > 0 && c.plan.pieceTime.count() > 0) {
+            const std::vector<std::thread::id> placedOn = job.placedOn();
+            for (long k = 0; k < c.plan.slowFrom; ++k) {
+                EXPECT_EQ(placedOn[std::size_t(k)], drawingThread) << "quick column " << k;
+            }
+            EXPECT_NE(std::count(placedOn.begin() + c.plan.slowFrom, placedOn.end(), drawingThread),
+                      c.plan.columns - c.plan.slowFrom)
+                << "no slow column placed by a worker";
+        }
 
         UniformRandomSequence after;
         after.skip(std::uint64_t(c.plan.columns) * c.plan.randomValues);
@@ -224,7 +260,7 @@ public:
     void place(const Column& base, int piece, PlacedPixels& out) const override
     {
         const auto& column = static_cast<const Shaded&>(base);
-        std::this_thread::sleep_for(pieceTime_);
+        work(pieceTime_);
         // Column k covers the image's column k, each piece a part of its rows.
         for (int y = piece; y < grid_.height(); y += Pieces) {
             out.place(grid_, float(column.index % grid_.width()), float(y), colour(column.index, column.shade));
@@ -396,7 +432,9 @@ TEST(ColumnEngineDrawingsAtOnceTest, WithEveryWorkerTakenADrawingEndsOnItsCallin
         const ShadedJob job(Columns, surface.grid());
         std::atomic<bool> stop{false};
         UniformRandomSequence random;
+        std::thread::id drawingThread;
         auto drawing = std::async(std::launch::async, [&] {
+            drawingThread = std::this_thread::get_id();
             return DrawColumns(job, surface, random, [](long) { return true; },
                                {DrawingPriority::Poster, writes, &stop});
         });

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 
 namespace {
 std::atomic<int>& workerCount()
@@ -22,6 +23,15 @@ std::atomic<int>& workerCount()
 // the calling thread of a drawing beside the window begins alone, and hands the rest over once the columns left, at its
 // pace so far, would take longer than this. A scene at c = 0 hands over after its first column.
 constexpr std::chrono::microseconds HandOverFrom{2000};
+
+// The processor time of the calling thread: its pace is the work of its columns, not the moments that another
+// process took its core, which on a busy machine made a scene of empty columns look long enough for the workers.
+std::chrono::nanoseconds threadTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 // Columns scanned, placed and drawn in turn by the calling thread, from next on, until handOver(next) says that the
 // rest goes to the workers. False when afterColumn stops it; next is then where the rest begins.
@@ -71,13 +81,26 @@ bool DrawColumns(const ColumnJob& job, DrawingSurface& surface, UniformRandomSeq
         }
         return drawColumnsInTurn(job, surface, random, afterColumn, next);
     }
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = threadTime();
+    auto afterFirst = start;
     const long count = job.columnCount();
     const auto handOver = [&](long index) {
         // The window's drawings take the workers from their first column: a scene at preset 1 begins with many
         // cheap columns, and waiting for the estimate would cost it a quarter of its time.
-        return !beside.counted()
-            || (index > 0 && (std::chrono::steady_clock::now() - start) * (count - index) >= HandOverFrom * index);
+        if (!beside.counted()) {
+            return true;
+        }
+        if (index == 0) {
+            return false;
+        }
+        const auto now = threadTime();
+        if (index == 1) {
+            // The first column pays what the drawing pays once (its code and tables brought in): the pace is taken
+            // from the second on, unless the first alone took that long.
+            afterFirst = now;
+            return now - start >= HandOverFrom;
+        }
+        return (now - afterFirst) * (count - index) >= HandOverFrom * (index - 1);
     };
     if (!drawColumnsInTurn(job, surface, random, afterColumn, next, handOver)) {
         return false;

@@ -15,6 +15,8 @@ public:
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
 
+    // False where nothing is written: the drawing then need not reckon its progress.
+    bool shows() const { return stream_ != nullptr; }
     void show(double done); // 0 to 1
     // The same at a given time since the start, in milliseconds.
     void showAt(double done, qint64 elapsed);
