@@ -11,6 +11,7 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +42,8 @@ struct Plan {
     // the workers; a drawing of quick columns alone is drawn on the calling thread.
     std::chrono::microseconds pieceTime{};
     long slowFrom = 0;
+    // From this column on, a piece placed by a worker throws std::bad_alloc, as a full memory would.
+    long failFrom = -1;
 };
 
 class PatternJob final : public ColumnJob {
@@ -75,6 +78,9 @@ public:
         if (column.index >= plan_.slowFrom) {
             work(plan_.pieceTime);
         }
+        if (plan_.failFrom >= 0 && column.index >= plan_.failFrom && std::this_thread::get_id() != drawingThread_) {
+            throw std::bad_alloc();
+        }
         if (piece == 0) {
             const std::lock_guard lock(mutex_);
             placedOn_[std::size_t(column.index)] = std::this_thread::get_id();
@@ -86,6 +92,9 @@ public:
                       Colour::fromArgb(std::uint32_t(column.index + 1)));
         }
     }
+
+    // Before the drawing, from the thread that draws: workers know themselves by not being it.
+    void drawnFrom(std::thread::id thread) const { drawingThread_ = thread; }
 
     // The thread that placed each column's first piece.
     std::vector<std::thread::id> placedOn() const
@@ -120,6 +129,7 @@ private:
 
     Plan plan_;
     PixelGrid grid_;
+    mutable std::thread::id drawingThread_;
     mutable std::mutex mutex_;
     mutable std::vector<std::thread::id> placedOn_ = std::vector<std::thread::id>(std::size_t(plan_.columns));
 };
@@ -214,6 +224,61 @@ TEST_P(ColumnEngineTest, EveryPixelEndsWithItsLastWriterAndTheSequenceGoesOnPast
             }
         }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Memory that runs out on a worker must reach the drawing's caller, which can tell the user, instead of ending the
+// process; and the workers must serve the next drawing as before.
+TEST_P(ColumnEngineTest, AFailureOnAWorkerIsThrownToTheCallerAndTheNextDrawingIsWhole)
+{
+    if (RenderWorkerCount() == 0) {
+        GTEST_SKIP() << "no workers to fail on";
+    }
+    const Case cases[] = {
+        {"written by the calling thread",
+         613,
+         445,
+         {60, 3, {}, 3000, 911, 7, 4, std::chrono::microseconds(300), 0, 20},
+         ColumnWrites::OnCaller},
+        {"a poster, written by the workers",
+         3000,
+         3000,
+         {40, 4, {}, 400'000, 1'000'003, 13, 1, std::chrono::microseconds(300), 0, 10},
+         ColumnWrites::OnWorkers},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool fails : {true, false}) {
+            SCOPED_TRACE(fails ? "failing" : "the next drawing");
+            Plan plan = c.plan;
+            plan.failFrom = fails ? plan.failFrom : -1;
+            DrawingSurface surface(c.width, c.height, {Colour(), QImage(), {}});
+            const PatternJob job(plan, surface.grid());
+            UniformRandomSequence random;
+            auto drawing = std::async(std::launch::async, [&] {
+                job.drawnFrom(std::this_thread::get_id());
+                return DrawColumns(job, surface, random, [](long) { return true; },
+                                   {DrawingPriority::AnimationFrame, c.writes});
+            });
+            if (drawing.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
+                ADD_FAILURE() << "the drawing did not end";
+                std::_Exit(1);
+            }
+            if (fails) {
+                EXPECT_THROW(drawing.get(), std::bad_alloc);
+                continue;
+            }
+            EXPECT_TRUE(drawing.get());
+            const std::vector<std::uint32_t> expected = job.expected();
+            long wrong = 0;
+            for (int y = 0; y < c.height; ++y) {
+                for (int x = 0; x < c.width; ++x) {
+                    wrong += surface.pixel(x, y).argb()
+                        != expected[std::size_t(y) * std::size_t(c.width) + std::size_t(x)];
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
     }
 }
 

@@ -8,6 +8,7 @@ bool ColumnLookAhead::helpOrWait(std::unique_lock<std::mutex>& lock, ColumnWork 
 {
     queueOffered(lock);
     while (!ready()) {
+        rethrowFailure();
         if (drawing_.stopped()) {
             return false;
         }

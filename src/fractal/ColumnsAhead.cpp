@@ -122,20 +122,32 @@ void ColumnsAhead::queueOffered(std::unique_lock<std::mutex>& lock)
 void ColumnsAhead::executeJob()
 {
     std::unique_lock lock(mutex_);
-    const auto queue = std::find_if(queues_.begin(), queues_.end(), [](const auto& q) { return !q.empty(); });
-    if (queue == queues_.end()) {
-        return;
+    try {
+        const auto queue = std::find_if(queues_.begin(), queues_.end(), [](const auto& q) { return !q.empty(); });
+        if (queue == queues_.end()) {
+            return;
+        }
+        const Job job = std::move(queue->front());
+        queue->pop_front();
+        if (job.kind == ColumnWork::WriteRows) {
+            writeRows(job.rowBlock, lock);
+        } else {
+            complete(job, lock);
+        }
+        // The drawing first: handing jobs over wakes workers, which may take this thread's processor for a while.
+        notifyDrawing();
+        queueOffered(lock);
+    } catch (...) {
+        // Thrown on a worker, it would end the process: the drawing ends instead, and its caller is told.
+        if (!lock.owns_lock()) {
+            lock.lock();
+        }
+        if (!failure_) {
+            failure_ = std::current_exception();
+        }
+        dropAll();
+        drawingDone_.notify_all();
     }
-    const Job job = std::move(queue->front());
-    queue->pop_front();
-    if (job.kind == ColumnWork::WriteRows) {
-        writeRows(job.rowBlock, lock);
-    } else {
-        complete(job, lock);
-    }
-    // The drawing first: handing jobs over wakes workers, which may take this thread's processor for a while.
-    notifyDrawing();
-    queueOffered(lock);
 }
 
 void ColumnsAhead::complete(const Job& job, std::unique_lock<std::mutex>& lock)

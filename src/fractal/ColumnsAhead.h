@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -111,9 +112,18 @@ protected:
     // Scans a column or places a piece with the lock released, then reports it: on a worker, or on the calling
     // thread where it needs the job next and no worker has taken it.
     void complete(const Job& job, std::unique_lock<std::mutex>& lock);
+    // With the lock, on the calling thread while it waits: what a worker's job threw (memory that ran out), thrown
+    // again here, where the drawing's caller can catch it. The drawing has dropped its work by then.
+    void rethrowFailure() const
+    {
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+    }
 
 private:
     bool workersStopped_ = false;
+    std::exception_ptr failure_;
 };
 
 // The calling thread looks in this often while it waits, to see a stop, and without yields to report progress.

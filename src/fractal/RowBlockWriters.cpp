@@ -141,12 +141,14 @@ bool RowBlockWriters::draw(UniformRandomSequence& random, const std::function<bo
     long reported = -1;
     for (;;) {
         queueOffered(lock);
+        rethrowFailure();
         const bool finished = this->finished();
         if (!finished) {
             drawingWaits_ = true;
             drawingDone_.wait_for(lock, LookInterval);
             drawingWaits_ = false;
         }
+        rethrowFailure();
         if (drawing_.stopped()) {
             return false;
         }
