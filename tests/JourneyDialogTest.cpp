@@ -131,6 +131,40 @@ TEST(JourneyDialogTest, PlaybackKeepsTimeByDroppingFrames)
     EXPECT_FALSE(player.isPlaying());
 }
 
+// A frame that memory does not suffice for is left out: the player shows the next one asked for, and playback goes
+// on to its end, instead of waiting for good for the frame that never came.
+TEST(JourneyDialogTest, AFrameThatCannotBeDrawnIsLeftOut)
+{
+    const Journey journey = tripOf(10, 20, false);
+    const std::vector<ParameterPoint> points = JourneyFramePoints(journey);
+    // Frames 2 and 5 run out of memory whenever they are drawn.
+    const JourneyPlayer::FrameDrawer drawFrame = [&](const FractalParameters& parameters,
+                                                     const std::atomic<bool>* halt) {
+        for (const int frame : {2, 5}) {
+            if (parameters.Cx == points[std::size_t(frame)].Cx && parameters.Cy == points[std::size_t(frame)].Cy) {
+                throw std::bad_alloc();
+            }
+        }
+        return JourneyPlayer::DrawFrame(parameters, halt);
+    };
+    JourneyPlayer player(nullptr, drawFrame);
+    QSignalSpy shown(&player, &JourneyPlayer::frameShown);
+    QSignalSpy finished(&player, &JourneyPlayer::finished);
+    player.setJourney(journey);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 30000));
+    player.seek(2);
+    QTest::qWait(300);
+    player.seek(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.last().at(0).toInt() == 3; }, 30000)) << "no frame after the failed one";
+    player.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 30000)) << "playback stopped at a failed frame";
+    EXPECT_EQ(shown.last().at(0).toInt(), 9);
+    for (const QList<QVariant>& signal : shown) {
+        const int frame = signal.at(0).toInt();
+        EXPECT_TRUE(frame != 2 && frame != 5) << "frame " << frame << " shown, which was not drawn";
+    }
+}
+
 TEST(JourneyDialogTest, ExportWritesTheVideoAndCancelLeavesNone)
 {
     QTemporaryDir folder;

@@ -4,9 +4,16 @@
 
 #include <cmath>
 #include <new>
+#include <system_error>
 
-JourneyPlayer::JourneyPlayer(QObject* parent)
+std::optional<QImage> JourneyPlayer::DrawFrame(const FractalParameters& parameters, const std::atomic<bool>* halt)
+{
+    return DrawScenePicture(parameters, 1, {}, halt, {}, DrawingPriority::AnimationFrame);
+}
+
+JourneyPlayer::JourneyPlayer(QObject* parent, FrameDrawer drawFrame)
     : QObject(parent)
+    , drawFrame_(std::move(drawFrame))
 {
     // Often enough to start each frame within a few milliseconds of its time.
     ticks_.setInterval(4);
@@ -105,24 +112,42 @@ void JourneyPlayer::draw(int frame)
     if (thread_.joinable()) {
         thread_.join();
     }
-    drawing_ = true;
     const FractalParameters parameters = JourneyFrameParameters(journey_, points_[std::size_t(frame)]);
-    thread_ = std::thread([this, frame, parameters, generation = generation_] {
-        std::optional<QImage> picture;
-        try {
-            picture = DrawScenePicture(parameters, 1, {}, &halt_, {}, DrawingPriority::AnimationFrame);
-        } catch (const std::bad_alloc&) {
-            // No memory left for a frame: it is not shown, and the window goes on.
-        }
-        if (picture) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, frame, picture = std::move(*picture)] {
-                    drawing_Finished(generation, frame, picture);
-                },
-                Qt::QueuedConnection);
-        }
-    });
+    try {
+        thread_ = std::thread([this, frame, parameters, generation = generation_] {
+            std::optional<QImage> picture;
+            try {
+                picture = drawFrame_(parameters, &halt_);
+            } catch (const std::bad_alloc&) {
+                // No memory left for a frame: it is not shown, and the window goes on.
+            }
+            if (picture) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, frame, picture = std::move(*picture)] {
+                        drawing_Finished(generation, frame, picture);
+                    },
+                    Qt::QueuedConnection);
+            } else if (!halt_) {
+                QMetaObject::invokeMethod(
+                    this, [this, generation] { drawing_Failed(generation); }, Qt::QueuedConnection);
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had now: this frame is not drawn; a later tick or seek tries again.
+        return;
+    }
+    drawing_ = true;
+}
+
+void JourneyPlayer::drawing_Failed(int generation)
+{
+    if (generation != generation_) {
+        return;
+    }
+    // Playing, the next tick draws the frame due then; paused, the next seek.
+    drawing_ = false;
+    wanted_ = -1;
 }
 
 void JourneyPlayer::drawing_Finished(int generation, int frame, const QImage& picture)

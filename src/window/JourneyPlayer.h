@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -17,7 +19,12 @@
 class JourneyPlayer : public QObject {
     Q_OBJECT
 public:
-    explicit JourneyPlayer(QObject* parent = nullptr);
+    // Draws one frame, on the player's thread; nothing when halted. Throws std::bad_alloc when memory runs out.
+    using FrameDrawer = std::function<std::optional<QImage>(const FractalParameters&, const std::atomic<bool>* halt)>;
+    // The scene of the frame's c at K = 1, beside the window's own drawings.
+    static std::optional<QImage> DrawFrame(const FractalParameters& parameters, const std::atomic<bool>* halt);
+
+    explicit JourneyPlayer(QObject* parent = nullptr, FrameDrawer drawFrame = DrawFrame);
     // Stops the drawing in progress and waits for it.
     ~JourneyPlayer() override;
 
@@ -42,6 +49,8 @@ private:
     int dueFrame() const;
     void draw(int frame);
     void drawing_Finished(int generation, int frame, const QImage& picture);
+    // A frame that could not be drawn (no memory, no thread) is not shown; playback goes on with the next one due.
+    void drawing_Failed(int generation);
     void stopDrawing();
 
     Journey journey_;
@@ -54,6 +63,7 @@ private:
     int shown_ = -1;
     bool drawing_ = false;
     int generation_ = 0; // a drawing of an earlier journey is not shown
+    FrameDrawer drawFrame_;
     std::thread thread_;
     std::atomic<bool> halt_{false};
 };
