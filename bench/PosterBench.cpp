@@ -59,7 +59,13 @@ void BM_SceneBase(benchmark::State& state)
         benchmark::DoNotOptimize(Picture1.pixel(0, 0));
     }
 }
-BENCHMARK(BM_SceneBase)->ArgName("K")->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)
+BENCHMARK(BM_SceneBase)
+    ->ArgName("K")
+    ->Arg(4)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(3)
     ->ReportAggregatesOnly();
 
 // The plain drawing of the same poster, point by point on one thread: the reference of the speed-up.

@@ -24,8 +24,7 @@ namespace {
 void work(std::chrono::microseconds time)
 {
     const auto until = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < until) {
-    }
+    while (std::chrono::steady_clock::now() < until) { }
 }
 
 // Column k writes colour k + 1 to the pixels of its pieces: piece p of column k covers the pixels from

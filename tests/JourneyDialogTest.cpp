@@ -155,7 +155,8 @@ TEST(JourneyDialogTest, AFrameThatCannotBeDrawnIsLeftOut)
     player.seek(2);
     QTest::qWait(300);
     player.seek(3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.last().at(0).toInt() == 3; }, 30000)) << "no frame after the failed one";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.last().at(0).toInt() == 3; }, 30000))
+        << "no frame after the failed one";
     player.play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 30000)) << "playback stopped at a failed frame";
     EXPECT_EQ(shown.last().at(0).toInt(), 9);

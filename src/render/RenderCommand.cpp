@@ -305,12 +305,11 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
         }
         if (!options.scenePath.isEmpty()) {
             ProgressBar bar(stderr);
-            std::optional<QImage> scene
-                = DrawScenePicture(parameters, options.scale, UniformRandomSequence::after(options.sequence),
-                                   &StopRequested(),
-                                   // Reckoned from a scan of the whole grid, which an empty iceberg costs twice.
-                                   bar.shows() ? std::function<void(double)>([&bar](double done) { bar.show(done); })
-                                               : std::function<void(double)>());
+            std::optional<QImage> scene = DrawScenePicture(
+                parameters, options.scale, UniformRandomSequence::after(options.sequence), &StopRequested(),
+                // Reckoned from a scan of the whole grid, which an empty iceberg costs twice.
+                bar.shows() ? std::function<void(double)>([&bar](double done) { bar.show(done); })
+                            : std::function<void(double)>());
             if (!scene) {
                 return StoppedStatus();
             }

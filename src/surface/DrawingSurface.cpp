@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -20,22 +19,6 @@ bool threadCanStart()
         return true;
     } catch (const std::system_error&) {
         return false;
-    }
-}
-
-// The picture's pixels over the target's from position on, cut to the target: what a painter draws for an opaque
-// picture at its own size.
-void copyOpaque(QImage& target, QPoint position, const QImage& picture)
-{
-    const QRect area = QRect(position, picture.size()) & target.rect();
-    if (area.isEmpty()) {
-        return;
-    }
-    const QImage source = picture.convertToFormat(QImage::Format_RGB32);
-    const std::size_t rowBytes = std::size_t(area.width()) * sizeof(QRgb);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y - position.y())) + (area.left() - position.x());
-        std::memcpy(reinterpret_cast<QRgb*>(target.scanLine(y)) + area.left(), from, rowBytes);
     }
 }
 
@@ -61,20 +44,6 @@ void DrawingSurface::composeBase(std::uint32_t* pixels) const
     QImage composed(reinterpret_cast<uchar*>(pixels), width(), height(), width() * int(sizeof(std::uint32_t)),
                     QImage::Format_RGB32);
     composed.fill(QColor::fromRgb(basePicture_.background.argb()));
-    const auto opaque = [](const QImage& picture) { return picture.isNull() || !picture.hasAlphaChannel(); };
-    if (basePicture_.scale == 1 && opaque(basePicture_.picture)
-        && std::all_of(basePicture_.children.begin(), basePicture_.children.end(),
-                       [&](const ChildPicture& child) { return opaque(child.picture); })) {
-        // Opaque pictures at their own size are copied as the painter would draw them: a still's first painter
-        // costs it a millisecond or two.
-        if (!basePicture_.picture.isNull()) {
-            copyOpaque(composed, QPoint(0, 0), basePicture_.picture);
-        }
-        for (const ChildPicture& child : basePicture_.children) {
-            copyOpaque(composed, child.position, child.picture);
-        }
-        return;
-    }
     QPainter painter(&composed);
     // Scaled by the painter, so that no picture is ever held at the poster's size.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, basePicture_.scale != 1);
