@@ -155,11 +155,12 @@ TEST_P(ColumnEngineTest, EveryPixelEndsWithItsLastWriterAndTheSequenceGoesOnPast
          445,
          {200, 3, {5, 6, 199}, 3000, 911, 7, 4, std::chrono::microseconds(30)},
          ColumnWrites::OnCaller},
-        // Drawn alone on the calling thread until the columns turn slow, then handed over to the workers.
+        // Drawn alone on the calling thread until the columns turn slow, then handed over to the workers. Few
+        // enough quick columns that, even at the sanitizers' pace, all of them take well under the engine's 2 ms.
         {"quick columns, then slow ones",
          613,
          445,
-         {200, 2, {}, 20, 3, 1, 4, std::chrono::microseconds(300), 120},
+         {100, 2, {}, 20, 3, 1, 4, std::chrono::microseconds(300), 60},
          ColumnWrites::OnCaller},
         {"a poster, written by the workers",
          3000,

@@ -89,6 +89,9 @@ void ColumnsAhead::startPlacing(const std::shared_ptr<PendingColumn>& pending)
 
 void ColumnsAhead::offer(Job job)
 {
+    if (failure_) {
+        return;
+    }
     queues_[std::size_t(job.kind)].push_back(std::move(job));
     ++offered_;
 }
@@ -145,7 +148,13 @@ void ColumnsAhead::executeJob()
         if (!failure_) {
             failure_ = std::current_exception();
         }
-        dropAll();
+        // No more of its jobs start. What is ahead is the calling thread's to take down: it may be drawing a column
+        // of it now, and it ends the drawing at its next wait.
+        for (std::deque<Job>& queue : queues_) {
+            queue.clear();
+        }
+        offered_ = 0;
+        JobScheduler::shared().dropQueued(*this);
         drawingDone_.notify_all();
     }
 }

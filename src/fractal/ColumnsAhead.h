@@ -113,7 +113,7 @@ protected:
     // thread where it needs the job next and no worker has taken it.
     void complete(const Job& job, std::unique_lock<std::mutex>& lock);
     // With the lock, on the calling thread while it waits: what a worker's job threw (memory that ran out), thrown
-    // again here, where the drawing's caller can catch it. The drawing has dropped its work by then.
+    // again here, where the drawing's caller can catch it. No job of the drawing starts after the failure.
     void rethrowFailure() const
     {
         if (failure_) {
