@@ -11,7 +11,7 @@
 //   quit-during-scene   Ctrl+Q is pressed while a scene draws
 //   end-during-poster FOLDER    END is clicked, or the window is closed, while a poster at 8x is drawn into
 //   close-during-poster FOLDER  FOLDER/poster.png
-//   end-during-poster-write FOLDER  END is clicked while a JPEG poster at 8x is written, to a temporary file with a
+//   end-during-poster-write FOLDER  END is clicked while a JPEG poster at 6x is written, to a temporary file with a
 //                               name as on a file system without O_TMPFILE
 // Where the process should end inside a drawing, reaching the end of the drawing is reported on standard output
 // and with status 3; a drawing that did not come out as it should, with status 5.
@@ -98,8 +98,10 @@ void endDuringPoster(Frmice& frmice, bool close, bool whileWriting, const QStrin
                      ScriptedDialogs::Record& record)
 {
     auto dialogs = std::make_unique<ScriptedDialogs>(record);
-    // At 8x the drawing lasts long enough to be caught; a JPEG's write too, since its encoder runs on one core.
-    dialogs->scales = {8};
+    // At 8x the drawing lasts long enough to be caught. A JPEG's write does at 6x too, since its encoder runs on one
+    // core, and the whole drawing before it costs less than half as much (the sanitizers' run on two cores spent two
+    // minutes on it at 8x).
+    dialogs->scales = {whileWriting ? 6 : 8};
     dialogs->files
         = {QDir(folder).filePath(whileWriting ? QStringLiteral("poster.jpg") : QStringLiteral("poster.png"))};
     frmice.pictureActions().setDialogs(std::move(dialogs));
