@@ -354,17 +354,20 @@ TEST_F(IcebergRenderFaultsTest, ASignalAtAnyMomentLeavesAllTheFilesOrNone)
     int stopped = 0;
     int finished = 0;
     QRandomGenerator random(14);
-    // The signals are spread over a whole run as long as it takes on this machine now, however loaded.
-    QElapsedTimer clock;
-    {
+    // The signals are spread over twice the longest of three whole runs on this machine now, however loaded: a
+    // machine that gets busier meanwhile still leaves some runs to finish.
+    qint64 longest = 0;
+    for (int run = 0; run < 3; ++run) {
         QProcess whole;
         whole.setWorkingDirectory(folder.path());
+        QElapsedTimer clock;
         clock.start();
         whole.start(Program, ArgumentsOf({"--quality", "low", "--scene", "s.png", "--preview", "p.bmp"}));
         ASSERT_TRUE(whole.waitForFinished(60000));
         ASSERT_EQ(whole.exitCode(), 0);
+        longest = std::max(longest, clock.nsecsElapsed() / 1000);
     }
-    const quint32 spread = quint32(std::max<qint64>(clock.nsecsElapsed() / 1000 * 5 / 4, 50000));
+    const quint32 spread = quint32(std::max<qint64>(longest * 2, 50000));
     for (int attempt = 0; attempt < 30; ++attempt) {
         const int signal = stopSignals[attempt % 3];
         SCOPED_TRACE(testing::Message() << "attempt " << attempt << ", signal " << signal);
