@@ -73,9 +73,6 @@ protected:
     void dropAll();
     // Hands the jobs offered to the scheduler, with the lock released: it takes a lock of its own and wakes workers.
     void queueOffered(std::unique_lock<std::mutex>& lock);
-    // False when the drawing's stop is set first.
-    template<typename Predicate>
-    bool waitFor(std::unique_lock<std::mutex>& lock, Predicate ready);
     void notifyDrawing()
     {
         if (drawingWaits_ && drawingAwaits()) {
@@ -128,19 +125,3 @@ private:
 
 // The calling thread looks in this often while it waits, to see a stop, and without yields to report progress.
 constexpr std::chrono::milliseconds LookInterval{100};
-
-template<typename Predicate>
-bool ColumnsAhead::waitFor(std::unique_lock<std::mutex>& lock, Predicate ready)
-{
-    queueOffered(lock);
-    drawingWaits_ = true;
-    while (!ready()) {
-        if (drawing_.stopped()) {
-            drawingWaits_ = false;
-            return false;
-        }
-        drawingDone_.wait_for(lock, LookInterval);
-    }
-    drawingWaits_ = false;
-    return true;
-}

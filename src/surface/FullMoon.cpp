@@ -119,8 +119,9 @@ double craterShade(const Crater& crater, double u, double v)
 double FullMoonBrightness(double u, double v)
 {
     double maria = 0.0;
+    const auto& tilts = mariaTilts();
     for (std::size_t index = 0; index < std::size(Maria); ++index) {
-        maria = std::max(maria, mareShade(Maria[index], mariaTilts()[index], u, v));
+        maria = std::max(maria, mareShade(Maria[index], tilts[index], u, v));
     }
     double shade = 0.90 - maria + 0.05 * texture(u, v);
     for (const Crater& crater : Craters) {
