@@ -1,4 +1,4 @@
-#include "window/Journal.h"
+#include "window/journal/Journal.h"
 
 #include <QBuffer>
 #include <QFileInfo>

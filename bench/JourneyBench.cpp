@@ -1,5 +1,5 @@
-#include "fractal/JourneyFrames.h"
-#include "fractal/Poster.h"
+#include "journey/JourneyFrames.h"
+#include "fractal/ScenePictures.h"
 #include "surface/BasePictures.h"
 #include "video/VideoFile.h"
 

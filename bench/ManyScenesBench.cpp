@@ -1,7 +1,7 @@
-#include "fractal/ColumnEngine.h"
+#include "engine/ColumnEngine.h"
 #include "fractal/FractalParameters.h"
 #include "fractal/ParameterText.h"
-#include "fractal/Poster.h"
+#include "fractal/ScenePictures.h"
 
 #include <QLocale>
 #include <QThread>

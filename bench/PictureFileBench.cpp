@@ -1,10 +1,10 @@
-#include "fractal/ColumnEngine.h"
+#include "engine/ColumnEngine.h"
 #include "fractal/FractalParameters.h"
 #include "fractal/IcebergScene.h"
 #include "fractal/ParameterText.h"
 #include "surface/BasePictures.h"
-#include "surface/PictureFile.h"
-#include "surface/PngEncoder.h"
+#include "files/PictureFile.h"
+#include "files/PngEncoder.h"
 
 #include <QBuffer>
 #include <QFile>

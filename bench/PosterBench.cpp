@@ -1,5 +1,5 @@
 #include "surface/BasePictures.h"
-#include "fractal/ColumnEngine.h"
+#include "engine/ColumnEngine.h"
 #include "fractal/FractalParameters.h"
 #include "fractal/IcebergScene.h"
 #include "fractal/ParameterText.h"

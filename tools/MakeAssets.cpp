@@ -1,8 +1,8 @@
 // make-assets FOLDER: writes the program's four pictures into FOLDER (the project's assets/), the same bytes
 // on every run, and reads each one back through Qt to prove that the program can load it.
 
-#include "tools/FullMoon.h"
-#include "tools/MandelbrotMap.h"
+#include "tools/MoonAsset.h"
+#include "tools/MapAsset.h"
 #include "tools/ReadBack.h"
 #include "tools/SkyBand.h"
 #include "tools/SnowflakeIcon.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fractal/DrawingOrder.h"
+#include "engine/ColumnDrawing.h"
 #include "surface/UniformRandom.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "fractal/IcebergLayer.h"
 
-#include "fractal/ColumnEngine.h"
+#include "engine/ColumnEngine.h"
 #include "fractal/IcebergColumn.h"
 #include "fractal/SceneFormulas.h"
 

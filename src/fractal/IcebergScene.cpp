@@ -1,6 +1,6 @@
 #include "fractal/IcebergScene.h"
 
-#include "fractal/DrawingBesideTheWindow.h"
+#include "engine/SideDrawingCount.h"
 #include "fractal/IcebergLayer.h"
 #include "fractal/SeaLayer.h"
 #include "fractal/StarLayer.h"
@@ -22,7 +22,7 @@ DrawingContext layerContext(const DrawingContext& scene, double first, double sh
 
 bool DrawIcebergScene(DrawingSurface& Picture1, const FractalParameters& parameters, const DrawingContext& context)
 {
-    const DrawingBesideTheWindow beside(context.priority);
+    const SideDrawingCount beside(context.priority);
     DrawStars(Picture1, context.random, context.scale);
     return DrawSea(Picture1, layerContext(context, 0.0, SeaShare))
         && DrawIcebergLayer(Picture1, parameters, layerContext(context, SeaShare, 1.0 - SeaShare));

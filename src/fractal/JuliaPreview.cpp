@@ -1,7 +1,7 @@
 #include "fractal/JuliaPreview.h"
 
 #include "surface/BasePictures.h"
-#include "fractal/ColumnEngine.h"
+#include "engine/ColumnEngine.h"
 #include "fractal/EscapeTest.h"
 #include "fractal/SceneFormulas.h"
 

@@ -1,6 +1,6 @@
 #include "fractal/SeaLayer.h"
 
-#include "fractal/ColumnEngine.h"
+#include "engine/ColumnEngine.h"
 #include "surface/RoundHalfEven.h"
 #include "fractal/SceneFormulas.h"
 

@@ -1,10 +1,10 @@
 #include "render/JourneyCommand.h"
 
-#include "fractal/Journey.h"
+#include "journey/Journey.h"
 #include "render/JourneyOptions.h"
 #include "render/ProgressBar.h"
 #include "render/StopSignals.h"
-#include "video/JourneyExport.h"
+#include "journey/JourneyExport.h"
 
 #include <QCoreApplication>
 

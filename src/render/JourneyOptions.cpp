@@ -1,7 +1,7 @@
 #include "render/JourneyOptions.h"
 
 #include "render/ArgumentText.h"
-#include "fractal/JourneyFile.h"
+#include "journey/JourneyFile.h"
 #include "surface/Scale.h"
 
 #include <QCoreApplication>

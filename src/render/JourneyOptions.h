@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fractal/Journey.h"
+#include "journey/Journey.h"
 #include "video/VideoFile.h"
 
 #include <QString>

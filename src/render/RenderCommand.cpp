@@ -1,14 +1,14 @@
 #include "render/RenderCommand.h"
 
 #include "fractal/ParameterText.h"
-#include "fractal/PictureRecipe.h"
-#include "fractal/Poster.h"
+#include "recipe/PictureRecipe.h"
+#include "fractal/ScenePictures.h"
 #include "render/JourneyCommand.h"
 #include "render/JourneyOptions.h"
 #include "render/ProgressBar.h"
 #include "render/StopSignals.h"
 #include "surface/BasePictures.h"
-#include "surface/PictureFile.h"
+#include "files/PictureFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

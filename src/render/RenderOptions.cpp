@@ -1,10 +1,10 @@
 #include "render/RenderOptions.h"
 
 #include "render/ArgumentText.h"
-#include "fractal/PictureRecipe.h"
+#include "recipe/PictureRecipe.h"
 #include "surface/BasePictures.h"
-#include "surface/PictureFile.h"
-#include "surface/ReplacingFile.h"
+#include "files/PictureFile.h"
+#include "files/ReplacingFile.h"
 #include "ProgramInfo.h"
 
 #include <QCommandLineParser>

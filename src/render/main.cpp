@@ -1,7 +1,7 @@
 #include "render/RenderCommand.h"
 #include "render/StopSignals.h"
-#include "surface/FileNames.h"
-#include "surface/ProgramTranslation.h"
+#include "files/FileNames.h"
+#include "program/ProgramTranslation.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "video/AnimatedPngFile.h"
 
-#include "surface/PictureMetadata.h"
+#include "files/PictureMetadata.h"
 
 #include <QSaveFile>
 #include <QtEndian>

@@ -1,6 +1,6 @@
 #include "video/FfmpegVideoFile.h"
 
-#include "surface/ProgramModule.h"
+#include "program/ProgramModule.h"
 
 namespace {
 struct LoadedModule {

@@ -1,6 +1,6 @@
 #include "window/EndProcess.h"
 
-#include "surface/ReplacingFile.h"
+#include "files/ReplacingFile.h"
 
 #include <cstdio>
 #include <cstdlib>

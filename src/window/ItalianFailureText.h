@@ -1,6 +1,6 @@
 #pragma once
 
-#include "surface/FileFailure.h"
+#include "files/FileFailure.h"
 
 #include <QString>
 

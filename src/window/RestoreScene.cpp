@@ -1,8 +1,8 @@
 #include "window/RestoreScene.h"
 
-#include "fractal/PictureRecipe.h"
-#include "video/CarriedJourney.h"
-#include "window/JourneyDialog.h"
+#include "recipe/PictureRecipe.h"
+#include "journey/CarriedJourney.h"
+#include "window/journey/JourneyDialog.h"
 
 #include <QAction>
 #include <QClipboard>

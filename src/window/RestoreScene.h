@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fractal/FractalParameters.h"
-#include "fractal/SceneRecipe.h"
+#include "recipe/SceneRecipe.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fractal/ColumnEngine.h"
+#include "engine/ColumnEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fractal/SceneRecipe.h"
+#include "recipe/SceneRecipe.h"
 
 #include <QString>
 

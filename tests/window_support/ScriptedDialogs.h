@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/PictureDialogs.h"
+#include "window/pictures/PictureDialogs.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "window/Frmice.h"
-#include "window/PictureActions.h"
+#include "window/pictures/PictureActions.h"
 #include "window_support/ScriptedDialogs.h"
 
 #include <QTemporaryDir>

@@ -19,12 +19,12 @@
 #include "fractal/FractalParameters.h"
 #include "window/Frmice.h"
 #include "fractal/ParameterText.h"
-#include "window/PictureActions.h"
-#include "window/PosterJob.h"
+#include "window/pictures/PictureActions.h"
+#include "window/pictures/PosterJob.h"
 #include "window_support/PostedClick.h"
 #include "window_support/ScriptedDialogs.h"
 #include "window/SurfaceView.h"
-#include "surface/ReplacingFile.h"
+#include "files/ReplacingFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>

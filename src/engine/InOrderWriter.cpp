@@ -1,0 +1,84 @@
+#include "engine/InOrderWriter.h"
+
+#include <algorithm>
+
+template<typename Predicate>
+bool InOrderWriter::helpOrWait(std::unique_lock<std::mutex>& lock, ColumnWork kind, const PendingColumn& pending,
+                                 Predicate ready)
+{
+    queueOffered(lock);
+    while (!ready()) {
+        rethrowFailure();
+        if (drawing_.stopped()) {
+            return false;
+        }
+        std::deque<Job>& queue = queues_[std::size_t(kind)];
+        // Its pieces are queued in order, so the first found is the one needed soonest.
+        const auto queued
+            = std::find_if(queue.begin(), queue.end(), [&](const Job& job) { return job.column.get() == &pending; });
+        if (queued != queue.end()) {
+            const Job job = std::move(*queued);
+            queue.erase(queued);
+            complete(job, lock);
+            continue;
+        }
+        drawingWaits_ = true;
+        drawingDone_.wait_for(lock, LookInterval);
+        drawingWaits_ = false;
+    }
+    return true;
+}
+
+bool InOrderWriter::draw(UniformRandomSequence& random, const std::function<bool(long)>& afterColumn, long first)
+{
+    std::unique_lock lock(mutex_);
+    for (long index = first; index < job_.columnCount(); ++index) {
+        std::unique_ptr<ColumnJob::Column> actual = job_.column(index);
+        actual->random = random;
+        if (ahead_.empty() || !ahead_.front()->randomKnown || !(ahead_.front()->column->random == random)
+            || !job_.sameInput(*ahead_.front()->column, *actual)) {
+            // Computed from an input that the last yield changed, or not computed at all.
+            dropAll();
+            nextIndex_ = index;
+            append(std::move(actual), true);
+        }
+        extend();
+        const std::shared_ptr<PendingColumn> pending = ahead_.front();
+        if (!helpOrWait(lock, ColumnWork::Scan, *pending, [&] { return pending->scanned; })) {
+            return false;
+        }
+        if (!pending->placing) {
+            startPlacing(pending);
+        }
+        // Draws each run of placed pieces at once, with the lock released.
+        for (int drawn = 0; drawn < pending->column->pieces;) {
+            if (!helpOrWait(lock, ColumnWork::Place, *pending,
+                            [&] { return pending->done[std::size_t(drawn)] != 0; })) {
+                return false;
+            }
+            int ready = drawn;
+            while (ready < pending->column->pieces && pending->done[std::size_t(ready)] != 0) {
+                ++ready;
+            }
+            lock.unlock();
+            for (; drawn < ready; ++drawn) {
+                PlacedPixels& placed = pending->outputs[std::size_t(drawn)];
+                surface_.setPlacedPixels(placed);
+                placed = PlacedPixels();
+            }
+            lock.lock();
+        }
+        random = pending->randomAfter();
+        pixelsPlacing_ -= pending->column->pixels;
+        ahead_.pop_front();
+        extend();
+        queueOffered(lock);
+        lock.unlock();
+        const bool goOn = afterColumn(index);
+        lock.lock();
+        if (!goOn) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/ColumnsComputedAhead.h"
+
+#include <functional>
+
+// The drawings that the calling thread writes (the window's, every one with a yield): columns are scanned and placed
+// ahead on the workers, and their pixels written here in drawing order. afterColumn may change what the next
+// columns read (c, the quality) or the sequence, so before a column is drawn, work computed ahead from another
+// input or sequence than it finds is dropped.
+class InOrderWriter final : public ColumnsComputedAhead {
+public:
+    using ColumnsComputedAhead::ColumnsComputedAhead;
+    ~InOrderWriter() override { stopWorkers(); }
+
+    // From column first on. False when afterColumn or the stop ends it early.
+    bool draw(UniformRandomSequence& random, const std::function<bool(long)>& afterColumn, long first = 0);
+
+private:
+    // Waits until ready, or false at a stop. Meanwhile the calling thread runs the job of the column that it waits
+    // for itself while no worker has taken it, as when the workers serve other drawings.
+    template<typename Predicate>
+    bool helpOrWait(std::unique_lock<std::mutex>& lock, ColumnWork kind, const PendingColumn& pending, Predicate ready);
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/ColumnsComputedAhead.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+// The drawings of a poster's large surface without yields: the workers place the pixels and write them too, each
+// block of rows by one worker at a time, column after column, so that every pixel still ends with the colour of its
+// last writer in drawing order. Nothing the drawing reads changes before its end (it reads a copy of its
+// parameters), so no column is checked against its input.
+class RowBlockWriters final : public ColumnsComputedAhead {
+public:
+    // The workers write only on a surface this large.
+    static bool PayOn(const DrawingSurface& surface);
+
+    RowBlockWriters(const ColumnJob& job, DrawingSurface& surface, const ColumnDrawing& drawing, int workers);
+    ~RowBlockWriters() override { stopWorkers(); }
+
+    // The calling thread only looks in now and then, for afterColumn with the last column handed to the writers.
+    // False when afterColumn or the stop ends it early.
+    bool draw(UniformRandomSequence& random, const std::function<bool(long)>& afterColumn);
+
+private:
+    struct RowBlock {
+        std::deque<std::shared_ptr<PendingColumn>> columns; // handed over and not yet written, in drawing order
+        bool writing = false;
+    };
+
+    void placed(PendingColumn& pending, int piece) override;
+    void reported(const Job& job) override;
+    void writeRows(std::size_t rowBlock, std::unique_lock<std::mutex>& lock) override;
+    // The workers hand over and write without the calling thread, which only ends the drawing: woken after every
+    // job, it took a fifth of a core from them on a poster.
+    bool drawingAwaits() const override { return finished(); }
+    bool finished() const;
+    void handOver();
+    std::size_t rowBlockOf(std::uint32_t index) const;
+
+    std::vector<RowBlock> rowBlocks_;
+    std::uint64_t reciprocal_; // of the pixels of a block, scaled by 2^shift_, for rowBlockOf
+    int shift_;
+    int rowBlocksWriting_ = 0;
+    long handedOver_ = 0;
+    UniformRandomSequence randomAfter_;
+    PixelBounds written_;
+};

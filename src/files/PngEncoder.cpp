@@ -1,0 +1,386 @@
+#include "files/PngEncoder.h"
+
+#include <QColorSpace>
+#include <QPixelFormat>
+#include <QThread>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <memory>
+#include <new>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace {
+constexpr qsizetype MinStripBytes = 32 << 10;
+constexpr qsizetype MaxStripBytes = 256 << 10;
+
+using Bytes = std::vector<unsigned char>;
+
+void putBigEndian(Bytes& bytes, uint32_t value)
+{
+    const unsigned char word[4] = {static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),
+                                   static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
+    bytes.insert(bytes.end(), word, word + 4);
+}
+
+// A whole chunk: length, type, data and the CRC of type and data.
+Bytes chunk(const char* type, const unsigned char* data, size_t size)
+{
+    Bytes bytes;
+    bytes.reserve(size + 12);
+    putBigEndian(bytes, uint32_t(size));
+    bytes.insert(bytes.end(), type, type + 4);
+    bytes.insert(bytes.end(), data, data + size);
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    if (size > 0) { // with no data, zlib answers its initial value
+        crc = crc32_z(crc, data, size);
+    }
+    putBigEndian(bytes, uint32_t(crc));
+    return bytes;
+}
+
+Bytes chunk(const char* type, const Bytes& data)
+{
+    return chunk(type, data.data(), data.size());
+}
+
+Bytes compressed(const QByteArray& text)
+{
+    uLongf size = compressBound(uLong(text.size()));
+    Bytes bytes(size);
+    if (compress2(bytes.data(), &size, reinterpret_cast<const Bytef*>(text.constData()), uLong(text.size()),
+                  Z_DEFAULT_COMPRESSION)
+        != Z_OK) {
+        throw std::bad_alloc();
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+// As Qt's own writer keeps them, so that its reader and libpng's give back the same texts.
+Bytes textChunk(const QString& key, const QString& value)
+{
+    const QByteArray name = key.left(79).toLatin1();
+    Bytes data(name.begin(), name.end());
+    data.push_back(0);
+    const bool latin1 = std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 256; });
+    if (!latin1) {
+        const QByteArray utf8 = value.toUtf8();
+        data.insert(data.end(), {0, 0, 0, 0}); // not compressed, no method, no language, no translated key
+        data.insert(data.end(), utf8.begin(), utf8.end());
+        return chunk("iTXt", data);
+    }
+    const QByteArray text = value.toLatin1();
+    if (text.size() > 40) {
+        data.push_back(0); // deflate
+        const Bytes packed = compressed(text);
+        data.insert(data.end(), packed.begin(), packed.end());
+        return chunk("zTXt", data);
+    }
+    data.insert(data.end(), text.begin(), text.end());
+    return chunk("tEXt", data);
+}
+
+struct Layout {
+    QImage::Format rowFormat;
+    int bytesPerPixel;
+    qsizetype rowBytes; // filtered, with the filter's byte
+};
+
+// One strip's IDAT chunk, and what the zlib stream's end needs of it.
+struct PackedStrip {
+    Bytes chunk;
+    uLong adler = 1;
+    qsizetype rawSize = 0;
+};
+
+void filterRow(PngSettings::Filter filter, const unsigned char* row, const unsigned char* above, qsizetype size,
+               int bytesPerPixel, unsigned char* out)
+{
+    switch (filter) {
+    case PngSettings::Filter::None:
+        *out++ = 0;
+        std::memcpy(out, row, size_t(size));
+        return;
+    case PngSettings::Filter::Sub:
+        *out++ = 1;
+        std::memcpy(out, row, size_t(std::min<qsizetype>(bytesPerPixel, size)));
+        for (qsizetype i = bytesPerPixel; i < size; ++i) {
+            out[i] = static_cast<unsigned char>(row[i] - row[i - bytesPerPixel]);
+        }
+        return;
+    case PngSettings::Filter::Up:
+        *out++ = 2;
+        for (qsizetype i = 0; i < size; ++i) {
+            out[i] = static_cast<unsigned char>(row[i] - (above != nullptr ? above[i] : 0));
+        }
+        return;
+    }
+}
+
+PackedStrip packStrip(const QImage& picture, const Layout& layout, const PngSettings& settings, int first, int end,
+                      bool firstStrip, bool lastStrip)
+{
+    // The rows of the strip, and the one above for the Up filter, in the file's pixel layout.
+    const int from = first > 0 && settings.filter == PngSettings::Filter::Up ? first - 1 : first;
+    const QImage view(picture.constScanLine(from), picture.width(), end - from, picture.bytesPerLine(),
+                      picture.format());
+    const QImage rows = view.convertToFormat(layout.rowFormat);
+    if (rows.isNull()) {
+        throw std::bad_alloc();
+    }
+    const qsizetype pixelBytes = layout.rowBytes - 1;
+    Bytes filtered(size_t(layout.rowBytes) * size_t(end - first));
+    for (int y = first; y < end; ++y) {
+        const unsigned char* above = y > 0 && y > from ? rows.constScanLine(y - from - 1) : nullptr;
+        filterRow(settings.filter, rows.constScanLine(y - from), above, pixelBytes, layout.bytesPerPixel,
+                  filtered.data() + size_t(y - first) * size_t(layout.rowBytes));
+    }
+
+    z_stream stream{};
+    // Raw deflate: the stream's header and its check are written once for the whole picture.
+    if (deflateInit2(&stream, settings.level, Z_DEFLATED, -15, 8, settings.strategy) != Z_OK) {
+        throw std::bad_alloc();
+    }
+    PackedStrip strip;
+    strip.rawSize = qsizetype(filtered.size());
+    strip.adler = adler32_z(1, filtered.data(), filtered.size());
+    const size_t header = firstStrip ? 2 : 0;
+    Bytes& out = strip.chunk;
+    // Length, type, the stream's header, the data and, after it, 5 bytes of the flush's empty block and the CRC.
+    out.resize(8 + header + deflateBound(&stream, uLong(filtered.size())) + 16);
+    stream.next_in = filtered.data();
+    stream.avail_in = uInt(filtered.size());
+    stream.next_out = out.data() + 8 + header;
+    stream.avail_out = uInt(out.size() - 8 - header);
+    // A strip that is not the last ends on a byte with an empty stored block, where the next strip's data begins.
+    const int flush = lastStrip ? Z_FINISH : Z_SYNC_FLUSH;
+    for (;;) {
+        const int status = deflate(&stream, flush);
+        const bool done = flush == Z_FINISH ? status == Z_STREAM_END
+                                            : status == Z_BUF_ERROR || (status == Z_OK && stream.avail_out != 0);
+        if (done) {
+            break;
+        }
+        if (status != Z_OK && status != Z_BUF_ERROR) {
+            deflateEnd(&stream);
+            throw std::bad_alloc();
+        }
+        const size_t used = out.size() - stream.avail_out;
+        out.resize(out.size() * 2);
+        stream.next_out = out.data() + used;
+        stream.avail_out = uInt(out.size() - used);
+    }
+    const size_t dataEnd = out.size() - stream.avail_out;
+    deflateEnd(&stream);
+    out.resize(dataEnd + 4);
+    const size_t dataSize = dataEnd - 8;
+    out[0] = static_cast<unsigned char>(dataSize >> 24);
+    out[1] = static_cast<unsigned char>(dataSize >> 16);
+    out[2] = static_cast<unsigned char>(dataSize >> 8);
+    out[3] = static_cast<unsigned char>(dataSize);
+    std::memcpy(out.data() + 4, "IDAT", 4);
+    if (firstStrip) {
+        out[8] = 0x78; // deflate, 32 KB window
+        out[9] = 0x01; // the fastest level; the check bits make 0x7801 a multiple of 31
+    }
+    const uLong crc = crc32_z(0, out.data() + 4, dataEnd - 4);
+    out[dataEnd] = static_cast<unsigned char>(crc >> 24);
+    out[dataEnd + 1] = static_cast<unsigned char>(crc >> 16);
+    out[dataEnd + 2] = static_cast<unsigned char>(crc >> 8);
+    out[dataEnd + 3] = static_cast<unsigned char>(crc);
+    return strip;
+}
+
+bool put(QIODevice& device, const Bytes& bytes)
+{
+    return device.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+// Packs the strips on threads of their own, a few ahead of the one being written, and hands them out in order.
+class StripPackers {
+public:
+    StripPackers(const QImage& picture, const Layout& layout, const PngSettings& settings, int rowsPerStrip, int strips,
+                 int threads)
+        : picture_(picture)
+        , layout_(layout)
+        , settings_(settings)
+        , rowsPerStrip_(rowsPerStrip)
+        , packed_(size_t(strips))
+        , ahead_(threads * 2)
+    {
+        for (int index = 0; index < threads; ++index) {
+            try {
+                threads_.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                // No more threads to be had: those started pack every strip, or, with none, the caller does.
+                break;
+            }
+        }
+    }
+
+    bool packing() const { return !threads_.empty(); }
+
+    ~StripPackers()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            abandoned_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& thread : threads_) {
+            thread.join();
+        }
+    }
+
+    // The strip, once packed, or nothing when a packer ran out of memory.
+    std::optional<PackedStrip> take(int index)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return packed_[size_t(index)].has_value() || failed_; });
+        if (failed_) {
+            return std::nullopt;
+        }
+        std::optional<PackedStrip> strip = std::move(packed_[size_t(index)]);
+        packed_[size_t(index)].reset();
+        taken_ = index + 1;
+        lock.unlock();
+        changed_.notify_all();
+        return strip;
+    }
+
+private:
+    void work()
+    {
+        const int strips = int(packed_.size());
+        for (;;) {
+            int index = 0;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock,
+                              [&] { return abandoned_ || failed_ || next_ >= strips || next_ < taken_ + ahead_; });
+                if (abandoned_ || failed_ || next_ >= strips) {
+                    return;
+                }
+                index = next_++;
+            }
+            try {
+                const int first = index * rowsPerStrip_;
+                const int end = std::min(picture_.height(), first + rowsPerStrip_);
+                PackedStrip strip
+                    = packStrip(picture_, layout_, settings_, first, end, index == 0, index == strips - 1);
+                std::lock_guard lock(mutex_);
+                packed_[size_t(index)] = std::move(strip);
+            } catch (const std::bad_alloc&) {
+                std::lock_guard lock(mutex_);
+                failed_ = true;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    const QImage& picture_;
+    const Layout& layout_;
+    const PngSettings& settings_;
+    const int rowsPerStrip_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::optional<PackedStrip>> packed_;
+    const int ahead_;
+    int next_ = 0;
+    int taken_ = 0;
+    bool abandoned_ = false;
+    bool failed_ = false;
+    std::vector<std::thread> threads_;
+};
+}
+
+PngResult WritePng(QIODevice& device, const QImage& picture, const PngSettings& settings)
+{
+    const QPixelFormat::ColorModel model = picture.pixelFormat().colorModel();
+    if (picture.isNull() || picture.depth() > 32 || (model != QPixelFormat::RGB && model != QPixelFormat::BGR)
+        || picture.colorSpace().isValid()) {
+        return PngResult::Unsupported;
+    }
+    const bool alpha = picture.hasAlphaChannel();
+    const Layout layout{alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888, alpha ? 4 : 3,
+                        1 + qsizetype(picture.width()) * (alpha ? 4 : 3)};
+
+    static const unsigned char Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    Bytes head(Signature, Signature + sizeof Signature);
+    Bytes header;
+    putBigEndian(header, uint32_t(picture.width()));
+    putBigEndian(header, uint32_t(picture.height()));
+    header.insert(header.end(), {8, static_cast<unsigned char>(alpha ? 6 : 2), 0, 0, 0});
+    const Bytes headerChunk = chunk("IHDR", header);
+    head.insert(head.end(), headerChunk.begin(), headerChunk.end());
+    if (picture.dotsPerMeterX() > 0 || picture.dotsPerMeterY() > 0) {
+        Bytes resolution;
+        putBigEndian(resolution, uint32_t(std::max(0, picture.dotsPerMeterX())));
+        putBigEndian(resolution, uint32_t(std::max(0, picture.dotsPerMeterY())));
+        resolution.push_back(1); // per metre
+        const Bytes resolutionChunk = chunk("pHYs", resolution);
+        head.insert(head.end(), resolutionChunk.begin(), resolutionChunk.end());
+    }
+    for (const QString& key : picture.textKeys()) {
+        const Bytes text = textChunk(key, picture.text(key));
+        head.insert(head.end(), text.begin(), text.end());
+    }
+    if (!put(device, head)) {
+        return PngResult::Failed;
+    }
+
+    const qsizetype rawBytes = layout.rowBytes * picture.height();
+    const int cores = settings.threads > 0 ? settings.threads : std::max(1, QThread::idealThreadCount());
+    const qsizetype stripBytes = settings.stripBytes > 0
+        ? settings.stripBytes
+        : std::clamp<qsizetype>(rawBytes / (2 * qsizetype(cores)), MinStripBytes, MaxStripBytes);
+    const int strips = int(std::clamp<qsizetype>(rawBytes / stripBytes, 1, picture.height()));
+    const int rowsPerStrip = (picture.height() + strips - 1) / strips;
+    const int stripCount = (picture.height() + rowsPerStrip - 1) / rowsPerStrip;
+    const int threads = std::min(cores, stripCount);
+
+    uLong adler = 1;
+    const auto writeStrip = [&](const PackedStrip& strip) {
+        adler = adler32_combine(adler, strip.adler, z_off_t(strip.rawSize));
+        return put(device, strip.chunk);
+    };
+    std::unique_ptr<StripPackers> packers;
+    if (threads > 1) {
+        packers = std::make_unique<StripPackers>(picture, layout, settings, rowsPerStrip, stripCount, threads);
+    }
+    if (!packers || !packers->packing()) {
+        for (int index = 0; index < stripCount; ++index) {
+            const int first = index * rowsPerStrip;
+            const int end = std::min(picture.height(), first + rowsPerStrip);
+            if (!writeStrip(packStrip(picture, layout, settings, first, end, index == 0, index == stripCount - 1))) {
+                return PngResult::Failed;
+            }
+        }
+    } else {
+        for (int index = 0; index < stripCount; ++index) {
+            const std::optional<PackedStrip> strip = packers->take(index);
+            if (!strip) {
+                return PngResult::OutOfMemory;
+            }
+            if (!writeStrip(*strip)) {
+                return PngResult::Failed;
+            }
+        }
+    }
+    // The stream's check, in a chunk of its own: it covers every strip.
+    Bytes check;
+    putBigEndian(check, uint32_t(adler));
+    Bytes tail = chunk("IDAT", check);
+    const Bytes end = chunk("IEND", nullptr, 0);
+    tail.insert(tail.end(), end.begin(), end.end());
+    return put(device, tail) ? PngResult::Written : PngResult::Failed;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "files/PictureMetadata.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// What the XMP module (libiceberg_xmp, Exiv2 inside) offers, found by name once it is loaded (ProgramModule.h):
+// Exiv2 and its dependencies cost every start of the programs more than a millisecond to link, and only WebP and
+// TIFF files need them.
+using AddPictureXmpFunction = void(QByteArray& encoded, const QImage& picture, QString& error);
+inline constexpr char AddPictureXmpSymbol[] = "IcebergAddPictureXmp";
+using ReadPictureXmpFunction = void(const QString& path, PictureDescription& description);
+inline constexpr char ReadPictureXmpSymbol[] = "IcebergReadPictureXmp";

@@ -1,0 +1,47 @@
+#include "fractal/ScenePictures.h"
+
+#include "surface/BasePictures.h"
+#include "engine/SideDrawingCount.h"
+#include "fractal/IcebergScene.h"
+#include "fractal/JuliaPreview.h"
+#include "surface/UniformRandom.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+// Asked for at once and given back, so that a picture too large for the memory says so before it starts instead
+// of at some allocation in the middle of the drawing.
+void ensureMemoryFor(QSize size)
+{
+    void* probe = std::malloc(std::size_t(PictureMemoryNeed(size)));
+    if (probe == nullptr) {
+        throw std::bad_alloc();
+    }
+    std::free(probe);
+}
+}
+
+QImage DrawPreviewPicture(FractalParameters parameters, int scale)
+{
+    ensureMemoryFor(QSize(PreviewSize, PreviewSize) * scale);
+    DrawingSurface Pic2 = MakePreviewSurface(scale);
+    DrawJuliaPreview(Pic2, parameters, scale, DrawingPriority::Poster);
+    return Pic2.takePicture();
+}
+
+std::optional<QImage> DrawScenePicture(FractalParameters parameters, int scale, UniformRandomSequence start,
+                                       const std::atomic<bool>* stop, const std::function<void(double)>& progress,
+                                       int priority)
+{
+    // Counted from its surface on, so that a batch of scenes stays counted between them.
+    const SideDrawingCount beside(priority);
+    ensureMemoryFor(QSize(SceneWidth, SceneHeight) * scale);
+    UniformRandomSequence random = start;
+    DrawingSurface Picture1 = MakeSceneSurface(scale);
+    if (!DrawIcebergScene(Picture1, parameters,
+                          {random, scale, {}, progress, stop, priority, ColumnWrites::OnWorkers})) {
+        return std::nullopt;
+    }
+    return Picture1.takePicture();
+}

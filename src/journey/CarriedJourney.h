@@ -1,0 +1,12 @@
+#pragma once
+
+#include "journey/Journey.h"
+
+#include <QString>
+
+#include <optional>
+
+// The journey that a video written by ExportJourneyVideo carries: from the container's comment (MP4, WebM, GIF), or
+// the description of an animated PNG or WebP. Nothing when the file carries none or does not read; a picture
+// whose description is a parameter text carries no journey either.
+std::optional<Journey> ReadCarriedJourney(const QString& path);

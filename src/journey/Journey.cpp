@@ -1,0 +1,84 @@
+#include "journey/Journey.h"
+
+#include "journey/JourneyPath.h"
+#include "surface/Scale.h"
+
+#include <cmath>
+
+QString JourneyProblem(const Journey& journey)
+{
+    if (journey.keyframes.size() < 2) {
+        return QStringLiteral("a journey needs two or more keyframes, not %1").arg(journey.keyframes.size());
+    }
+    for (std::size_t index = 0; index < journey.keyframes.size(); ++index) {
+        const ParameterPoint c = journey.keyframes[index];
+        if (!std::isfinite(c.Cx) || !std::isfinite(c.Cy)) {
+            return QStringLiteral("keyframe %1: c is not a finite number").arg(index + 1);
+        }
+    }
+    if (!std::isfinite(journey.seconds) || journey.seconds <= 0.0) {
+        return QStringLiteral("seconds %1: must be a number above 0").arg(journey.seconds);
+    }
+    if (journey.fps < MinJourneyFps || journey.fps > MaxJourneyFps) {
+        return QStringLiteral("fps %1: must be a whole number from %2 to %3")
+            .arg(journey.fps)
+            .arg(MinJourneyFps)
+            .arg(MaxJourneyFps);
+    }
+    if (journey.scale < MinScale || journey.scale > MaxScale) {
+        return QStringLiteral("scale %1: must be a whole number from %2 to %3")
+            .arg(journey.scale)
+            .arg(MinScale)
+            .arg(MaxScale);
+    }
+    const double frames = std::round(journey.seconds * journey.fps);
+    if (frames < 1.0 || frames > MaxJourneyFrames) {
+        return QStringLiteral("%1 seconds at %2 fps make %3 frames: must be from 1 to %4")
+            .arg(journey.seconds)
+            .arg(journey.fps)
+            .arg(frames)
+            .arg(MaxJourneyFrames);
+    }
+    const double length = JourneyPath(journey.keyframes, journey.loop).length();
+    if (length == 0.0) {
+        return QStringLiteral("the keyframes are all the same c: the path has no length");
+    }
+    if (!std::isfinite(length)) {
+        return QStringLiteral("the keyframes are too far apart: the path's length is not a finite number");
+    }
+    return QString();
+}
+
+int JourneyFrameCount(const Journey& journey)
+{
+    return int(std::round(journey.seconds * journey.fps));
+}
+
+std::vector<ParameterPoint> JourneyFramePoints(const Journey& journey)
+{
+    const JourneyPath path(journey.keyframes, journey.loop);
+    const int count = JourneyFrameCount(journey);
+    std::vector<ParameterPoint> points;
+    points.reserve(std::size_t(count));
+    // Open, the last frame is the last keyframe; closed, the frame after the last would be the first again.
+    const int steps = journey.loop ? count : count - 1;
+    for (int frame = 0; frame < count; ++frame) {
+        if (!journey.loop && frame == count - 1 && frame > 0) {
+            points.push_back(path.at(path.length()));
+        } else {
+            points.push_back(path.at(frame > 0 ? path.length() * frame / steps : 0.0));
+        }
+    }
+    return points;
+}
+
+FractalParameters JourneyFrameParameters(const Journey& journey, ParameterPoint c)
+{
+    FractalParameters parameters;
+    if (journey.lowQuality) {
+        ToggleQuality(parameters);
+    }
+    parameters.Cx = c.Cx;
+    parameters.Cy = c.Cy;
+    return parameters;
+}

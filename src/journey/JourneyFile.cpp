@@ -1,0 +1,149 @@
+#include "journey/JourneyFile.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace {
+const QString KeyframesKey = QStringLiteral("keyframes");
+const QString SecondsKey = QStringLiteral("seconds");
+const QString FpsKey = QStringLiteral("fps");
+const QString QualityKey = QStringLiteral("quality");
+const QString ScaleKey = QStringLiteral("scale");
+const QString LoopKey = QStringLiteral("loop");
+
+ParsedJourney failed(const QString& error)
+{
+    return {Journey(), error};
+}
+
+// A whole number held exactly by the JSON double, or nothing.
+std::optional<int> wholeNumber(const QJsonValue& value)
+{
+    if (!value.isDouble()) {
+        return std::nullopt;
+    }
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || number != std::trunc(number) || std::abs(number) > 1e9) {
+        return std::nullopt;
+    }
+    return int(number);
+}
+}
+
+ParsedJourney ParseJourney(const QByteArray& json)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        return failed(
+            QStringLiteral("not a JSON document: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset));
+    }
+    if (!document.isObject()) {
+        return failed(QStringLiteral("not a journey: the document must be a JSON object"));
+    }
+    const QJsonObject object = document.object();
+    const QStringList known{KeyframesKey, SecondsKey, FpsKey, QualityKey, ScaleKey, LoopKey};
+    for (const QString& key : object.keys()) {
+        if (!known.contains(key)) {
+            return failed(QStringLiteral("unknown key '%1' (known: %2)").arg(key, known.join(QStringLiteral(", "))));
+        }
+    }
+
+    Journey journey;
+    if (!object.contains(KeyframesKey) || !object.value(KeyframesKey).isArray()) {
+        return failed(QStringLiteral("\"keyframes\" must be a list of {\"cx\": X, \"cy\": Y}"));
+    }
+    const QJsonArray keyframes = object.value(KeyframesKey).toArray();
+    for (qsizetype index = 0; index < keyframes.size(); ++index) {
+        const QJsonObject keyframe = keyframes[index].toObject();
+        const bool wellFormed = keyframes[index].isObject() && keyframe.size() == 2
+            && keyframe.value(QStringLiteral("cx")).isDouble() && keyframe.value(QStringLiteral("cy")).isDouble();
+        if (!wellFormed) {
+            return failed(
+                QStringLiteral("keyframe %1: must be {\"cx\": X, \"cy\": Y} with two numbers").arg(index + 1));
+        }
+        journey.keyframes.push_back(
+            {keyframe.value(QStringLiteral("cx")).toDouble(), keyframe.value(QStringLiteral("cy")).toDouble()});
+    }
+    if (object.contains(SecondsKey)) {
+        if (!object.value(SecondsKey).isDouble()) {
+            return failed(QStringLiteral("\"seconds\" must be a number"));
+        }
+        journey.seconds = object.value(SecondsKey).toDouble();
+    }
+    for (const auto& [key, target] : {std::pair<const QString&, int&>{FpsKey, journey.fps},
+                                      std::pair<const QString&, int&>{ScaleKey, journey.scale}}) {
+        if (object.contains(key)) {
+            const std::optional<int> number = wholeNumber(object.value(key));
+            if (!number) {
+                return failed(QStringLiteral("\"%1\" must be a whole number").arg(key));
+            }
+            target = *number;
+        }
+    }
+    if (object.contains(QualityKey)) {
+        const QString quality = object.value(QualityKey).toString();
+        if (quality != QLatin1String("high") && quality != QLatin1String("low")) {
+            return failed(QStringLiteral("\"quality\" must be \"high\" or \"low\""));
+        }
+        journey.lowQuality = quality == QLatin1String("low");
+    }
+    if (object.contains(LoopKey)) {
+        if (!object.value(LoopKey).isBool()) {
+            return failed(QStringLiteral("\"loop\" must be true or false"));
+        }
+        journey.loop = object.value(LoopKey).toBool();
+    }
+    const QString problem = JourneyProblem(journey);
+    if (!problem.isEmpty()) {
+        return failed(problem);
+    }
+    return {journey, QString()};
+}
+
+ParsedJourney ReadJourneyFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return failed(QStringLiteral("cannot read: %1").arg(file.errorString()));
+    }
+    // A journey is a few hundred bytes; anything huge is not one.
+    constexpr qint64 MostBytes = 16 * 1024 * 1024;
+    const QByteArray json = file.read(MostBytes + 1);
+    if (json.size() > MostBytes) {
+        return failed(QStringLiteral("not a journey: the file is larger than 16 MiB"));
+    }
+    return ParseJourney(json);
+}
+
+QByteArray JourneyJson(const Journey& journey)
+{
+    QJsonArray keyframes;
+    for (const ParameterPoint& c : journey.keyframes) {
+        keyframes.append(QJsonObject{{QStringLiteral("cx"), c.Cx}, {QStringLiteral("cy"), c.Cy}});
+    }
+    const QJsonObject object{
+        {KeyframesKey, keyframes}, {SecondsKey, journey.seconds},
+        {FpsKey, journey.fps},     {QualityKey, journey.lowQuality ? QStringLiteral("low") : QStringLiteral("high")},
+        {ScaleKey, journey.scale}, {LoopKey, journey.loop},
+    };
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+QString WriteJourneyFile(const QString& path, const Journey& journey)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return QStringLiteral("cannot write: %1").arg(file.errorString());
+    }
+    const QByteArray json = JourneyJson(journey);
+    if (file.write(json) != json.size() || !file.commit()) {
+        return QStringLiteral("cannot write: %1").arg(file.errorString());
+    }
+    return QString();
+}

@@ -1,0 +1,122 @@
+#include "journey/JourneyPath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Chords per segment for the length table: the distance a frame lands off constant speed is far below a pixel.
+constexpr int SamplesPerSegment = 4096;
+
+double distanceBetween(ParameterPoint a, ParameterPoint b)
+{
+    return std::hypot(b.Cx - a.Cx, b.Cy - a.Cy);
+}
+
+ParameterPoint blend(ParameterPoint a, ParameterPoint b, double from, double to, double t)
+{
+    const double span = to - from;
+    const double wa = (to - t) / span;
+    const double wb = (t - from) / span;
+    return {wa * a.Cx + wb * b.Cx, wa * a.Cy + wb * b.Cy};
+}
+}
+
+JourneyPath::JourneyPath(const std::vector<ParameterPoint>& points, bool loop)
+    : loop_(loop)
+{
+    std::vector<ParameterPoint> distinct;
+    for (const ParameterPoint& point : points) {
+        if (distinct.empty() || point.Cx != distinct.back().Cx || point.Cy != distinct.back().Cy) {
+            distinct.push_back(point);
+        }
+    }
+    while (loop && distinct.size() > 1 && distinct.back().Cx == distinct.front().Cx
+           && distinct.back().Cy == distinct.front().Cy) {
+        distinct.pop_back();
+    }
+    if (distinct.size() < 2) {
+        points_ = distinct.empty() ? std::vector<ParameterPoint>{{0.0, 0.0}} : distinct;
+        return;
+    }
+    const std::size_t count = distinct.size();
+    if (loop) {
+        points_.push_back(distinct.back());
+        points_.insert(points_.end(), distinct.begin(), distinct.end());
+        points_.push_back(distinct[0]);
+        points_.push_back(distinct[1]);
+        segments_ = int(count);
+    } else {
+        const ParameterPoint first = distinct[0], second = distinct[1];
+        const ParameterPoint last = distinct[count - 1], beforeLast = distinct[count - 2];
+        points_.push_back({2.0 * first.Cx - second.Cx, 2.0 * first.Cy - second.Cy});
+        points_.insert(points_.end(), distinct.begin(), distinct.end());
+        points_.push_back({2.0 * last.Cx - beforeLast.Cx, 2.0 * last.Cy - beforeLast.Cy});
+        segments_ = int(count) - 1;
+    }
+
+    samples_.reserve(std::size_t(segments_) * (SamplesPerSegment + 1));
+    double distance = 0.0;
+    ParameterPoint previous = points_[1];
+    for (int segment = 0; segment < segments_; ++segment) {
+        for (int step = 0; step <= SamplesPerSegment; ++step) {
+            const double along = double(step) / SamplesPerSegment;
+            const ParameterPoint point = onSegment(segment, along);
+            distance += distanceBetween(previous, point);
+            previous = point;
+            samples_.push_back({distance, segment, along});
+        }
+    }
+    length_ = distance;
+}
+
+ParameterPoint JourneyPath::onSegment(int segment, double along) const
+{
+    const ParameterPoint* p = points_.data() + segment;
+    if (along <= 0.0) {
+        return p[1];
+    }
+    if (along >= 1.0) {
+        return p[2];
+    }
+    // Barry and Goldman's pyramid with knots spaced by the square root of the chords: no cusps or loops
+    // inside a segment, whatever the spacing of the keyframes.
+    const double t0 = 0.0;
+    const double t1 = t0 + std::sqrt(distanceBetween(p[0], p[1]));
+    const double t2 = t1 + std::sqrt(distanceBetween(p[1], p[2]));
+    const double t3 = t2 + std::sqrt(distanceBetween(p[2], p[3]));
+    const double t = t1 + along * (t2 - t1);
+    const ParameterPoint a1 = blend(p[0], p[1], t0, t1, t);
+    const ParameterPoint a2 = blend(p[1], p[2], t1, t2, t);
+    const ParameterPoint a3 = blend(p[2], p[3], t2, t3, t);
+    const ParameterPoint b1 = blend(a1, a2, t0, t2, t);
+    const ParameterPoint b2 = blend(a2, a3, t1, t3, t);
+    return blend(b1, b2, t1, t2, t);
+}
+
+ParameterPoint JourneyPath::at(double distance) const
+{
+    if (segments_ == 0) {
+        return points_[0];
+    }
+    if (loop_) {
+        distance = std::fmod(distance, length_);
+        if (distance < 0.0) {
+            distance += length_;
+        }
+    } else if (distance >= length_) {
+        return points_[std::size_t(segments_) + 1];
+    }
+    if (distance <= 0.0) {
+        return points_[1];
+    }
+    const auto after = std::upper_bound(samples_.begin(), samples_.end(), distance,
+                                        [](double value, const Sample& sample) { return value < sample.distance; });
+    if (after == samples_.end()) {
+        return onSegment(segments_ - 1, 1.0);
+    }
+    const Sample& b = *after;
+    const Sample& a = *(after - 1);
+    const double chord = b.distance - a.distance;
+    const double along = chord > 0.0 ? a.along + (b.along - a.along) * (distance - a.distance) / chord : a.along;
+    return onSegment(b.segment, along);
+}

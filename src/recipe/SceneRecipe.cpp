@@ -1,0 +1,176 @@
+#include "recipe/SceneRecipe.h"
+
+#include "surface/Scale.h"
+#include "ProgramInfo.h"
+
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace {
+const QString Prefix = QStringLiteral("iceberg:");
+// Versions are short; anything else in their place is not ours.
+constexpr qsizetype MaxVersionLength = 64;
+
+QString shortest(double value)
+{
+    // Qt writes -0 without its sign, and a typed -0 is a c of its own for the renderers' arithmetic.
+    if (value == 0.0 && std::signbit(value)) {
+        return QStringLiteral("-0");
+    }
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// from_chars reads the C locale whatever the process's locale, and only ASCII.
+std::optional<double> readReal(QStringView text)
+{
+    const std::string bytes = text.toLatin1().toStdString();
+    if (bytes.empty() || text.size() != qsizetype(bytes.size())) {
+        return std::nullopt;
+    }
+    double value = 0.0;
+    const char* end = bytes.data() + bytes.size();
+    const auto [stop, error] = std::from_chars(bytes.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::uint64_t> readWhole(QStringView text)
+{
+    const std::string bytes = text.toLatin1().toStdString();
+    if (bytes.empty() || text.size() != qsizetype(bytes.size())) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    const char* end = bytes.data() + bytes.size();
+    const auto [stop, error] = std::from_chars(bytes.data(), end, value);
+    if (error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool isPlainVersion(QStringView text)
+{
+    if (text.isEmpty() || text.size() > MaxVersionLength) {
+        return false;
+    }
+    for (const QChar character : text) {
+        const char16_t unit = character.unicode();
+        const bool allowed = (unit >= '0' && unit <= '9') || (unit >= 'a' && unit <= 'z')
+            || (unit >= 'A' && unit <= 'Z') || unit == '.' || unit == '-' || unit == '+' || unit == '_';
+        if (!allowed) {
+            return false;
+        }
+    }
+    return true;
+}
+}
+
+SceneRecipe RecipeOf(const FractalParameters& parameters, int scale)
+{
+    SceneRecipe recipe;
+    recipe.Cx = parameters.Cx;
+    recipe.Cy = parameters.Cy;
+    recipe.HighQuality = parameters.GridStep == HighQualityStep;
+    recipe.Scale = scale;
+    return recipe;
+}
+
+FractalParameters ParametersOf(const SceneRecipe& recipe)
+{
+    FractalParameters parameters;
+    parameters.Cx = recipe.Cx;
+    parameters.Cy = recipe.Cy;
+    parameters.GridStep = recipe.HighQuality ? HighQualityStep : LowQualityStep;
+    return parameters;
+}
+
+QString WriteSceneRecipe(const SceneRecipe& recipe)
+{
+    QString text = Prefix
+        + QStringLiteral("cx=%1;cy=%2;quality=%3;scale=%4")
+              .arg(shortest(recipe.Cx), shortest(recipe.Cy),
+                   recipe.HighQuality ? QStringLiteral("high") : QStringLiteral("low"))
+              .arg(recipe.Scale);
+    if (recipe.Sequence) {
+        text += QStringLiteral(";sequence=%1").arg(*recipe.Sequence);
+    }
+    return text + QStringLiteral(";version=") + QLatin1String(ProgramVersion);
+}
+
+std::optional<SceneRecipe> ReadSceneRecipe(QStringView text)
+{
+    if (text.size() > MaxSceneRecipeLength) {
+        return std::nullopt;
+    }
+    text = text.trimmed();
+    if (!text.startsWith(Prefix)) {
+        return std::nullopt;
+    }
+    text = text.mid(Prefix.size());
+    // One trailing separator is what a hand-edited line often has.
+    if (text.endsWith(u';')) {
+        text.chop(1);
+    }
+
+    SceneRecipe recipe;
+    std::optional<double> cx;
+    std::optional<double> cy;
+    std::set<QString> seen;
+    for (const QStringView pair : text.tokenize(u';')) {
+        const qsizetype equals = pair.indexOf(u'=');
+        if (equals <= 0) {
+            return std::nullopt;
+        }
+        const QStringView key = pair.left(equals);
+        const QStringView value = pair.mid(equals + 1);
+        const bool known = key == u"cx" || key == u"cy" || key == u"quality" || key == u"scale" || key == u"sequence"
+            || key == u"version";
+        if (!known) {
+            continue;
+        }
+        if (!seen.insert(key.toString()).second) {
+            return std::nullopt;
+        }
+        if (key == u"cx" || key == u"cy") {
+            const std::optional<double> real = readReal(value);
+            if (!real) {
+                return std::nullopt;
+            }
+            (key == u"cx" ? cx : cy) = real;
+        } else if (key == u"quality") {
+            if (value != u"high" && value != u"low") {
+                return std::nullopt;
+            }
+            recipe.HighQuality = value == u"high";
+        } else if (key == u"scale") {
+            const std::optional<std::uint64_t> scale = readWhole(value);
+            if (!scale || *scale < std::uint64_t(MinScale) || *scale > std::uint64_t(MaxScale)) {
+                return std::nullopt;
+            }
+            recipe.Scale = int(*scale);
+        } else if (key == u"sequence") {
+            recipe.Sequence = readWhole(value);
+            if (!recipe.Sequence) {
+                return std::nullopt;
+            }
+        } else if (key == u"version") {
+            if (!isPlainVersion(value)) {
+                return std::nullopt;
+            }
+            recipe.Version = value.toString();
+        }
+    }
+    if (!cx || !cy) {
+        return std::nullopt;
+    }
+    recipe.Cx = *cx;
+    recipe.Cy = *cy;
+    return recipe;
+}

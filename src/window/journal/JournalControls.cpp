@@ -1,0 +1,122 @@
+#include "window/journal/JournalControls.h"
+
+#include "recipe/SceneRecipe.h"
+#include "window/Frmice.h"
+#include "window/journal/Journal.h"
+#include "window/journal/JournalDialog.h"
+#include "window/SurfaceView.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <limits>
+
+namespace {
+QAction* makeAction(const QString& text, const QKeySequence& keys, QWidget* window)
+{
+    auto* action = new QAction(text, window);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action);
+    return action;
+}
+
+bool sameScene(const FractalParameters& a, const FractalParameters& b)
+{
+    return a.Cx == b.Cx && a.Cy == b.Cy && a.GridStep == b.GridStep;
+}
+}
+
+JournalControls::JournalControls(Frmice& window, Journal& journal)
+    : QObject(&window)
+    , StepBack(makeAction(QStringLiteral("Scena precedente"), QKeySequence(Qt::ALT | Qt::Key_Left), &window))
+    , StepForward(makeAction(QStringLiteral("Scena successiva"), QKeySequence(Qt::ALT | Qt::Key_Right), &window))
+    , ShowJournal(makeAction(QStringLiteral("Diario"), QKeySequence(Qt::CTRL | Qt::Key_H), &window))
+    , window_(window)
+    , journal_(journal)
+    , tell_([&window](const QString& message) { QMessageBox::warning(&window, QStringLiteral("Diario"), message); })
+{
+    connect(&window_, &Frmice::sceneDrawn, this, &JournalControls::frmice_SceneDrawn);
+    connect(&journal_, &Journal::recorded, this, &JournalControls::journal_Recorded);
+    connect(&journal_, &Journal::failed, this, &JournalControls::journal_Failed);
+    connect(StepBack, &QAction::triggered, this, [this] { step(true); });
+    connect(StepForward, &QAction::triggered, this, [this] { step(false); });
+    connect(ShowJournal, &QAction::triggered, this, &JournalControls::showJournal_Triggered);
+    // A journal that did not open is told once the window is up.
+    if (!journal_.problem().isEmpty()) {
+        QTimer::singleShot(0, this, [this] { journal_Failed(journal_.problem()); });
+    }
+}
+
+JournalControls::~JournalControls() = default;
+
+void JournalControls::setTell(std::function<void(const QString&)> tell)
+{
+    tell_ = std::move(tell);
+}
+
+void JournalControls::frmice_SceneDrawn()
+{
+    if (restoring_ && sameScene(*restoring_, window_.parameters())) {
+        return;
+    }
+    current_.reset();
+    journal_.record(WriteSceneRecipe(RecipeOf(window_.parameters())), window_.Picture1->surface().snapshot());
+}
+
+void JournalControls::journal_Recorded(qint64 id)
+{
+    lastRecorded_ = id;
+}
+
+void JournalControls::journal_Failed(const QString& message)
+{
+    if (!told_ && tell_) {
+        told_ = true;
+        tell_(message);
+    }
+}
+
+void JournalControls::step(bool older)
+{
+    if (!journal_.available()) {
+        return;
+    }
+    std::optional<std::int64_t> from = current_;
+    if (!from) {
+        if (!older) {
+            return; // the scene drawn last is the newest place
+        }
+        journal_.waitForRecords();
+        // Back from the scene drawn last, or from after the newest one when this window has drawn none yet.
+        from = lastRecorded_ ? *lastRecorded_ : journal_.newestId().value_or(0) + 1;
+    }
+    if (const std::optional<JournalEntry> entry = journal_.neighbour(*from, older)) {
+        restoreEntry(*entry);
+    }
+}
+
+void JournalControls::restoreEntry(const JournalEntry& entry)
+{
+    const std::optional<SceneRecipe> recipe = ReadSceneRecipe(entry.recipe);
+    if (!recipe) {
+        return;
+    }
+    current_ = entry.id;
+    restoring_ = ParametersOf(*recipe);
+    window_.restoreScene(*restoring_);
+    restoring_.reset();
+}
+
+void JournalControls::showJournal_Triggered()
+{
+    if (dialog_ == nullptr) {
+        dialog_ = new JournalDialog(journal_, &window_);
+        connect(dialog_, &JournalDialog::restoreRequested, this, &JournalControls::restoreEntry);
+    }
+    dialog_->reload();
+    dialog_->show();
+    dialog_->raise();
+    dialog_->activateWindow();
+}

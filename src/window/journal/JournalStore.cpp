@@ -1,0 +1,241 @@
+#include "window/journal/JournalStore.h"
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QVariant>
+
+namespace {
+constexpr int BusyTimeout = 5000; // milliseconds another writer may hold the file
+
+// SQLite's primary result codes for a file that is no database or whose pages are broken.
+constexpr int SqliteCorrupt = 11;
+constexpr int SqliteNotADatabase = 26;
+constexpr int SqliteBusy = 5;
+constexpr int SqliteLocked = 6;
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("journal-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+bool isBusy(const QSqlError& error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == SqliteBusy || code == SqliteLocked;
+}
+
+bool isDamage(const QSqlError& error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == SqliteCorrupt || code == SqliteNotADatabase;
+}
+
+QString reasonOf(const QSqlError& error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+JournalEntry entryOf(const QSqlQuery& query)
+{
+    return {query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toLongLong(),
+            query.value(3).toByteArray(), query.value(4).toBool()};
+}
+
+constexpr const char* EntryColumns = "SELECT id, recipe, drawn_at, thumbnail, favourite FROM scenes ";
+}
+
+JournalStore::JournalStore()
+    : connection_(nextConnectionName())
+{
+}
+
+JournalStore::~JournalStore()
+{
+    if (QSqlDatabase::contains(connection_)) {
+        QSqlDatabase::database(connection_, false).close();
+        QSqlDatabase::removeDatabase(connection_);
+    }
+}
+
+bool JournalStore::isOpen() const
+{
+    return QSqlDatabase::contains(connection_) && QSqlDatabase::database(connection_, false).isOpen();
+}
+
+JournalStore::Opening JournalStore::open(const QString& path)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        return {QStringLiteral("cannot create the folder %1").arg(QFileInfo(path).absolutePath()), QString()};
+    }
+    const auto attempt = [this, &path](QSqlError& failure) {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+        database.setDatabaseName(path);
+        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeout));
+        if (!database.open()) {
+            failure = database.lastError();
+            return false;
+        }
+        QSqlQuery query(database);
+        // The check reads the whole file once, so a damaged page is found now and not in the middle of a session.
+        // The last statement writes, so a file or folder that cannot be written is found now too.
+        const char* const statements[] = {
+            "PRAGMA quick_check",
+            "PRAGMA journal_mode=WAL",
+            "PRAGMA synchronous=NORMAL",
+            "CREATE TABLE IF NOT EXISTS scenes (id INTEGER PRIMARY KEY AUTOINCREMENT, recipe TEXT NOT NULL, "
+            "drawn_at INTEGER NOT NULL, thumbnail BLOB, favourite INTEGER NOT NULL DEFAULT 0)",
+            "CREATE INDEX IF NOT EXISTS favourites ON scenes (favourite, id)",
+            "DELETE FROM scenes WHERE id < 0",
+        };
+        for (const char* statement : statements) {
+            if (!query.exec(QLatin1String(statement))) {
+                failure = query.lastError();
+                return false;
+            }
+            if (statement == statements[0] && (!query.next() || query.value(0).toString() != QLatin1String("ok"))) {
+                failure = QSqlError(QStringLiteral("database disk image is malformed"),
+                                    QStringLiteral("database disk image is malformed"), QSqlError::StatementError,
+                                    QString::number(SqliteCorrupt));
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto close = [this] {
+        QSqlDatabase::database(connection_, false).close();
+        QSqlDatabase::removeDatabase(connection_);
+    };
+
+    // Another process that creates the file or changes its journal mode at the same moment makes SQLite give up
+    // at once, without its busy timeout; those openings are tried again for as long.
+    QSqlError failure;
+    const QDeadlineTimer deadline(BusyTimeout);
+    for (;;) {
+        failure = QSqlError();
+        if (attempt(failure)) {
+            return {};
+        }
+        close();
+        if (!isBusy(failure) || deadline.hasExpired()) {
+            break;
+        }
+        QThread::msleep(20);
+    }
+    if (!isDamage(failure)) {
+        return {reasonOf(failure), QString()};
+    }
+    // Kept for whoever wants to rescue it, under a name no later start takes for the journal.
+    const QString movedTo = path + QStringLiteral(".damaged-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (!QFile::rename(path, movedTo)) {
+        return {reasonOf(failure), QString()};
+    }
+    for (const char* companion : {"-wal", "-shm"}) {
+        if (QFile::exists(path + QLatin1String(companion))) {
+            QFile::rename(path + QLatin1String(companion), movedTo + QLatin1String(companion));
+        }
+    }
+    return {reasonOf(failure), movedTo};
+}
+
+std::optional<std::int64_t> JournalStore::record(const QString& recipe, std::int64_t drawnAt,
+                                                 const QByteArray& thumbnail, QString& problem)
+{
+    QSqlDatabase database = QSqlDatabase::database(connection_, false);
+    // Immediate: the write lock is taken first, under the busy timeout, instead of after a read.
+    QSqlQuery begin(database);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        problem = reasonOf(begin.lastError());
+        return std::nullopt;
+    }
+    QSqlQuery insert(database);
+    insert.prepare(QStringLiteral("INSERT INTO scenes (recipe, drawn_at, thumbnail) VALUES (?, ?, ?)"));
+    insert.addBindValue(recipe);
+    insert.addBindValue(qlonglong(drawnAt));
+    insert.addBindValue(thumbnail);
+    QSqlQuery trim(database);
+    trim.prepare(QStringLiteral("DELETE FROM scenes WHERE favourite = 0 AND id <= "
+                                "(SELECT id FROM scenes ORDER BY id DESC LIMIT 1 OFFSET ?)"));
+    trim.addBindValue(KeptScenes);
+    if (!insert.exec()) {
+        problem = reasonOf(insert.lastError());
+        QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
+        return std::nullopt;
+    }
+    const std::int64_t id = insert.lastInsertId().toLongLong();
+    QSqlQuery commit(database);
+    if (!trim.exec() || !commit.exec(QStringLiteral("COMMIT"))) {
+        problem = reasonOf(trim.lastError().isValid() ? trim.lastError() : commit.lastError());
+        QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
+        return std::nullopt;
+    }
+    return id;
+}
+
+std::vector<JournalEntry> JournalStore::entries(bool onlyFavourites, QString& problem) const
+{
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.setForwardOnly(true);
+    query.prepare(QLatin1String(EntryColumns) + QStringLiteral("WHERE favourite >= ? ORDER BY id DESC"));
+    query.addBindValue(onlyFavourites ? 1 : 0);
+    std::vector<JournalEntry> found;
+    if (!query.exec()) {
+        problem = reasonOf(query.lastError());
+        return found;
+    }
+    while (query.next()) {
+        found.push_back(entryOf(query));
+    }
+    return found;
+}
+
+std::optional<JournalEntry> JournalStore::neighbour(std::int64_t id, bool older, QString& problem) const
+{
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.prepare(QLatin1String(EntryColumns)
+                  + (older ? QStringLiteral("WHERE id < ? ORDER BY id DESC LIMIT 1")
+                           : QStringLiteral("WHERE id > ? ORDER BY id ASC LIMIT 1")));
+    query.addBindValue(qlonglong(id));
+    if (!query.exec()) {
+        problem = reasonOf(query.lastError());
+        return std::nullopt;
+    }
+    return query.next() ? std::optional<JournalEntry>(entryOf(query)) : std::nullopt;
+}
+
+std::optional<std::int64_t> JournalStore::newestId(QString& problem) const
+{
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    if (!query.exec(QStringLiteral("SELECT MAX(id) FROM scenes"))) {
+        problem = reasonOf(query.lastError());
+        return std::nullopt;
+    }
+    return query.next() && !query.value(0).isNull() ? std::optional<std::int64_t>(query.value(0).toLongLong())
+                                                    : std::nullopt;
+}
+
+QString JournalStore::setFavourite(std::int64_t id, bool favourite)
+{
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.prepare(QStringLiteral("UPDATE scenes SET favourite = ? WHERE id = ?"));
+    query.addBindValue(favourite ? 1 : 0);
+    query.addBindValue(qlonglong(id));
+    return query.exec() ? QString() : reasonOf(query.lastError());
+}
+
+QString JournalStore::remove(std::int64_t id)
+{
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.prepare(QStringLiteral("DELETE FROM scenes WHERE id = ?"));
+    query.addBindValue(qlonglong(id));
+    return query.exec() ? QString() : reasonOf(query.lastError());
+}

@@ -1,0 +1,263 @@
+#include "window/pictures/PictureActions.h"
+
+#include "fractal/FractalParameters.h"
+#include "surface/BasePictures.h"
+#include "surface/UniformRandom.h"
+#include "recipe/PictureRecipe.h"
+#include "window/pictures/PictureDialogs.h"
+#include "files/PictureFile.h"
+#include "window/ItalianFailureText.h"
+#include "window/pictures/PictureDialogs.h"
+#include "window/pictures/PosterJob.h"
+#include "window/pictures/SaveNotice.h"
+#include "window/SurfaceView.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QStandardPaths>
+
+namespace {
+const QString SaveSceneTitle = QStringLiteral("Salva immagine");
+const QString SavePosterTitle = QStringLiteral("Salva in grande");
+const QString SavePreviewTitle = QStringLiteral("Salva anteprima");
+
+// In the C locale, so that the name is the same for every user; a value that rounds to zero has no sign.
+QString namePart(double value)
+{
+    const QString text = QString::number(value, 'f', 5);
+    return text == QLatin1String("-0.00000") ? text.mid(1) : text;
+}
+
+QString pictureName(const FractalParameters& parameters, const QString& ending = QString())
+{
+    return QStringLiteral("iceberg_%1_%2%3.png").arg(namePart(parameters.Cx), namePart(parameters.Cy), ending);
+}
+
+// Where a dialog opens before any save has worked.
+QString firstFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+// Why path cannot be written with a picture of the size, in Italian, where that is known before trying; empty
+// otherwise.
+QString foreseenProblem(const QString& path, QSize size)
+{
+    const QFileInfo file(path);
+    if (file.isDir()) {
+        return QStringLiteral("«%1» è una cartella.").arg(file.fileName());
+    }
+    if (!file.absoluteDir().exists()) {
+        return QStringLiteral("La cartella «%1» non esiste.").arg(file.absolutePath());
+    }
+    if (!PictureFormatFor(path)) {
+        const QString known = WritablePictureFormats();
+        return file.suffix().isEmpty()
+            ? QStringLiteral("Il nome non ha un'estensione che dica il formato (%1).").arg(known)
+            : QStringLiteral("Il formato «.%1» non si può scrivere; quelli noti sono: %2.").arg(file.suffix(), known);
+    }
+    if (const FileFailure failure = FormatHolds(*PictureFormatFor(path), size); failure.failed()) {
+        return QStringLiteral("Un'immagine di %1 × %2 pixel non sta nel formato «.%3»: %4")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(file.suffix(), ItalianFailureText(failure));
+    }
+    return QString();
+}
+
+QAction* makeAction(const QString& text, const QKeySequence& keys, QWidget* window)
+{
+    auto* action = new QAction(text, window);
+    if (!keys.isEmpty()) {
+        action->setShortcut(keys);
+        // Only while the window itself is active; a text field with the focus keeps Ctrl+C for its text.
+        action->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(action);
+    }
+    return action;
+}
+}
+
+PictureActions::PictureActions(QWidget& window, SurfaceView& scene, SurfaceView& preview,
+                               const FractalParameters& parameters, const UniformRandomSequence& sceneStart)
+    : QObject(&window)
+    , SaveScene(makeAction(QStringLiteral("Salva immagine…"), QKeySequence(Qt::CTRL | Qt::Key_S), &window))
+    , SavePoster(
+          makeAction(QStringLiteral("Salva in grande…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &window))
+    , CopyScene(makeAction(QStringLiteral("Copia immagine"), QKeySequence(Qt::CTRL | Qt::Key_C), &window))
+    , SavePreview(makeAction(QStringLiteral("Salva anteprima…"), QKeySequence(), &window))
+    , CopyPreview(makeAction(QStringLiteral("Copia anteprima"), QKeySequence(), &window))
+    , window_(window)
+    , scene_(scene)
+    , preview_(preview)
+    , parameters_(parameters)
+    , sceneStart_(sceneStart)
+    , dialogs_(std::make_unique<PictureDialogs>())
+{
+    connect(SaveScene, &QAction::triggered, this, &PictureActions::saveScene_Triggered);
+    connect(SavePoster, &QAction::triggered, this, &PictureActions::savePoster_Triggered);
+    connect(CopyScene, &QAction::triggered, this, &PictureActions::copyScene_Triggered);
+    connect(SavePreview, &QAction::triggered, this, &PictureActions::savePreview_Triggered);
+    connect(CopyPreview, &QAction::triggered, this, &PictureActions::copyPreview_Triggered);
+    // A context menu of its own: the surfaces report no presses but to the map, so a right-click draws nothing.
+    scene_.setContextMenuPolicy(Qt::CustomContextMenu);
+    preview_.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&scene_, &QWidget::customContextMenuRequested, this, &PictureActions::picture1_ContextMenu);
+    connect(&preview_, &QWidget::customContextMenuRequested, this, &PictureActions::pic2_ContextMenu);
+}
+
+PictureActions::~PictureActions() = default;
+
+void PictureActions::setDialogs(std::unique_ptr<PictureDialogs> dialogs)
+{
+    dialogs_ = std::move(dialogs);
+}
+
+void PictureActions::picture1_ContextMenu(const QPoint& position)
+{
+    QMenu menu(&window_);
+    menu.setObjectName(QStringLiteral("SceneMenu"));
+    menu.addActions({SaveScene, SavePoster, CopyScene});
+    if (!moreSceneActions_.isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(moreSceneActions_);
+    }
+    menu.exec(scene_.mapToGlobal(position));
+}
+
+void PictureActions::pic2_ContextMenu(const QPoint& position)
+{
+    QMenu menu(&window_);
+    menu.setObjectName(QStringLiteral("PreviewMenu"));
+    menu.addActions({SavePreview, CopyPreview});
+    menu.exec(preview_.mapToGlobal(position));
+}
+
+void PictureActions::saveScene_Triggered()
+{
+    savePicture(scene_.surface().snapshot(), SaveSceneTitle, pictureName(parameters_));
+}
+
+void PictureActions::savePoster_Triggered()
+{
+    if (poster_) {
+        dialogs_->tellBeside(&window_, poster_->progressDialog(), SavePosterTitle,
+                             QStringLiteral("Un'immagine in grande è già in preparazione."));
+        return;
+    }
+    const FractalParameters parameters = parameters_;
+    const UniformRandomSequence sceneStart = sceneStart_;
+    const std::optional<int> scale = dialogs_->chooseScale(&window_, parameters);
+    if (!scale) {
+        return;
+    }
+    // The name tells the size, and where the sequence stood, which iceberg-render --sequence takes to draw the same
+    // poster.
+    const QString path = chooseWritableFile(
+        SavePosterTitle, pictureName(parameters, QStringLiteral("-%1x-sequenza%2").arg(*scale).arg(sceneStart.drawn())),
+        QSize(SceneWidth, SceneHeight) * *scale);
+    if (path.isEmpty()) {
+        return;
+    }
+    poster_ = std::make_unique<PosterJob>(parameters, *scale, sceneStart, path, *PictureFormatFor(path), &window_);
+    connect(poster_.get(), &PosterJob::ended, this, &PictureActions::poster_Ended);
+    poster_->start();
+}
+
+// Copies carry the scale as their device pixel ratio, so that a program that honours it shows them at the window's
+// size.
+void PictureActions::copyScene_Triggered()
+{
+    QImage picture = scene_.surface().snapshot();
+    picture.setDevicePixelRatio(scene_.scale());
+    // The parameter text beside the image, for programs that paste text.
+    auto* data = new QMimeData;
+    data->setImageData(picture);
+    data->setText(WriteSceneRecipe(shownRecipe()));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void PictureActions::savePreview_Triggered()
+{
+    savePicture(preview_.surface().snapshot(), SavePreviewTitle,
+                pictureName(parameters_, QStringLiteral("-anteprima")));
+}
+
+void PictureActions::copyPreview_Triggered()
+{
+    QImage picture = preview_.surface().snapshot();
+    picture.setDevicePixelRatio(preview_.scale());
+    QGuiApplication::clipboard()->setImage(picture);
+}
+
+void PictureActions::poster_Ended(bool written, const QString& reason)
+{
+    const QString path = poster_->path();
+    // The job is in the middle of emitting; it goes when the event loop next runs, or with the window.
+    PosterJob* job = poster_.release();
+    job->setParent(this);
+    job->deleteLater();
+    if (!reason.isEmpty()) {
+        tellFailure(SavePosterTitle, path, reason);
+    } else if (written) {
+        savedIn(path);
+    }
+    emit posterEnded();
+}
+
+QString PictureActions::chooseWritableFile(const QString& title, const QString& suggestedName, QSize size)
+{
+    const QDir folder(lastFolder_.isEmpty() ? firstFolder() : lastFolder_);
+    const QString path = dialogs_->chooseFile(&window_, title, folder.filePath(suggestedName));
+    if (path.isEmpty()) {
+        return QString();
+    }
+    const QString problem = foreseenProblem(path, size);
+    if (!problem.isEmpty()) {
+        tellFailure(title, path, problem);
+        return QString();
+    }
+    return path;
+}
+
+SceneRecipe PictureActions::shownRecipe() const
+{
+    SceneRecipe recipe = RecipeOf(parameters_, scene_.scale());
+    recipe.Sequence = sceneStart_.drawn();
+    return recipe;
+}
+
+void PictureActions::savePicture(QImage picture, const QString& title, const QString& suggestedName)
+{
+    LabelPicture(picture, shownRecipe());
+    const QString path = chooseWritableFile(title, suggestedName, picture.size());
+    if (path.isEmpty()) {
+        return;
+    }
+    const FileFailure failure = SavePictureFile(path, picture, *PictureFormatFor(path));
+    if (failure.failed()) {
+        tellFailure(title, path, ItalianFailureText(failure));
+        return;
+    }
+    savedIn(path);
+}
+
+void PictureActions::savedIn(const QString& path)
+{
+    lastFolder_ = QFileInfo(path).absolutePath();
+    ShowSaveNotice(&scene_, path);
+}
+
+void PictureActions::tellFailure(const QString& title, const QString& path, const QString& reason)
+{
+    dialogs_->tell(
+        &window_, title,
+        QStringLiteral("L'immagine non è stata salvata in «%1».\n%2").arg(QDir::toNativeSeparators(path), reason));
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "recipe/SceneRecipe.h"
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+class SurfaceView;
+struct FractalParameters;
+class UniformRandomSequence;
+class PictureDialogs;
+class PosterJob;
+class QAction;
+class QImage;
+class QPoint;
+
+// Keeping the pictures: saving and copying the scene and the preview, and posters of the scene at a larger scale.
+// The keys work in the window, the actions also from the context menus of the scene and the preview. The surfaces
+// are read, never written: a save or a copy takes the pixels as they stand, also in the middle of a drawing.
+class PictureActions : public QObject {
+    Q_OBJECT
+public:
+    // Keys and menus for the window; the pictures of scene and preview, the poster of the window's parameters as
+    // they stand when it is asked for, drawn from sceneStart, where the window's current scene began.
+    PictureActions(QWidget& window, SurfaceView& scene, SurfaceView& preview, const FractalParameters& parameters,
+                   const UniformRandomSequence& sceneStart);
+    ~PictureActions() override;
+
+    // Tests answer the questions themselves.
+    void setDialogs(std::unique_ptr<PictureDialogs> dialogs);
+
+    // At most one poster at a time; a second one is refused with a word.
+    bool posterRunning() const { return poster_ != nullptr; }
+    PosterJob* poster() const { return poster_.get(); }
+
+    // More actions for the scene's menu, after its own.
+    void addSceneActions(const QList<QAction*>& actions) { moreSceneActions_ += actions; }
+
+    QAction* const SaveScene; // "Salva immagine…", Ctrl+S
+    QAction* const SavePoster; // "Salva in grande…", Ctrl+Shift+S
+    QAction* const CopyScene; // "Copia immagine", Ctrl+C
+    QAction* const SavePreview;
+    QAction* const CopyPreview;
+
+    // How the pictures on the screen were made: c and quality, the scale they were drawn at, and where the random
+    // sequence stood when the scene began.
+    SceneRecipe shownRecipe() const;
+
+signals:
+    void posterEnded();
+
+private:
+    void picture1_ContextMenu(const QPoint& position);
+    void pic2_ContextMenu(const QPoint& position);
+    void saveScene_Triggered();
+    void savePoster_Triggered();
+    void copyScene_Triggered();
+    void savePreview_Triggered();
+    void copyPreview_Triggered();
+    void poster_Ended(bool written, const QString& reason);
+
+    // The chosen file, or empty when the user cancelled or the file cannot be written, which was then told.
+    QString chooseWritableFile(const QString& title, const QString& suggestedName, QSize size);
+    void savePicture(QImage picture, const QString& title, const QString& suggestedName);
+    void tellFailure(const QString& title, const QString& path, const QString& reason);
+    void savedIn(const QString& path); // a file was written: its folder is kept and the user told
+
+    QWidget& window_;
+    SurfaceView& scene_;
+    SurfaceView& preview_;
+    const FractalParameters& parameters_;
+    const UniformRandomSequence& sceneStart_;
+    std::unique_ptr<PictureDialogs> dialogs_;
+    std::unique_ptr<PosterJob> poster_;
+    // Where the last file that was written went, for the next dialog. Only a save that worked counts: the folder of
+    // one that failed may be no place for a file dialog at all (/proc).
+    QString lastFolder_;
+    QList<QAction*> moreSceneActions_;
+};

@@ -1,0 +1,138 @@
+#include "window/pictures/PosterJob.h"
+
+#include "fractal/ScenePictures.h"
+#include "surface/BasePictures.h"
+#include "files/PictureFile.h"
+#include "recipe/PictureRecipe.h"
+#include "fractal/ScenePictures.h"
+#include "window/ItalianFailureText.h"
+
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QThread>
+
+#include <new>
+
+namespace {
+constexpr int ProgressSteps = 1000;
+constexpr int ProgressInterval = 100; // milliseconds
+}
+
+PosterJob::PosterJob(const FractalParameters& parameters, int scale, UniformRandomSequence sceneStart,
+                     const QString& path, const QByteArray& format, QWidget* window)
+    : parameters_(parameters)
+    , scale_(scale)
+    , sceneStart_(sceneStart)
+    , path_(path)
+    , format_(format)
+    , dialog_(new QProgressDialog(window))
+{
+    dialog_->setObjectName(QStringLiteral("PosterProgress"));
+    dialog_->setWindowTitle(QStringLiteral("Salva in grande"));
+    dialog_->setLabelText(QStringLiteral("Preparazione dell'immagine in grande, %1 × %2 pixel…")
+                              .arg(SceneWidth * scale)
+                              .arg(SceneHeight * scale));
+    dialog_->setCancelButtonText(QStringLiteral("Annulla"));
+    dialog_->setRange(0, ProgressSteps);
+    // The window stays usable meanwhile; the dialog takes the keyboard when it opens, so that Esc cancels.
+    dialog_->setWindowModality(Qt::NonModal);
+    dialog_->setAutoReset(false);
+    dialog_->setAutoClose(false);
+    dialog_->setMinimumDuration(0);
+    connect(dialog_, &QProgressDialog::canceled, this, &PosterJob::cancel);
+    progressTimer_.setInterval(ProgressInterval);
+    connect(&progressTimer_, &QTimer::timeout, this, &PosterJob::showProgress);
+}
+
+PosterJob::~PosterJob()
+{
+    if (thread_) {
+        stop_ = true;
+        thread_->wait();
+    }
+    delete dialog_;
+}
+
+QProgressDialog* PosterJob::progressDialog() const
+{
+    return dialog_;
+}
+
+void PosterJob::start()
+{
+    thread_.reset(QThread::create([this] {
+        auto file = std::make_unique<PendingPictureFile>(path_, &stop_);
+        // A name that cannot be written is told before the drawing, not after it.
+        FileFailure failure = file->open();
+        if (!failure.failed()) {
+            try {
+                std::optional<QImage> picture
+                    = DrawScenePicture(parameters_, scale_, sceneStart_, &stop_,
+                                       [this](double done) { progress_ = int(done * ProgressSteps); });
+                if (!picture) {
+                    return;
+                }
+                writing_ = true;
+                SceneRecipe recipe = RecipeOf(parameters_, scale_);
+                recipe.Sequence = sceneStart_.drawn();
+                LabelPicture(*picture, recipe);
+                failure = file->write(*picture, format_);
+            } catch (const std::bad_alloc&) {
+                const QSize size(SceneWidth * scale_, SceneHeight * scale_);
+                reason_ = QStringLiteral("L'immagine di %1 × %2 pixel richiede %3 MB di memoria, più di quanta "
+                                         "ce ne sia.")
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg((PictureMemoryNeed(size) + (1 << 20) - 1) >> 20);
+                return;
+            }
+        }
+        // A write that the stop broke off is a cancel, not a failure.
+        if (!failure.failed()) {
+            file_ = std::move(file);
+        } else if (!stop_) {
+            reason_ = ItalianFailureText(failure);
+        }
+    }));
+    connect(thread_.get(), &QThread::finished, this, &PosterJob::drawingThread_Finished);
+    thread_->start();
+    progressTimer_.start();
+    dialog_->setValue(0);
+    dialog_->show();
+    dialog_->activateWindow();
+}
+
+void PosterJob::cancel()
+{
+    cancelled_ = true;
+    stop_ = true;
+    dialog_->hide();
+}
+
+void PosterJob::showProgress()
+{
+    if (writing_ && dialog_->maximum() != 0) {
+        dialog_->setLabelText(QStringLiteral("Scrittura di %1…").arg(QFileInfo(path_).fileName()));
+        // The encoder tells nothing of its progress.
+        dialog_->setRange(0, 0);
+    } else if (!writing_) {
+        dialog_->setValue(progress_);
+    }
+}
+
+void PosterJob::drawingThread_Finished()
+{
+    thread_->wait();
+    thread_.reset();
+    progressTimer_.stop();
+    dialog_->hide();
+    // Here on the event thread, where the cancel is handled: a cancel that came first leaves no file.
+    bool written = false;
+    if (file_ && !cancelled_) {
+        const FileFailure failure = file_->commit();
+        written = !failure.failed();
+        reason_ = ItalianFailureText(failure);
+    }
+    file_.reset();
+    emit ended(written, reason_);
+}

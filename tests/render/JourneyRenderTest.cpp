@@ -1,0 +1,369 @@
+#include "journey/Journey.h"
+#include "support/ProgramRun.h"
+#include "support/Arguments.h"
+#include "support/DecodedVideo.h"
+#include "support/Pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <initializer_list>
+
+namespace {
+const QString Program = QStringLiteral(ICEBERG_BINARY_DIR "/iceberg-render");
+
+// Three frames of a short trip between two presets, at low quality to keep the drawing short.
+const QStringList Trip = ArgumentsOf(
+    {"--through", "-0.641,0.347", "--through", "-0.2,0.7", "--seconds", "0.6", "--fps", "5", "--quality", "low"});
+constexpr int TripFrames = 3;
+
+class JourneyRenderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo(Program).isExecutable()) << Program.toStdString();
+        ASSERT_TRUE(folder.isValid());
+    }
+
+    ProgramRun run(const QStringList& arguments, const QString& program = Program)
+    {
+        return RunProgram(program, arguments, folder.path(), 120000);
+    }
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    QStringList filesIn(const QString& name = QString()) const
+    {
+        return QDir(path(name)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+
+    static QByteArray contents(const QString& file)
+    {
+        QFile opened(file);
+        return opened.open(QIODevice::ReadOnly) ? opened.readAll() : QByteArray();
+    }
+
+    // The c of every frame, as --list-frames gives it.
+    std::vector<QStringList> listedFrames(const QStringList& journey)
+    {
+        const ProgramRun listed = run(journey + ArgumentsOf({"--list-frames"}));
+        EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+        std::vector<QStringList> lines;
+        for (const QString& line : listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            lines.push_back(line.split(QLatin1Char(' ')));
+        }
+        return lines;
+    }
+
+    // Each frame drawn as a still by the program, from the c the frame list gives.
+    std::vector<QImage> stillsOf(const QStringList& journey)
+    {
+        std::vector<QImage> stills;
+        for (const QStringList& line : listedFrames(journey)) {
+            const QString scene = path(QStringLiteral("still.png"));
+            const ProgramRun still = run({QStringLiteral("--cx"), line.value(1), QStringLiteral("--cy"), line.value(2),
+                                          QStringLiteral("--quality"), QStringLiteral("low"), QStringLiteral("--scene"),
+                                          scene, QStringLiteral("--preview"), path(QStringLiteral("preview.png"))});
+            EXPECT_EQ(still.exitCode, 0) << still.err.toStdString();
+            stills.push_back(QImage(scene).convertToFormat(QImage::Format_RGB32));
+            QFile::remove(scene);
+            QFile::remove(path(QStringLiteral("preview.png")));
+        }
+        return stills;
+    }
+
+    // Status 2, one line of reason naming what is wrong and one of advice, nothing on standard output.
+    static void expectUsageFailure(const ProgramRun& result, const char* named)
+    {
+        EXPECT_EQ(result.exitCode, 2);
+        const QString firstLine = result.err.section(QLatin1Char('\n'), 0, 0);
+        EXPECT_TRUE(firstLine.startsWith(QLatin1String("iceberg-render: "))) << result.err.toStdString();
+        EXPECT_TRUE(firstLine.contains(QString::fromUtf8(named))) << result.err.toStdString();
+        EXPECT_EQ(result.err.section(QLatin1Char('\n'), 1), QStringLiteral("Try 'iceberg-render --help'.\n"));
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+    }
+
+    QTemporaryDir folder;
+};
+}
+
+TEST_F(JourneyRenderTest, FramesAndVideosHoldTheStillsOfTheFramesC)
+{
+    const std::vector<QImage> stills = stillsOf(Trip);
+    ASSERT_EQ(int(stills.size()), TripFrames);
+
+    const ProgramRun frames = run(Trip + ArgumentsOf({"--frames", "frames"}));
+    ASSERT_EQ(frames.exitCode, 0) << frames.err.toStdString();
+    ASSERT_EQ(filesIn(QStringLiteral("frames")),
+              QStringList({QStringLiteral("frame-00000.png"), QStringLiteral("frame-00001.png"),
+                           QStringLiteral("frame-00002.png")}));
+    for (int frame = 0; frame < TripFrames; ++frame) {
+        const QImage picture(path(QStringLiteral("frames/frame-0000%1.png").arg(frame)));
+        EXPECT_TRUE(PixelsUnlike(picture.convertToFormat(QImage::Format_RGB32), stills[std::size_t(frame)]).empty())
+            << "frame " << frame;
+    }
+
+    struct Case {
+        const char* file;
+        QSize size; // the codecs with 4:2:0 colour take even sizes only
+        double leastLumaSignalToNoise; // infinite: pixel for pixel
+        double leastColourSignalToNoise;
+        bool knowsItsLength;
+    };
+    constexpr double Exact = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"trip.apng", {613, 445}, Exact, Exact, false}, {"trip.png", {613, 445}, Exact, Exact, false},
+        {"trip.webp", {613, 445}, Exact, Exact, true},  {"trip.mp4", {614, 446}, 35.0, 28.0, true},
+        {"trip.webm", {614, 446}, 35.0, 28.0, true},    {"trip.gif", {613, 445}, 38.0, 38.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ProgramRun video = run(Trip + ArgumentsOf({"--video", c.file}));
+        ASSERT_EQ(video.exitCode, 0) << video.err.toStdString();
+        const DecodedVideo decoded = DecodeVideo(path(QString::fromUtf8(c.file)));
+        ASSERT_TRUE(decoded.error.isEmpty()) << decoded.error.toStdString();
+        ASSERT_EQ(int(decoded.frames.size()), TripFrames);
+        if (c.knowsItsLength) {
+            EXPECT_NEAR(decoded.seconds, 0.6, 0.02);
+        }
+        for (int frame = 0; frame < TripFrames; ++frame) {
+            const QImage& picture = decoded.frames[std::size_t(frame)];
+            EXPECT_EQ(picture.size(), c.size);
+            const QImage& still = stills[std::size_t(frame)];
+            if (c.leastLumaSignalToNoise == Exact) {
+                EXPECT_TRUE(PixelsUnlike(picture, still).empty()) << "frame " << frame;
+            } else {
+                // Half the colour resolution costs the sea's fine noise some of its colour, not its light.
+                EXPECT_GE(PeakSignalToNoise(picture, still, SignalChannels::Luma), c.leastLumaSignalToNoise)
+                    << "frame " << frame;
+                EXPECT_GE(PeakSignalToNoise(picture, still, SignalChannels::Rgb), c.leastColourSignalToNoise)
+                    << "frame " << frame;
+            }
+        }
+        QFile::remove(path(QString::fromUtf8(c.file)));
+    }
+}
+
+// Shortest round-trip numbers with a decimal point, whatever the user's locale, and nothing drawn.
+TEST_F(JourneyRenderTest, ListFramesGivesEveryFramesCExactly)
+{
+    Journey journey;
+    journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}, {0.25, -0.1}};
+    journey.seconds = 1.7;
+    journey.fps = 7;
+    journey.loop = true;
+    const std::vector<ParameterPoint> points = JourneyFramePoints(journey);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder.path());
+    process.start(Program,
+                  ArgumentsOf({"--through", "-0.641,0.347", "--through", "-0.2,0.7", "--through", "0.25,-0.1",
+                               "--seconds", "1.7", "--fps", "7", "--loop", "--list-frames", "--range", "3-11"}));
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 10); // frames 3 to 11 and the empty rest after the last line's end
+    EXPECT_TRUE(lines.constLast().isEmpty());
+    for (int frame = 3; frame <= 11; ++frame) {
+        const QStringList fields = lines[frame - 3].split(QLatin1Char(' '));
+        ASSERT_EQ(fields.size(), 3) << lines[frame - 3].toStdString();
+        EXPECT_EQ(fields[0].toInt(), frame);
+        EXPECT_EQ(fields[1].toDouble(), points[std::size_t(frame)].Cx) << fields[1].toStdString();
+        EXPECT_EQ(fields[2].toDouble(), points[std::size_t(frame)].Cy) << fields[2].toStdString();
+        // Shortest: one digit less would read back otherwise.
+        EXPECT_EQ(QString::number(points[std::size_t(frame)].Cx, 'g', QLocale::FloatingPointShortest), fields[1]);
+    }
+    EXPECT_TRUE(filesIn().isEmpty());
+}
+
+TEST_F(JourneyRenderTest, BadJourneysGiveOneClearErrorAndNoFile)
+{
+    QFile journey(path(QStringLiteral("typo.json")));
+    ASSERT_TRUE(journey.open(QIODevice::WriteOnly));
+    journey.write(R"({"keyframes": [{"cx": 0, "cy": 0}, {"cx": 0.25, "cy": 0}], "fsp": 30})");
+    journey.close();
+    QFile blocker(path(QStringLiteral("taken")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QStringList before = filesIn();
+
+    const QStringList two = ArgumentsOf({"--through", "-0.5,0.5", "--through", "0.1,-0.6", "--seconds", "0.4"});
+    struct Case {
+        QStringList arguments;
+        const char* named;
+    };
+    const Case cases[] = {
+        {ArgumentsOf({"--through", "-0.5,0.5", "--video", "a.mp4"}), "two or more keyframes"},
+        {ArgumentsOf({"--through", "nan,0.5", "--through", "0,0", "--video", "a.mp4"}), "--through 'nan,0.5'"},
+        {ArgumentsOf({"--through", "0.1,0.5", "--through", "0.1,0.5", "--loop", "--video", "a.mp4"}), "no length"},
+        {two + ArgumentsOf({"--fps", "0", "--video", "a.mp4"}), "--fps '0'"},
+        {two + ArgumentsOf({"--fps", "500", "--video", "a.mp4"}), "--fps '500'"},
+        {two + ArgumentsOf({"--scale", "17", "--video", "a.mp4"}), "--scale '17'"},
+        {two + ArgumentsOf({"--video", "a.avi"}), "--video 'a.avi': no video format"},
+        {two + ArgumentsOf({"--video", "missing/a.mp4"}), "--video 'missing/a.mp4'"},
+        {two + ArgumentsOf({"--video", "missing/a.webp"}), "--video 'missing/a.webp'"},
+        {two + ArgumentsOf({"--video", "missing/a.apng"}), "--video 'missing/a.apng'"},
+        {two + ArgumentsOf({"--frames", "taken"}), "--frames 'taken'"},
+        {two + ArgumentsOf({"--frames", "out", "--range", "1-70"}), "--range '1-70'"},
+        {two + ArgumentsOf({"--video", "a.mp4", "--frames", "out"}), "exclude each other"},
+        {two + ArgumentsOf({"--video", "a.mp4", "--scene", "s.png"}), "--scene"},
+        {two, "one output"},
+        {ArgumentsOf({"--journey", "typo.json", "--video", "a.mp4"}), "--journey 'typo.json': unknown key 'fsp'"},
+        {ArgumentsOf({"--journey", "none.json", "--video", "a.mp4"}), "--journey 'none.json': cannot read"},
+        {ArgumentsOf({"--from-frames", "nowhere", "--video", "a.mp4"}), "--from-frames 'nowhere'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        expectUsageFailure(run(c.arguments), c.named);
+        EXPECT_EQ(filesIn(), before);
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out"))));
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing"))));
+    }
+}
+
+namespace {
+// Whether the process has a handler for the signal, from the mask of caught signals in /proc/PID/status.
+bool catchesSignal(qint64 processId, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(processId));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1u;
+        }
+    }
+    return false;
+}
+}
+
+TEST_F(JourneyRenderTest, StoppedRunsLeaveNoVideoAndOnlyWholeFrames)
+{
+    const QStringList longTrip = ArgumentsOf(
+        {"--through", "-0.641,0.347", "--through", "-0.2,0.7", "--seconds", "100", "--fps", "30", "--quality", "low"});
+    struct Case {
+        const char* output;
+        const char* target;
+        int signal;
+        QString startedWhenThere; // the run is stopped once this is in the folder, or soon after start if empty
+    };
+    const Case cases[] = {
+        {"--video", "trip.mp4", SIGINT, QString()},
+        {"--video", "trip.gif", SIGTERM, QString()},
+        {"--frames", "frames", SIGINT, QStringLiteral("frames/frame-00002.png")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.start(Program, longTrip + ArgumentsOf({c.output, c.target}));
+        ASSERT_TRUE(process.waitForStarted());
+        // A video is stopped while its frames are drawn, a frames run once a few are written; either only once
+        // the program catches the signal, as the kernel tells.
+        for (int wait = 0; wait < 600 && !catchesSignal(process.processId(), c.signal); ++wait) {
+            QThread::msleep(10);
+        }
+        for (int wait = 0; wait < 600; ++wait) {
+            if (c.startedWhenThere.isEmpty() ? wait >= 20 : QFileInfo::exists(path(c.startedWhenThere))) {
+                break;
+            }
+            QThread::msleep(50);
+        }
+        ::kill(pid_t(process.processId()), c.signal);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 128 + c.signal);
+        if (QLatin1String(c.output) == QLatin1String("--video")) {
+            EXPECT_TRUE(filesIn().isEmpty()) << filesIn().join(QLatin1Char(' ')).toStdString();
+        } else {
+            const QStringList frames = filesIn(QString::fromUtf8(c.target));
+            EXPECT_GE(frames.size(), 3);
+            EXPECT_LT(frames.size(), 3000);
+            for (const QString& frame : frames) {
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^frame-\\d{5}\\.png$")).match(frame).hasMatch())
+                    << frame.toStdString();
+                EXPECT_EQ(QImage(path(QString::fromUtf8(c.target) + QLatin1Char('/') + frame)).size(), QSize(613, 445))
+                    << frame.toStdString();
+            }
+            QDir(path(QString::fromUtf8(c.target))).removeRecursively();
+        }
+    }
+}
+
+// A frame that is there is kept; the rest are drawn, the same as in one run.
+TEST_F(JourneyRenderTest, FramesRunResumesWhereItStopped)
+{
+    const QStringList five = Trip.mid(0, 5) + ArgumentsOf({"1", "--fps", "5", "--quality", "low"});
+    ASSERT_EQ(run(five + ArgumentsOf({"--frames", "whole"})).exitCode, 0);
+    ASSERT_EQ(filesIn(QStringLiteral("whole")).size(), 5);
+
+    ASSERT_EQ(run(five + ArgumentsOf({"--frames", "parts", "--range", "0-1"})).exitCode, 0);
+    EXPECT_EQ(filesIn(QStringLiteral("parts")).size(), 2);
+    const QImage marker(1, 1, QImage::Format_RGB32);
+    ASSERT_TRUE(marker.save(path(QStringLiteral("parts/frame-00003.png"))));
+    const ProgramRun resumed = run(five + ArgumentsOf({"--frames", "parts"}));
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    EXPECT_EQ(filesIn(QStringLiteral("parts")), filesIn(QStringLiteral("whole")));
+    for (const QString& frame : filesIn(QStringLiteral("whole"))) {
+        const QByteArray made = contents(path(QStringLiteral("parts/") + frame));
+        if (frame == QLatin1String("frame-00003.png")) {
+            EXPECT_EQ(QImage::fromData(made).size(), QSize(1, 1));
+        } else {
+            EXPECT_EQ(made, contents(path(QStringLiteral("whole/") + frame))) << frame.toStdString();
+        }
+    }
+}
+
+TEST_F(JourneyRenderTest, SplitOverGnuParallelEqualsOneRun)
+{
+    const QString parallel = QStandardPaths::findExecutable(QStringLiteral("parallel"));
+    if (parallel.isEmpty()) {
+        GTEST_SKIP() << "GNU Parallel is not installed";
+    }
+    const QStringList six = Trip.mid(0, 5) + ArgumentsOf({"1.2", "--fps", "5", "--quality", "low"});
+    ASSERT_EQ(run(six + ArgumentsOf({"--frames", "one"})).exitCode, 0);
+    const ProgramRun split = run(
+        QStringList{QStringLiteral("--will-cite"), QStringLiteral("--halt"), QStringLiteral("now,fail=1"), Program}
+            + six + ArgumentsOf({"--frames", "split", "--range", "{}", ":::", "0-1", "2-3", "4-5"}),
+        parallel);
+    ASSERT_EQ(split.exitCode, 0) << split.err.toStdString();
+    EXPECT_EQ(filesIn(QStringLiteral("one")).size(), 6);
+    EXPECT_EQ(filesIn(QStringLiteral("split")), filesIn(QStringLiteral("one")));
+    for (const QString& frame : filesIn(QStringLiteral("one"))) {
+        EXPECT_EQ(contents(path(QStringLiteral("split/") + frame)), contents(path(QStringLiteral("one/") + frame)))
+            << frame.toStdString();
+    }
+}
+
+TEST_F(JourneyRenderTest, FromFramesJoinsTheFramesIntoAVideo)
+{
+    ASSERT_EQ(run(Trip + ArgumentsOf({"--frames", "frames"})).exitCode, 0);
+    const ProgramRun joined = run(ArgumentsOf({"--from-frames", "frames", "--fps", "5", "--video", "trip.apng"}));
+    ASSERT_EQ(joined.exitCode, 0) << joined.err.toStdString();
+    const DecodedVideo decoded = DecodeVideo(path(QStringLiteral("trip.apng")));
+    ASSERT_EQ(int(decoded.frames.size()), TripFrames);
+    for (int frame = 0; frame < TripFrames; ++frame) {
+        const QImage still
+            = QImage(path(QStringLiteral("frames/frame-0000%1.png").arg(frame))).convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(PixelsUnlike(decoded.frames[std::size_t(frame)], still).empty()) << "frame " << frame;
+    }
+
+    // A frame missing in the middle would shorten the video without a word.
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("frames/frame-00001.png"))));
+    expectUsageFailure(run(ArgumentsOf({"--from-frames", "frames", "--video", "gap.mp4"})), "frame-00001.png");
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("gap.mp4"))));
+}

@@ -1,0 +1,296 @@
+#include "journey/JourneyFile.h"
+#include "recipe/PictureRecipe.h"
+#include "journey/JourneyExport.h"
+#include "window/journey/JourneyDialog.h"
+#include "window/Frmice.h"
+#include "window/pictures/PictureActions.h"
+#include "window/RestoreScene.h"
+#include "window/SurfaceView.h"
+#include "window/WindowCommandLine.h"
+#include "surface/BasePictures.h"
+#include "files/PictureFile.h"
+#include "surface/UniformRandom.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "support/PictureComparison.h"
+#include "support/Arguments.h"
+#include "support/DefaultLocale.h"
+#include "support/LibraryPictures.h"
+#include "support/SceneSupport.h"
+#include "window_support/WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+namespace {
+class ScriptedRestoreDialogs : public RestoreDialogs {
+public:
+    ScriptedRestoreDialogs(std::deque<QString>& files, QStringList& messages)
+        : files_(files)
+        , messages_(messages)
+    {
+    }
+    QString chooseFile(QWidget*) override
+    {
+        if (files_.empty()) {
+            return QString();
+        }
+        QString file = files_.front();
+        files_.pop_front();
+        return file;
+    }
+    void tell(QWidget*, const QString&, const QString& message) override { messages_.append(message); }
+
+private:
+    std::deque<QString>& files_;
+    QStringList& messages_;
+};
+
+enum class Source { Open, Drop, Paste, CommandLine };
+
+class FrmiceRestoreTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        frmice.restoring().setDialogs(std::make_unique<ScriptedRestoreDialogs>(files, messages));
+        frmice.show();
+        frmice.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frmice));
+    }
+
+    QString savedPicture(const char* name, const SceneRecipe& recipe)
+    {
+        QImage picture(20, 20, QImage::Format_RGB32);
+        picture.fill(Qt::darkBlue);
+        LabelPicture(picture, recipe);
+        const QString path = folder.filePath(QLatin1String(name));
+        EXPECT_EQ(FailureText(SavePictureFile(path, picture, *PictureFormatFor(path))).toStdString(), "");
+        return path;
+    }
+
+    void drop(const QString& path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        const QPoint centre = frmice.rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frmice, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent event(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frmice, &event);
+        EXPECT_TRUE(event.isAccepted());
+    }
+
+    // Restores through one of the ways a user has; true when a scene was drawn. One that is not expected to draw
+    // is given the events that follow it, where a drop restores, and no more.
+    bool restore(Source source, const QString& pathOrText, bool expectScene = true)
+    {
+        QSignalSpy drawn(&frmice, &Frmice::sceneDrawn);
+        switch (source) {
+        case Source::Open:
+            files.push_back(pathOrText);
+            QTest::keyClick(&frmice, Qt::Key_O, Qt::ControlModifier);
+            break;
+        case Source::Drop:
+            drop(pathOrText);
+            break;
+        case Source::Paste:
+            QGuiApplication::clipboard()->setText(pathOrText);
+            QTest::keyClick(&frmice, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+            break;
+        case Source::CommandLine:
+            frmice.restoring().restoreFromFile(
+                WindowPictureArgument({QStringLiteral("--"), pathOrText, QStringLiteral("other")}));
+            break;
+        }
+        if (!expectScene) {
+            QCoreApplication::processEvents();
+            return !drawn.isEmpty();
+        }
+        return !drawn.isEmpty() || drawn.wait(30000);
+    }
+
+    const DefaultLocale locale{QLocale::c()};
+    QTemporaryDir folder;
+    std::deque<QString> files;
+    QStringList messages;
+    Frmice frmice;
+};
+}
+
+// Every way in sets c and the quality as a preset does: the fields, the box, the preview and the scene.
+TEST_F(FrmiceRestoreTest, EachSourceRestoresItsScene)
+{
+    struct Case {
+        Source source;
+        const char* file; // nullptr: the recipe as text
+        SceneRecipe recipe;
+        const char* cx;
+        const char* cy;
+    };
+    const Case cases[] = {
+        {Source::Open, "open.png", {-0.2, 0.7, false, 4, 9, QString()}, "-0.20000", "0.70000"},
+        {Source::Drop, "drop.webp", {-0.8271, 0.103, true, 1, std::nullopt, QString()}, "-0.82710", "0.10300"},
+        {Source::Paste, nullptr, {-0.0151, -0.75598, false, 1, std::nullopt, QString()}, "-0.01510", "-0.75598"},
+        {Source::CommandLine, "argument.jpg", {-0.72483, -0.17617, true, 2, 1, QString()}, "-0.72483", "-0.17617"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cx);
+        const QString source = c.file ? savedPicture(c.file, c.recipe) : WriteSceneRecipe(c.recipe);
+        RestartUniformRandom();
+        ASSERT_TRUE(restore(c.source, source));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(frmice.Text1->text().toStdString(), c.cx);
+        EXPECT_EQ(frmice.Text2->text().toStdString(), c.cy);
+        EXPECT_EQ(frmice.Check1->isChecked(), c.recipe.HighQuality);
+        const FractalParameters expected = ParametersOf(c.recipe);
+        EXPECT_EQ(frmice.parameters().Cx, expected.Cx);
+        EXPECT_EQ(frmice.parameters().Cy, expected.Cy);
+        EXPECT_EQ(frmice.parameters().GridStep, expected.GridStep);
+        DrawingSurface map = MakeMapSurface();
+        ResetSurface(map);
+        SetPoint(map, float((expected.Cx + 2.0) * map.width() / 2.5), float((1.25 - expected.Cy) * map.height() / 2.5));
+        EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), map.snapshot()));
+        const RenderedPictures library = LibraryPictures(expected);
+        EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), library.preview));
+        EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), library.scene));
+    }
+}
+
+// A video carrying its journey opens the journey dialog with it, and leaves the scene as it is.
+TEST_F(FrmiceRestoreTest, AJourneyVideoOpensTheJourneyDialog)
+{
+    Journey journey;
+    journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
+    journey.seconds = 0.4;
+    journey.fps = 5;
+    journey.lowQuality = true;
+    const struct {
+        Source source;
+        const char* file;
+        double cx; // of the keyframe that makes each journey its own
+    } cases[] = {
+        {Source::Open, "trip.mp4", -0.8271},
+        {Source::Drop, "trip.apng", 0.285},
+        {Source::CommandLine, "trip.webp", -0.0151},
+    };
+    const FractalParameters before = frmice.parameters();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Journey carried = journey;
+        carried.keyframes.push_back({c.cx, 0.1});
+        const QString path = folder.filePath(QLatin1String(c.file));
+        ASSERT_EQ(ExportJourneyVideo(carried, path, *VideoFormatFor(path), nullptr).toStdString(), "");
+        EXPECT_FALSE(restore(c.source, path, false));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+        auto* dialog = frmice.findChild<JourneyDialog*>(QStringLiteral("JourneyDialog"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(JourneyJson(dialog->journey()).toStdString(), JourneyJson(carried).toStdString());
+        EXPECT_EQ(frmice.parameters().Cx, before.Cx);
+        EXPECT_EQ(frmice.parameters().Cy, before.Cy);
+    }
+}
+
+// A source without a scene costs one message naming it, and nothing changes.
+TEST_F(FrmiceRestoreTest, ASourceWithoutParametersChangesNothing)
+{
+    QImage plain(8, 8, QImage::Format_RGB32);
+    plain.fill(Qt::red);
+    const QString withoutText = folder.filePath(QStringLiteral("plain.png"));
+    ASSERT_TRUE(plain.save(withoutText));
+    const QString notAPicture = folder.filePath(QStringLiteral("notes.png"));
+    QFile notes(notAPicture);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("iceberg:cx=-0.2;cy=0.7\n");
+    notes.close();
+    const QString otherKeys = savedPicture("other.png", {});
+    {
+        // A picture whose description is someone else's.
+        QImage foreign(8, 8, QImage::Format_RGB32);
+        foreign.fill(Qt::green);
+        foreign.setText(QStringLiteral("Description"), QStringLiteral("holiday at the sea"));
+        ASSERT_EQ(FailureText(SavePictureFile(otherKeys, foreign, "png")).toStdString(), "");
+    }
+    struct Case {
+        Source source;
+        QString pathOrText;
+        const char* named; // in the message
+    };
+    const Case cases[] = {
+        {Source::Open, withoutText, "plain.png"},
+        {Source::Drop, notAPicture, "notes.png"},
+        {Source::CommandLine, folder.filePath(QStringLiteral("missing.webp")), "missing.webp"},
+        {Source::Open, otherKeys, "other.png"},
+        {Source::Paste, QStringLiteral("iceberg:cx=-0.2"), "appunti"},
+    };
+    const QString before1 = frmice.Text1->text();
+    const QImage sceneBefore = frmice.Picture1->surface().snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        messages.clear();
+        EXPECT_FALSE(restore(c.source, c.pathOrText, false));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.constFirst().contains(QLatin1String(c.named))) << messages.constFirst().toStdString();
+        EXPECT_EQ(frmice.Text1->text(), before1);
+        EXPECT_EQ(frmice.parameters().Cx, 0.0);
+        EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), sceneBefore));
+    }
+}
+
+TEST_F(FrmiceRestoreTest, CopiesGiveTheParameterText)
+{
+    QSignalSpy drawn(&frmice, &Frmice::sceneDrawn);
+    // The text tells where the random sequence stood when the scene began, as a poster's does.
+    const std::uint64_t sceneStart = ProcessUniformRandom().drawn();
+    frmice.restoreScene({-0.2, 0.7, LowQualityStep});
+    const SceneRecipe expected{-0.2, 0.7, false, 1, sceneStart, QString()};
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    QTest::keyClick(&frmice, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    std::optional<SceneRecipe> copied = ReadSceneRecipe(clipboard->text());
+    ASSERT_TRUE(copied) << clipboard->text().toStdString();
+    copied->Version.clear();
+    EXPECT_EQ(*copied, expected);
+
+    QTest::keyClick(&frmice, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(SamePicture(clipboard->image().convertToFormat(QImage::Format_RGB32),
+                            frmice.Picture1->surface().snapshot().convertToFormat(QImage::Format_RGB32)));
+    copied = ReadSceneRecipe(clipboard->text());
+    ASSERT_TRUE(copied) << clipboard->text().toStdString();
+    copied->Version.clear();
+    EXPECT_EQ(*copied, expected);
+}
+
+TEST(WindowPictureArgumentTest, TheFirstArgumentThatIsNoOption)
+{
+    struct Case {
+        std::initializer_list<const char*> arguments;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"saved.png"}, "saved.png"},
+        {{"--unknown", "a.png", "b.png"}, "a.png"},
+        {{"--", "-dash.png"}, "-dash.png"},
+        {{"-x", "--"}, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WindowPictureArgument(ArgumentsOf(c.arguments)).toStdString(), c.picture);
+    }
+}

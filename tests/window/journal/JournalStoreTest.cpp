@@ -1,0 +1,423 @@
+#include "window/journal/Journal.h"
+#include "window/journal/JournalStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <csignal>
+#include <cstdint>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+const char* const ChildPathVariable = "ICEBERG_JOURNAL_CHILD";
+constexpr int ChildScenes = 150;
+
+QString recipeNumber(int process, int number)
+{
+    return QStringLiteral("iceberg:cx=%1;cy=%2;quality=high;scale=1").arg(process).arg(number);
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The same test program again, running one child case in the environment given.
+QProcess* startChild(const char* test, const QProcessEnvironment& environment, const QStringList& prefix = {})
+{
+    auto* child = new QProcess;
+    child->setProcessEnvironment(environment);
+    QStringList arguments = prefix;
+    const QString program = QCoreApplication::applicationFilePath();
+    arguments << program << QStringLiteral("--gtest_also_run_disabled_tests")
+              << QStringLiteral("--gtest_filter=JournalStoreTest.%1").arg(QLatin1String(test));
+    child->start(arguments.takeFirst(), arguments);
+    return child;
+}
+}
+
+TEST(JournalStoreTest, KeepsTheNewestScenesAndEveryFavourite)
+{
+    QTemporaryDir folder;
+    JournalStore store;
+    ASSERT_EQ(store.open(folder.filePath(QStringLiteral("journal.sqlite"))).problem.toStdString(), "");
+    QString problem;
+    const int recorded = JournalStore::KeptScenes + 5;
+    for (int number = 1; number <= recorded; ++number) {
+        ASSERT_TRUE(store.record(recipeNumber(0, number), number, QByteArray("png"), problem)) << problem.toStdString();
+        if (number == 1 || number == 3) {
+            ASSERT_EQ(store.setFavourite(number, true).toStdString(), "");
+        }
+    }
+    const std::vector<JournalEntry> kept = store.entries(false, problem);
+    ASSERT_EQ(kept.size(), std::size_t(JournalStore::KeptScenes + 2));
+    EXPECT_EQ(kept.front().recipe, recipeNumber(0, recorded)); // newest first
+    EXPECT_EQ(kept[JournalStore::KeptScenes - 1].id, 6);
+    EXPECT_EQ(kept[JournalStore::KeptScenes].id, 3);
+    EXPECT_EQ(kept.back().id, 1);
+    const std::vector<JournalEntry> favourites = store.entries(true, problem);
+    ASSERT_EQ(favourites.size(), 2u);
+    EXPECT_TRUE(favourites[0].favourite && favourites[1].favourite);
+
+    ASSERT_EQ(store.remove(3).toStdString(), "");
+    EXPECT_EQ(store.neighbour(6, true, problem)->id, 1);
+    EXPECT_EQ(store.neighbour(1, false, problem)->id, 6);
+    EXPECT_FALSE(store.neighbour(recorded, false, problem));
+}
+
+// A text that looks like SQL is stored as it is, never run.
+TEST(JournalStoreTest, TextsAreValuesNotSql)
+{
+    QTemporaryDir folder;
+    JournalStore store;
+    ASSERT_EQ(store.open(folder.filePath(QStringLiteral("journal.sqlite"))).problem.toStdString(), "");
+    QString problem;
+    const QString hostile = QStringLiteral("iceberg:cx=0;cy=0'); DROP TABLE scenes; --");
+    ASSERT_TRUE(store.record(hostile, 1, QByteArray("\0\1'", 3), problem));
+    const std::vector<JournalEntry> entries = store.entries(false, problem);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].recipe, hostile);
+    EXPECT_EQ(entries[0].thumbnail, QByteArray("\0\1'", 3));
+}
+
+// A file that is no journal, or one whose pages are broken, is moved aside unchanged and named.
+TEST(JournalStoreTest, ADamagedFileIsMovedAsideAndKept)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    QByteArray brokenJournal;
+    {
+        JournalStore store;
+        ASSERT_EQ(store.open(path).problem.toStdString(), "");
+        QString problem;
+        for (int number = 0; number < 200; ++number) {
+            store.record(recipeNumber(0, number), number, QByteArray(3000, 'x'), problem);
+        }
+    }
+    brokenJournal = contents(path);
+    ASSERT_GT(brokenJournal.size(), 8192);
+    for (qsizetype at = 4096; at < brokenJournal.size(); at += 4096) {
+        brokenJournal.replace(at, 64, QByteArray(64, '\xa5'));
+    }
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"text", QByteArray("these are not the pages of a database\n").repeated(200)},
+        {"broken pages", brokenJournal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+
+        Journal journal(path);
+        EXPECT_FALSE(journal.available());
+        const QStringList moved
+            = QDir(folder.path()).entryList({QStringLiteral("journal.sqlite.damaged-*")}, QDir::Files);
+        ASSERT_EQ(moved.size(), 1);
+        EXPECT_TRUE(journal.problem().contains(moved.constFirst())) << journal.problem().toStdString();
+        EXPECT_EQ(contents(folder.filePath(moved.constFirst())), c.bytes);
+        EXPECT_FALSE(QFile::exists(path));
+        QFile::remove(folder.filePath(moved.constFirst()));
+    }
+    // The next start has a journal again.
+    EXPECT_TRUE(Journal(path).available());
+}
+
+// The thread records what it is given; the thumbnail is a quarter of the scene.
+TEST(JournalStoreTest, RecordsOffTheEventThread)
+{
+    QTemporaryDir folder;
+    Journal journal(folder.filePath(QStringLiteral("sub/journal.sqlite")));
+    ASSERT_TRUE(journal.available()) << journal.problem().toStdString();
+    QImage scene(613, 445, QImage::Format_RGB32);
+    scene.fill(Qt::darkBlue);
+    journal.record(recipeNumber(0, 1), scene);
+    journal.record(recipeNumber(0, 2), scene);
+    journal.waitForRecords();
+    const std::vector<JournalEntry> entries = journal.entries(false);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].recipe, recipeNumber(0, 2));
+    QImage thumbnail;
+    ASSERT_TRUE(thumbnail.loadFromData(entries[0].thumbnail, "PNG"));
+    EXPECT_EQ(thumbnail.size(), QSize(153, 111));
+    EXPECT_GT(entries[0].drawnAt, 0);
+}
+
+// Started by TwoProcessesShareTheJournal, never by CTest.
+TEST(JournalStoreTest, DISABLED_ChildRecords)
+{
+    const QString path = qEnvironmentVariable(ChildPathVariable);
+    if (path.isEmpty()) {
+        GTEST_SKIP() << "started by another test";
+    }
+    JournalStore store;
+    ASSERT_EQ(store.open(path).problem.toStdString(), "");
+    QString problem;
+    for (int number = 0; number < ChildScenes; ++number) {
+        ASSERT_TRUE(store.record(recipeNumber(int(getpid()), number), number, QByteArray(), problem))
+            << problem.toStdString();
+    }
+}
+
+TEST(JournalStoreTest, TwoProcessesShareTheJournal)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(ChildPathVariable), path);
+    std::unique_ptr<QProcess> children[]
+        = {std::unique_ptr<QProcess>(startChild("DISABLED_ChildRecords", environment)),
+           std::unique_ptr<QProcess>(startChild("DISABLED_ChildRecords", environment))};
+    for (auto& child : children) {
+        ASSERT_TRUE(child->waitForFinished(120000));
+        EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardOutput().toStdString();
+    }
+    JournalStore store;
+    ASSERT_EQ(store.open(path).problem.toStdString(), "");
+    QString problem;
+    const std::vector<JournalEntry> entries = store.entries(false, problem);
+    EXPECT_EQ(entries.size(), std::size_t(2 * ChildScenes));
+    QSet<QString> recipes;
+    for (const JournalEntry& entry : entries) {
+        recipes.insert(entry.recipe);
+    }
+    EXPECT_EQ(recipes.size(), 2 * ChildScenes);
+}
+
+// Started by AReadOnlyJournalIsToldOnce as a user who may not write the file, never by CTest.
+TEST(JournalStoreTest, DISABLED_ChildOpensReadOnly)
+{
+    const QString path = qEnvironmentVariable(ChildPathVariable);
+    if (path.isEmpty()) {
+        GTEST_SKIP() << "started by another test";
+    }
+    ASSERT_FALSE(QFileInfo(path).isWritable()) << "the child can write the journal";
+    Journal journal(path);
+    EXPECT_FALSE(journal.available());
+    EXPECT_TRUE(journal.problem().contains(QLatin1String("Il programma continua senza diario")))
+        << journal.problem().toStdString();
+    EXPECT_TRUE(journal.problem().contains(QDir::toNativeSeparators(path))) << journal.problem().toStdString();
+}
+
+TEST(JournalStoreTest, AReadOnlyJournalIsToldOnce)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    {
+        JournalStore store;
+        ASSERT_EQ(store.open(path).problem.toStdString(), "");
+        QString problem;
+        ASSERT_TRUE(store.record(recipeNumber(0, 1), 1, QByteArray(), problem));
+    }
+    const QByteArray before = contents(path);
+    // Readable, not writable, by anyone but root; and root writes anyway, so the child is someone else.
+    QFile::setPermissions(folder.path(),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                              | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QStringList prefix;
+    if (geteuid() == 0) {
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
+            GTEST_SKIP() << "running as root without setpriv: the journal cannot be made read-only";
+        }
+        prefix = {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                  QStringLiteral("--clear-groups")};
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(ChildPathVariable), path);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+    std::unique_ptr<QProcess> child(startChild("DISABLED_ChildOpensReadOnly", environment, prefix));
+    ASSERT_TRUE(child->waitForFinished(60000));
+    const QByteArray output = child->readAllStandardOutput() + child->readAllStandardError();
+    if (output.contains("Permission denied") && output.contains("execv")) {
+        GTEST_SKIP() << "the test program cannot be run as nobody: " << output.toStdString();
+    }
+    EXPECT_EQ(child->exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(contents(path), before);
+}
+
+// Started by AKillLosesAtMostTheSceneBeingRecorded, which kills it in the middle, never by CTest.
+TEST(JournalStoreTest, DISABLED_ChildRecordsUntilKilled)
+{
+    const QString path = qEnvironmentVariable(ChildPathVariable);
+    if (path.isEmpty()) {
+        GTEST_SKIP() << "started by another test";
+    }
+    JournalStore store;
+    ASSERT_EQ(store.open(path).problem.toStdString(), "");
+    QString problem;
+    for (int number = 0;; ++number) {
+        ASSERT_TRUE(store.record(recipeNumber(1, number), number, QByteArray(2000, 'p'), problem))
+            << problem.toStdString();
+        if (number == 0) {
+            std::fputs("first scene recorded\n", stdout);
+            std::fflush(stdout);
+        }
+    }
+}
+
+TEST(JournalStoreTest, AKillLosesAtMostTheSceneBeingRecorded)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(ChildPathVariable), path);
+    for (const int milliseconds : {150, 400}) {
+        std::unique_ptr<QProcess> child(startChild("DISABLED_ChildRecordsUntilKilled", environment));
+        ASSERT_TRUE(child->waitForStarted());
+        // A loaded machine (or the sanitizers) may take longer than the wait to start the child: the wait runs
+        // from its first scene.
+        QByteArray output;
+        while (!output.contains("first scene recorded")) {
+            ASSERT_TRUE(child->waitForReadyRead(60000)) << output.toStdString();
+            output += child->readAllStandardOutput();
+        }
+        QThread::msleep(milliseconds);
+        child->kill();
+        ASSERT_TRUE(child->waitForFinished());
+    }
+    JournalStore store;
+    const JournalStore::Opening opening = store.open(path);
+    ASSERT_EQ(opening.problem.toStdString(), "");
+    QString problem;
+    const std::vector<JournalEntry> entries = store.entries(false, problem);
+    ASSERT_FALSE(entries.empty());
+    // Every scene there is whole, and the numbers of each run follow each other without a gap.
+    std::vector<int> numbers;
+    for (const JournalEntry& entry : entries) {
+        EXPECT_EQ(entry.thumbnail, QByteArray(2000, 'p'));
+        numbers.push_back(int(entry.drawnAt));
+    }
+    std::reverse(numbers.begin(), numbers.end());
+    int expected = 0;
+    for (const int number : numbers) {
+        expected = number == 0 ? 0 : expected;
+        EXPECT_EQ(number, expected);
+        ++expected;
+    }
+}
+
+// Another program that holds the journal's write lock for longer than the busy timeout: the opening waits that
+// long and gives up with one reason; so does a scene recorded while the lock is held, told once.
+TEST(JournalStoreTest, ALockHeldTooLongIsToldOnce)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the busy timeouts are waited for in the plain build";
+#endif
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    Journal journal(path);
+    ASSERT_TRUE(journal.available());
+    // Its own thread has opened the file before the lock is taken.
+    journal.waitForRecords();
+    QSignalSpy failed(&journal, &Journal::failed);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(path);
+        ASSERT_TRUE(other.open());
+        QSqlQuery lock(other);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(lock.exec(QStringLiteral("INSERT INTO scenes (recipe, drawn_at) VALUES ('other', 0)")));
+
+        const Journal locked(folder.filePath(QStringLiteral("journal.sqlite")));
+        EXPECT_FALSE(locked.available());
+        EXPECT_TRUE(locked.problem().contains(QLatin1String("locked"))) << locked.problem().toStdString();
+
+        QImage scene(613, 445, QImage::Format_RGB32);
+        scene.fill(Qt::black);
+        journal.record(recipeNumber(0, 1), scene);
+        journal.record(recipeNumber(0, 2), scene);
+        journal.waitForRecords();
+        lock.exec(QStringLiteral("ROLLBACK"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed[0][0].toString().contains(QLatin1String("Il programma continua senza diario")));
+    EXPECT_FALSE(journal.available());
+    journal.record(recipeNumber(0, 3), QImage(8, 8, QImage::Format_RGB32));
+    journal.waitForRecords();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(failed.size(), 1);
+}
+
+// Started by AFullDiskIsToldOnce with a limit on the size of its files, never by CTest.
+TEST(JournalStoreTest, DISABLED_ChildFillsTheDisk)
+{
+    const QString path = qEnvironmentVariable(ChildPathVariable);
+    if (path.isEmpty()) {
+        GTEST_SKIP() << "started by another test";
+    }
+    Journal journal(path);
+    ASSERT_TRUE(journal.available()) << journal.problem().toStdString();
+    journal.waitForRecords();
+    // Writes past the limit fail as on a full disk instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{256 * 1024, 256 * 1024};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    QSignalSpy failed(&journal, &Journal::failed);
+    QImage noise(613, 445, QImage::Format_RGB32);
+    std::uint32_t state = 1;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.setPixel(x, y, state >> 8);
+        }
+    }
+    for (int number = 0; number < 40; ++number) {
+        journal.record(recipeNumber(2, number), noise);
+    }
+    journal.waitForRecords();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed[0][0].toString().contains(QStringLiteral("non si può scrivere")))
+        << failed[0][0].toString().toStdString();
+    EXPECT_FALSE(journal.available());
+}
+
+TEST(JournalStoreTest, AFullDiskIsToldOnceAndKeepsWhatWasWritten)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(ChildPathVariable), path);
+    std::unique_ptr<QProcess> child(startChild("DISABLED_ChildFillsTheDisk", environment));
+    ASSERT_TRUE(child->waitForFinished(60000));
+    const QByteArray output = child->readAllStandardOutput();
+    EXPECT_EQ(child->exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    JournalStore store;
+    ASSERT_EQ(store.open(path).problem.toStdString(), "");
+    QString problem;
+    const std::vector<JournalEntry> entries = store.entries(false, problem);
+    EXPECT_FALSE(entries.empty());
+    EXPECT_LT(entries.size(), 40u);
+}

@@ -1,0 +1,49 @@
+#include "fractal/FractalParameters.h"
+#include "fractal/ScenePictures.h"
+#include "files/PictureFile.h"
+#include "window/pictures/PosterEstimate.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+// What the size chooser says a poster will cost: its texts, and a file size that comes near the real one.
+TEST(PosterEstimateTest, TimesAndSizesReadAsItalianRoundFigures)
+{
+    struct TimeCase {
+        double seconds;
+        const char* text;
+    };
+    const TimeCase times[] = {{0.3, "meno di 1 s"},   {12.4, "circa 12 s"},     {89.0, "circa 89 s"},
+                              {200.0, "circa 3 min"}, {5300.0, "circa 88 min"}, {6000.0, "circa 1 h 40 min"}};
+    for (const TimeCase& c : times) {
+        EXPECT_EQ(EstimatedTime(c.seconds).toStdString(), c.text) << c.seconds;
+    }
+    struct SizeCase {
+        double bytes;
+        const char* text;
+    };
+    const SizeCase sizes[] = {{300.0, "circa 1 kB"},
+                              {850e3, "circa 850 kB"},
+                              {2.34e6, "circa 2,3 MB"},
+                              {12.4e6, "circa 12 MB"},
+                              {1.26e9, "circa 1,3 GB"}};
+    for (const SizeCase& c : sizes) {
+        EXPECT_EQ(EstimatedSize(c.bytes).toStdString(), c.text) << c.bytes;
+    }
+}
+
+TEST(PosterEstimateTest, TheFileOfATwiceLargerPosterComesNearItsEstimate)
+{
+    const FractalParameters parameters{Presets[0].Cx, Presets[0].Cy, HighQualityStep};
+    const PosterEstimate estimate = MeasurePosterEstimate(parameters);
+    EXPECT_GT(estimate.sceneSeconds, 0.0);
+    const std::optional<QImage> poster = DrawScenePicture(parameters, 2);
+    ASSERT_TRUE(poster.has_value());
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    ASSERT_EQ(FailureText(WritePicture(encoded, *poster, "png")).toStdString(), "");
+    const double ratio = estimate.bytes(2) / double(encoded.size());
+    EXPECT_GT(ratio, 0.5);
+    EXPECT_LT(ratio, 2.0);
+}
