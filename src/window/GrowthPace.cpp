@@ -1,5 +1,7 @@
 #include "window/GrowthPace.h"
 
+#include "window/WindowAction.h"
+
 #include <QAction>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -10,7 +12,7 @@
 
 GrowthPace::GrowthPace(QWidget& window)
     : QObject(&window)
-    , Action(new QAction(QStringLiteral("Guarda crescere"), &window))
+    , Action(MakeWindowAction(window, QStringLiteral("Guarda crescere")))
 {
     Action->setObjectName(QStringLiteral("GrowthPaceAction"));
     Action->setCheckable(true);

@@ -3,6 +3,7 @@
 #include "recipe/PictureRecipe.h"
 #include "journey/CarriedJourney.h"
 #include "window/journey/JourneyDialog.h"
+#include "window/WindowAction.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -21,15 +22,6 @@
 namespace {
 const QString OpenTitle = QStringLiteral("Apri");
 const QString PasteTitle = QStringLiteral("Incolla parametri");
-
-QAction* makeAction(const QString& text, const QKeySequence& keys, QWidget* window)
-{
-    auto* action = new QAction(text, window);
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    window->addAction(action);
-    return action;
-}
 
 // The one local file of a drop, or empty.
 QString droppedFile(const QMimeData* data)
@@ -67,11 +59,11 @@ void RestoreDialogs::tell(QWidget* window, const QString& title, const QString& 
 
 RestoreScene::RestoreScene(QWidget& window, std::function<SceneRecipe()> shownRecipe, Restore restore)
     : QObject(&window)
-    , OpenPicture(makeAction(QStringLiteral("Apri…"), QKeySequence(Qt::CTRL | Qt::Key_O), &window))
+    , OpenPicture(MakeWindowAction(window, QStringLiteral("Apri…"), QKeySequence(Qt::CTRL | Qt::Key_O)))
     , CopyParameters(
-          makeAction(QStringLiteral("Copia parametri"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &window))
+          MakeWindowAction(window, QStringLiteral("Copia parametri"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)))
     , PasteParameters(
-          makeAction(QStringLiteral("Incolla parametri"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &window))
+          MakeWindowAction(window, QStringLiteral("Incolla parametri"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)))
     , window_(window)
     , shownRecipe_(std::move(shownRecipe))
     , restore_(std::move(restore))

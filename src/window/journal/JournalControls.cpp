@@ -5,6 +5,7 @@
 #include "window/journal/Journal.h"
 #include "window/journal/JournalDialog.h"
 #include "window/SurfaceView.h"
+#include "window/WindowAction.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -13,15 +14,6 @@
 #include <limits>
 
 namespace {
-QAction* makeAction(const QString& text, const QKeySequence& keys, QWidget* window)
-{
-    auto* action = new QAction(text, window);
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    window->addAction(action);
-    return action;
-}
-
 bool sameScene(const FractalParameters& a, const FractalParameters& b)
 {
     return a.Cx == b.Cx && a.Cy == b.Cy && a.GridStep == b.GridStep;
@@ -30,9 +22,9 @@ bool sameScene(const FractalParameters& a, const FractalParameters& b)
 
 JournalControls::JournalControls(Frmice& window, Journal& journal)
     : QObject(&window)
-    , StepBack(makeAction(QStringLiteral("Scena precedente"), QKeySequence(Qt::ALT | Qt::Key_Left), &window))
-    , StepForward(makeAction(QStringLiteral("Scena successiva"), QKeySequence(Qt::ALT | Qt::Key_Right), &window))
-    , ShowJournal(makeAction(QStringLiteral("Diario"), QKeySequence(Qt::CTRL | Qt::Key_H), &window))
+    , StepBack(MakeWindowAction(window, QStringLiteral("Scena precedente"), QKeySequence(Qt::ALT | Qt::Key_Left)))
+    , StepForward(MakeWindowAction(window, QStringLiteral("Scena successiva"), QKeySequence(Qt::ALT | Qt::Key_Right)))
+    , ShowJournal(MakeWindowAction(window, QStringLiteral("Diario"), QKeySequence(Qt::CTRL | Qt::Key_H)))
     , window_(window)
     , journal_(journal)
     , tell_([&window](const QString& message) { QMessageBox::warning(&window, QStringLiteral("Diario"), message); })

@@ -5,6 +5,7 @@
 #include "video/VideoFile.h"
 #include "window/journey/JourneyExportJob.h"
 #include "window/journey/JourneyPlayer.h"
+#include "window/WindowAction.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -348,11 +349,8 @@ void JourneyDialog::export_Clicked()
 
 QAction* AddJourneyAction(QWidget& window, std::function<ParameterPoint()> currentC)
 {
-    auto* action = new QAction(QStringLiteral("Viaggio…"), &window);
+    QAction* action = MakeWindowAction(window, QStringLiteral("Viaggio…"), QKeySequence(Qt::CTRL | Qt::Key_J));
     action->setObjectName(QStringLiteral("JourneyAction"));
-    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
-    action->setShortcutContext(Qt::WindowShortcut);
-    window.addAction(action);
     QObject::connect(action, &QAction::triggered, &window, [&window, currentC = std::move(currentC)] {
         auto* dialog = window.findChild<JourneyDialog*>(QStringLiteral("JourneyDialog"), Qt::FindDirectChildrenOnly);
         if (dialog == nullptr) {

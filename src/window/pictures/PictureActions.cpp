@@ -11,6 +11,7 @@
 #include "window/pictures/PosterJob.h"
 #include "window/pictures/SaveNotice.h"
 #include "window/SurfaceView.h"
+#include "window/WindowAction.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -71,29 +72,17 @@ QString foreseenProblem(const QString& path, QSize size)
     }
     return QString();
 }
-
-QAction* makeAction(const QString& text, const QKeySequence& keys, QWidget* window)
-{
-    auto* action = new QAction(text, window);
-    if (!keys.isEmpty()) {
-        action->setShortcut(keys);
-        // Only while the window itself is active; a text field with the focus keeps Ctrl+C for its text.
-        action->setShortcutContext(Qt::WindowShortcut);
-        window->addAction(action);
-    }
-    return action;
-}
 }
 
 PictureActions::PictureActions(QWidget& window, SurfaceView& scene, SurfaceView& preview,
                                const FractalParameters& parameters, const UniformRandomSequence& sceneStart)
     : QObject(&window)
-    , SaveScene(makeAction(QStringLiteral("Salva immagine…"), QKeySequence(Qt::CTRL | Qt::Key_S), &window))
+    , SaveScene(MakeWindowAction(window, QStringLiteral("Salva immagine…"), QKeySequence(Qt::CTRL | Qt::Key_S)))
     , SavePoster(
-          makeAction(QStringLiteral("Salva in grande…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &window))
-    , CopyScene(makeAction(QStringLiteral("Copia immagine"), QKeySequence(Qt::CTRL | Qt::Key_C), &window))
-    , SavePreview(makeAction(QStringLiteral("Salva anteprima…"), QKeySequence(), &window))
-    , CopyPreview(makeAction(QStringLiteral("Copia anteprima"), QKeySequence(), &window))
+          MakeWindowAction(window, QStringLiteral("Salva in grande…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)))
+    , CopyScene(MakeWindowAction(window, QStringLiteral("Copia immagine"), QKeySequence(Qt::CTRL | Qt::Key_C)))
+    , SavePreview(MakeWindowAction(window, QStringLiteral("Salva anteprima…")))
+    , CopyPreview(MakeWindowAction(window, QStringLiteral("Copia anteprima")))
     , window_(window)
     , scene_(scene)
     , preview_(preview)
