@@ -14,6 +14,7 @@
 #include "window/MapMarkerStep.h"
 #include "window/pictures/PictureActions.h"
 #include "window/RestoreScene.h"
+#include "window/ShownScene.h"
 #include "fractal/ParameterText.h"
 #include "window/SiteLink.h"
 #include "window/SurfaceView.h"
@@ -92,10 +93,8 @@ Frmice::Frmice(QWidget* parent)
     setTooltips();
     Check1->setChecked(true);
     connectHandlers();
-    pictureActions_ = new PictureActions(*this, *Picture1, *Pic2, parameters_, sceneStart_);
-    restoring_ = new RestoreScene(
-        *this, [this] { return pictureActions_->shownRecipe(); },
-        [this](const SceneRecipe& recipe) { restoreScene(ParametersOf(recipe)); });
+    pictureActions_ = new PictureActions(shownScene(), *Picture1, *Pic2);
+    restoring_ = new RestoreScene(shownScene());
     growthPace_ = new GrowthPace(*this);
     pictureActions_->addSceneActions({AddJourneyAction(*this,
                                                        [this] {
@@ -106,6 +105,31 @@ Frmice::Frmice(QWidget* parent)
 }
 
 Frmice::~Frmice() = default;
+
+ShownScene::ShownScene(Frmice& window)
+    : ShownScene(window.shownScene())
+{
+}
+
+ShownScene Frmice::shownScene()
+{
+    ShownScene shown;
+    shown.window = this;
+    shown.parameters = [this] { return parameters_; };
+    shown.start = [this] { return sceneStart_; };
+    // c and quality, the scale the scene was drawn at, and where the random sequence stood when it began.
+    shown.recipe = [this] {
+        SceneRecipe recipe = RecipeOf(parameters_, Picture1->scale());
+        recipe.Sequence = sceneStart_.drawn();
+        return recipe;
+    };
+    shown.picture = [this] { return Picture1->surface().snapshot(); };
+    shown.restore = [this](const FractalParameters& parameters) { restoreScene(parameters); };
+    shown.whenDrawn = [this](QObject* receiver, std::function<void()> heard) {
+        connect(this, &Frmice::sceneDrawn, receiver, std::move(heard));
+    };
+    return shown;
+}
 
 void Frmice::layOutControls()
 {

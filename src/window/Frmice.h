@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+struct ShownScene;
 class GrowthPace;
 class LinkLabel;
 class PictureActions;
@@ -48,6 +49,9 @@ public:
     // Sets c and the quality and draws the preview and the scene, as a preset button does, and marks c on the
     // map as a press there would.
     void restoreScene(const FractalParameters& parameters);
+
+    // What the window's parts are given of it: the window's one wiring.
+    ShownScene shownScene();
 
     // The hand-over to the event loop after every column of the window's scenes: the pacer's unless a test puts
     // its own in place. An empty hook restores the pacer's.

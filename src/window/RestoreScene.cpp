@@ -57,16 +57,15 @@ void RestoreDialogs::tell(QWidget* window, const QString& title, const QString& 
     QMessageBox::warning(window, title, message);
 }
 
-RestoreScene::RestoreScene(QWidget& window, std::function<SceneRecipe()> shownRecipe, Restore restore)
-    : QObject(&window)
-    , OpenPicture(MakeWindowAction(window, QStringLiteral("Apri…"), QKeySequence(Qt::CTRL | Qt::Key_O)))
-    , CopyParameters(
-          MakeWindowAction(window, QStringLiteral("Copia parametri"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)))
-    , PasteParameters(
-          MakeWindowAction(window, QStringLiteral("Incolla parametri"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)))
-    , window_(window)
-    , shownRecipe_(std::move(shownRecipe))
-    , restore_(std::move(restore))
+RestoreScene::RestoreScene(ShownScene shown)
+    : QObject(shown.window)
+    , OpenPicture(MakeWindowAction(*shown.window, QStringLiteral("Apri…"), QKeySequence(Qt::CTRL | Qt::Key_O)))
+    , CopyParameters(MakeWindowAction(*shown.window, QStringLiteral("Copia parametri"),
+                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)))
+    , PasteParameters(MakeWindowAction(*shown.window, QStringLiteral("Incolla parametri"),
+                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)))
+    , shown_(std::move(shown))
+    , window_(*shown_.window)
     , dialogs_(std::make_unique<RestoreDialogs>())
 {
     connect(OpenPicture, &QAction::triggered, this, &RestoreScene::openPicture_Triggered);
@@ -100,7 +99,7 @@ bool RestoreScene::restoreFromFile(const QString& path)
         dialogs_->tell(&window_, OpenTitle, QStringLiteral("«%1» non contiene i parametri di una scena.").arg(name));
         return false;
     }
-    restore_(*read.recipe);
+    shown_.restore(ParametersOf(*read.recipe));
     return true;
 }
 
@@ -111,7 +110,7 @@ bool RestoreScene::restoreFromText(const QString& text)
         dialogs_->tell(&window_, PasteTitle, QStringLiteral("Gli appunti non contengono i parametri di una scena."));
         return false;
     }
-    restore_(*recipe);
+    shown_.restore(ParametersOf(*recipe));
     return true;
 }
 
@@ -146,7 +145,7 @@ void RestoreScene::openPicture_Triggered()
 
 void RestoreScene::copyParameters_Triggered()
 {
-    QGuiApplication::clipboard()->setText(WriteSceneRecipe(shownRecipe_()));
+    QGuiApplication::clipboard()->setText(WriteSceneRecipe(shown_.recipe()));
 }
 
 void RestoreScene::pasteParameters_Triggered()

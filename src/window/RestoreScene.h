@@ -1,12 +1,10 @@
 #pragma once
 
-#include "fractal/FractalParameters.h"
-#include "recipe/SceneRecipe.h"
+#include "window/ShownScene.h"
 
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -29,8 +27,7 @@ public:
 class RestoreScene : public QObject {
     Q_OBJECT
 public:
-    using Restore = std::function<void(const SceneRecipe&)>;
-    RestoreScene(QWidget& window, std::function<SceneRecipe()> shownRecipe, Restore restore);
+    explicit RestoreScene(ShownScene shown);
     ~RestoreScene() override;
 
     void setDialogs(std::unique_ptr<RestoreDialogs> dialogs);
@@ -51,8 +48,7 @@ private:
     void copyParameters_Triggered();
     void pasteParameters_Triggered();
 
+    ShownScene shown_;
     QWidget& window_;
-    std::function<SceneRecipe()> shownRecipe_; // of the pictures on the screen, for copying
-    Restore restore_;
     std::unique_ptr<RestoreDialogs> dialogs_;
 };

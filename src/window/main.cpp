@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/iceberg.ico")));
     Frmice frmice;
     Journal journal(Journal::defaultPath());
-    JournalControls journalControls(frmice, journal);
+    JournalControls journalControls(frmice.shownScene(), journal);
     frmice.show();
     // Qt's own options are gone from the arguments now: "-platform offscreen" leaves no file name behind.
     const QString picture = WindowPictureArgument(QApplication::arguments().mid(1));

@@ -1,10 +1,8 @@
 #include "window/journal/JournalControls.h"
 
 #include "recipe/SceneRecipe.h"
-#include "window/Frmice.h"
 #include "window/journal/Journal.h"
 #include "window/journal/JournalDialog.h"
-#include "window/SurfaceView.h"
 #include "window/WindowAction.h"
 
 #include <QAction>
@@ -20,16 +18,20 @@ bool sameScene(const FractalParameters& a, const FractalParameters& b)
 }
 }
 
-JournalControls::JournalControls(Frmice& window, Journal& journal)
-    : QObject(&window)
-    , StepBack(MakeWindowAction(window, QStringLiteral("Scena precedente"), QKeySequence(Qt::ALT | Qt::Key_Left)))
-    , StepForward(MakeWindowAction(window, QStringLiteral("Scena successiva"), QKeySequence(Qt::ALT | Qt::Key_Right)))
-    , ShowJournal(MakeWindowAction(window, QStringLiteral("Diario"), QKeySequence(Qt::CTRL | Qt::Key_H)))
-    , window_(window)
+JournalControls::JournalControls(ShownScene scene, Journal& journal)
+    : QObject(scene.window)
+    , StepBack(
+          MakeWindowAction(*scene.window, QStringLiteral("Scena precedente"), QKeySequence(Qt::ALT | Qt::Key_Left)))
+    , StepForward(
+          MakeWindowAction(*scene.window, QStringLiteral("Scena successiva"), QKeySequence(Qt::ALT | Qt::Key_Right)))
+    , ShowJournal(MakeWindowAction(*scene.window, QStringLiteral("Diario"), QKeySequence(Qt::CTRL | Qt::Key_H)))
+    , scene_(std::move(scene))
     , journal_(journal)
-    , tell_([&window](const QString& message) { QMessageBox::warning(&window, QStringLiteral("Diario"), message); })
+    , tell_([window = scene_.window](const QString& message) {
+        QMessageBox::warning(window, QStringLiteral("Diario"), message);
+    })
 {
-    connect(&window_, &Frmice::sceneDrawn, this, &JournalControls::frmice_SceneDrawn);
+    scene_.whenDrawn(this, [this] { scene_Drawn(); });
     connect(&journal_, &Journal::recorded, this, &JournalControls::journal_Recorded);
     connect(&journal_, &Journal::failed, this, &JournalControls::journal_Failed);
     connect(StepBack, &QAction::triggered, this, [this] { step(true); });
@@ -48,13 +50,14 @@ void JournalControls::setTell(std::function<void(const QString&)> tell)
     tell_ = std::move(tell);
 }
 
-void JournalControls::frmice_SceneDrawn()
+void JournalControls::scene_Drawn()
 {
-    if (restoring_ && sameScene(*restoring_, window_.parameters())) {
+    const FractalParameters parameters = scene_.parameters();
+    if (restoring_ && sameScene(*restoring_, parameters)) {
         return;
     }
     current_.reset();
-    journal_.record(WriteSceneRecipe(RecipeOf(window_.parameters())), window_.Picture1->surface().snapshot());
+    journal_.record(WriteSceneRecipe(RecipeOf(parameters)), scene_.picture());
 }
 
 void JournalControls::journal_Recorded(qint64 id)
@@ -97,14 +100,14 @@ void JournalControls::restoreEntry(const JournalEntry& entry)
     }
     current_ = entry.id;
     restoring_ = ParametersOf(*recipe);
-    window_.restoreScene(*restoring_);
+    scene_.restore(*restoring_);
     restoring_.reset();
 }
 
 void JournalControls::showJournal_Triggered()
 {
     if (dialog_ == nullptr) {
-        dialog_ = new JournalDialog(journal_, &window_);
+        dialog_ = new JournalDialog(journal_, scene_.window);
         connect(dialog_, &JournalDialog::restoreRequested, this, &JournalControls::restoreEntry);
     }
     dialog_->reload();

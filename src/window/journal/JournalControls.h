@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fractal/FractalParameters.h"
+#include "window/ShownScene.h"
 
 #include <QObject>
 #include <QString>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-class Frmice;
 class Journal;
 class JournalDialog;
 class QAction;
@@ -21,7 +21,7 @@ struct JournalEntry;
 class JournalControls : public QObject {
     Q_OBJECT
 public:
-    JournalControls(Frmice& window, Journal& journal);
+    JournalControls(ShownScene scene, Journal& journal);
     ~JournalControls() override;
 
     // Tests read the message themselves; by default a warning box. Given before events are processed, it also
@@ -38,13 +38,13 @@ public:
     void restoreEntry(const JournalEntry& entry);
 
 private:
-    void frmice_SceneDrawn();
+    void scene_Drawn();
     void journal_Recorded(qint64 id);
     void journal_Failed(const QString& message);
     void step(bool older);
     void showJournal_Triggered();
 
-    Frmice& window_;
+    ShownScene scene_;
     Journal& journal_;
     std::function<void(const QString&)> tell_;
     JournalDialog* dialog_ = nullptr;

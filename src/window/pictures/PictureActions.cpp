@@ -74,20 +74,18 @@ QString foreseenProblem(const QString& path, QSize size)
 }
 }
 
-PictureActions::PictureActions(QWidget& window, SurfaceView& scene, SurfaceView& preview,
-                               const FractalParameters& parameters, const UniformRandomSequence& sceneStart)
-    : QObject(&window)
-    , SaveScene(MakeWindowAction(window, QStringLiteral("Salva immagine…"), QKeySequence(Qt::CTRL | Qt::Key_S)))
-    , SavePoster(
-          MakeWindowAction(window, QStringLiteral("Salva in grande…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)))
-    , CopyScene(MakeWindowAction(window, QStringLiteral("Copia immagine"), QKeySequence(Qt::CTRL | Qt::Key_C)))
-    , SavePreview(MakeWindowAction(window, QStringLiteral("Salva anteprima…")))
-    , CopyPreview(MakeWindowAction(window, QStringLiteral("Copia anteprima")))
-    , window_(window)
+PictureActions::PictureActions(ShownScene shown, SurfaceView& scene, SurfaceView& preview)
+    : QObject(shown.window)
+    , SaveScene(MakeWindowAction(*shown.window, QStringLiteral("Salva immagine…"), QKeySequence(Qt::CTRL | Qt::Key_S)))
+    , SavePoster(MakeWindowAction(*shown.window, QStringLiteral("Salva in grande…"),
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)))
+    , CopyScene(MakeWindowAction(*shown.window, QStringLiteral("Copia immagine"), QKeySequence(Qt::CTRL | Qt::Key_C)))
+    , SavePreview(MakeWindowAction(*shown.window, QStringLiteral("Salva anteprima…")))
+    , CopyPreview(MakeWindowAction(*shown.window, QStringLiteral("Copia anteprima")))
+    , shown_(std::move(shown))
+    , window_(*shown_.window)
     , scene_(scene)
     , preview_(preview)
-    , parameters_(parameters)
-    , sceneStart_(sceneStart)
     , dialogs_(std::make_unique<PictureDialogs>())
 {
     connect(SaveScene, &QAction::triggered, this, &PictureActions::saveScene_Triggered);
@@ -131,7 +129,7 @@ void PictureActions::pic2_ContextMenu(const QPoint& position)
 
 void PictureActions::saveScene_Triggered()
 {
-    savePicture(scene_.surface().snapshot(), SaveSceneTitle, pictureName(parameters_));
+    savePicture(scene_.surface().snapshot(), SaveSceneTitle, pictureName(shown_.parameters()));
 }
 
 void PictureActions::savePoster_Triggered()
@@ -141,8 +139,8 @@ void PictureActions::savePoster_Triggered()
                              QStringLiteral("Un'immagine in grande è già in preparazione."));
         return;
     }
-    const FractalParameters parameters = parameters_;
-    const UniformRandomSequence sceneStart = sceneStart_;
+    const FractalParameters parameters = shown_.parameters();
+    const UniformRandomSequence sceneStart = shown_.start();
     const std::optional<int> scale = dialogs_->chooseScale(&window_, parameters);
     if (!scale) {
         return;
@@ -169,14 +167,14 @@ void PictureActions::copyScene_Triggered()
     // The parameter text beside the image, for programs that paste text.
     auto* data = new QMimeData;
     data->setImageData(picture);
-    data->setText(WriteSceneRecipe(shownRecipe()));
+    data->setText(WriteSceneRecipe(shown_.recipe()));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void PictureActions::savePreview_Triggered()
 {
     savePicture(preview_.surface().snapshot(), SavePreviewTitle,
-                pictureName(parameters_, QStringLiteral("-anteprima")));
+                pictureName(shown_.parameters(), QStringLiteral("-anteprima")));
 }
 
 void PictureActions::copyPreview_Triggered()
@@ -216,16 +214,9 @@ QString PictureActions::chooseWritableFile(const QString& title, const QString& 
     return path;
 }
 
-SceneRecipe PictureActions::shownRecipe() const
-{
-    SceneRecipe recipe = RecipeOf(parameters_, scene_.scale());
-    recipe.Sequence = sceneStart_.drawn();
-    return recipe;
-}
-
 void PictureActions::savePicture(QImage picture, const QString& title, const QString& suggestedName)
 {
-    LabelPicture(picture, shownRecipe());
+    LabelPicture(picture, shown_.recipe());
     const QString path = chooseWritableFile(title, suggestedName, picture.size());
     if (path.isEmpty()) {
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recipe/SceneRecipe.h"
+#include "window/ShownScene.h"
 
 #include <QObject>
 #include <QSize>
@@ -10,8 +10,6 @@
 
 class QWidget;
 class SurfaceView;
-struct FractalParameters;
-class UniformRandomSequence;
 class PictureDialogs;
 class PosterJob;
 class QAction;
@@ -24,10 +22,9 @@ class QPoint;
 class PictureActions : public QObject {
     Q_OBJECT
 public:
-    // Keys and menus for the window; the pictures of scene and preview, the poster of the window's parameters as
-    // they stand when it is asked for, drawn from sceneStart, where the window's current scene began.
-    PictureActions(QWidget& window, SurfaceView& scene, SurfaceView& preview, const FractalParameters& parameters,
-                   const UniformRandomSequence& sceneStart);
+    // Keys and menus for the shown scene's window; the pictures of the views of scene and preview, the poster of the
+    // scene's parameters as they stand when it is asked for, drawn from where the scene began.
+    PictureActions(ShownScene shown, SurfaceView& scene, SurfaceView& preview);
     ~PictureActions() override;
 
     // Tests answer the questions themselves.
@@ -45,10 +42,6 @@ public:
     QAction* const CopyScene; // "Copia immagine", Ctrl+C
     QAction* const SavePreview;
     QAction* const CopyPreview;
-
-    // How the pictures on the screen were made: c and quality, the scale they were drawn at, and where the random
-    // sequence stood when the scene began.
-    SceneRecipe shownRecipe() const;
 
 signals:
     void posterEnded();
@@ -69,11 +62,10 @@ private:
     void tellFailure(const QString& title, const QString& path, const QString& reason);
     void savedIn(const QString& path); // a file was written: its folder is kept and the user told
 
+    ShownScene shown_;
     QWidget& window_;
     SurfaceView& scene_;
     SurfaceView& preview_;
-    const FractalParameters& parameters_;
-    const UniformRandomSequence& sceneStart_;
     std::unique_ptr<PictureDialogs> dialogs_;
     std::unique_ptr<PosterJob> poster_;
     // Where the last file that was written went, for the next dialog. Only a save that worked counts: the folder of
