@@ -48,23 +48,57 @@ FractalParameters RenderParameters(const RenderOptions& options, const QLocale& 
     return parameters;
 }
 
+PicturesWanted PicturesWantedBy(const RenderOptions& options)
+{
+    if (options.previewPath.isEmpty()) {
+        return PicturesWanted::Scene;
+    }
+    return options.scenePath.isEmpty() ? PicturesWanted::Preview : PicturesWanted::Both;
+}
+
+namespace {
+// Work run on a thread of its own, or at its get() where no thread can be had.
+template<typename Work>
+auto besideOrDeferred(Work work) -> std::future<decltype(work())>
+{
+    try {
+        return std::async(std::launch::async, std::move(work));
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, std::move(work));
+    }
+}
+}
+
 std::optional<RenderedPictures> RenderPictures(const FractalParameters& parameters, int scale, std::uint64_t sequence,
                                                const std::atomic<bool>* stop,
-                                               const std::function<void(double)>& progress)
+                                               const std::function<void(double)>& progress, PicturesWanted wanted)
 {
-    QImage preview = DrawPreviewPicture(parameters, scale);
-    std::optional<QImage> scene
-        = DrawScenePicture(parameters, scale, UniformRandomSequence::after(sequence), stop, progress);
-    if (!scene) {
-        return std::nullopt;
+    RenderedPictures pictures;
+    std::future<QImage> preview;
+    if (wanted != PicturesWanted::Scene) {
+        preview = besideOrDeferred([&parameters, scale] { return DrawPreviewPicture(parameters, scale); });
+    }
+    if (wanted != PicturesWanted::Preview) {
+        std::optional<QImage> scene
+            = DrawScenePicture(parameters, scale, UniformRandomSequence::after(sequence), stop, progress);
+        if (!scene) {
+            return std::nullopt;
+        }
+        pictures.scene = std::move(*scene);
+    }
+    if (preview.valid()) {
+        pictures.preview = preview.get();
     }
     SceneRecipe recipe = RecipeOf(parameters, scale);
     if (sequence != 0) {
         recipe.Sequence = sequence;
     }
-    LabelPicture(*scene, recipe);
-    LabelPicture(preview, recipe);
-    return RenderedPictures{std::move(*scene), std::move(preview)};
+    for (QImage* picture : {&pictures.scene, &pictures.preview}) {
+        if (!picture->isNull()) {
+            LabelPicture(*picture, recipe);
+        }
+    }
+    return pictures;
 }
 
 namespace {
@@ -96,17 +130,6 @@ std::vector<Output> outputsOf(const RenderOptions& options, const std::atomic<bo
         }
     }
     return outputs;
-}
-
-// Work run on a thread of its own, or at its get() where no thread can be had.
-template<typename Work>
-auto besideOrDeferred(Work work) -> std::future<decltype(work())>
-{
-    try {
-        return std::async(std::launch::async, std::move(work));
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, std::move(work));
-    }
 }
 
 // Opened before the drawing, so that a name that cannot be written is told at once, not after it.
@@ -294,41 +317,20 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
     if (const QString reason = openAll(outputs); !reason.isEmpty()) {
         return tell(reason);
     }
-    RenderedPictures pictures;
+    std::optional<RenderedPictures> pictures;
     try {
-        const FractalParameters parameters = RenderParameters(options);
-        std::future<QImage> preview;
-        if (!options.previewPath.isEmpty()) {
-            // Beside the scene.
-            preview = besideOrDeferred(
-                [&parameters, scale = options.scale] { return DrawPreviewPicture(parameters, scale); });
-        }
-        if (!options.scenePath.isEmpty()) {
-            ProgressBar bar(stderr);
-            std::optional<QImage> scene = DrawScenePicture(
-                parameters, options.scale, UniformRandomSequence::after(options.sequence), &StopRequested(),
-                // Reckoned from a scan of the whole grid, which an empty iceberg costs twice.
-                bar.shows() ? std::function<void(double)>([&bar](double done) { bar.show(done); })
-                            : std::function<void(double)>());
-            if (!scene) {
-                return StoppedStatus();
-            }
-            pictures.scene = std::move(*scene);
-        }
-        if (preview.valid()) {
-            pictures.preview = preview.get();
-        }
-        SceneRecipe recipe = RecipeOf(parameters, options.scale);
-        if (options.sequence != 0) {
-            recipe.Sequence = options.sequence;
-        }
-        for (QImage* picture : {&pictures.scene, &pictures.preview}) {
-            if (!picture->isNull()) {
-                LabelPicture(*picture, recipe);
-            }
-        }
+        ProgressBar bar(stderr);
+        pictures = RenderPictures(
+            RenderParameters(options), options.scale, options.sequence, &StopRequested(),
+            // Reckoned from a scan of the whole grid, which an empty iceberg costs twice.
+            bar.shows() ? std::function<void(double)>([&bar](double done) { bar.show(done); })
+                        : std::function<void(double)>(),
+            PicturesWantedBy(options));
     } catch (const std::bad_alloc&) {
         return tell(notEnoughMemory(options));
+    }
+    if (!pictures) {
+        return StoppedStatus();
     }
     if (StopRequested().load()) {
         return StoppedStatus();
@@ -336,7 +338,7 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
     QString error;
     {
         const EncoderWarningsSilenced silence;
-        error = writeAll(outputs, pictures, out, &StopRequested());
+        error = writeAll(outputs, *pictures, out, &StopRequested());
     }
     if (error.isEmpty()) {
         // A stop that came during the commits waited for their end: the files are there, and the status says so.

@@ -23,12 +23,20 @@ struct RenderedPictures {
 // are written in the locale and read back) or typed values of c.
 FractalParameters RenderParameters(const RenderOptions& options, const QLocale& locale = QLocale());
 
-// Draws the preview and then the scene on fresh surfaces at the scale, with the random sequence after sequence
-// values, as the window does after start (0) or after that many values. Nothing when stop ends it early; progress,
-// 0 to 1, comes from the calling thread.
+// Which of the two pictures are drawn; the other stays a null image.
+enum class PicturesWanted { Both, Scene, Preview };
+
+// The pictures that the options name.
+PicturesWanted PicturesWantedBy(const RenderOptions& options);
+
+// Draws the scene on a fresh surface at the scale, with the random sequence after sequence values, as the window does
+// after start (0) or after that many values, and the preview beside it; each labelled with its recipe. Nothing when
+// stop ends the scene early; progress, 0 to 1, comes from the calling thread. std::bad_alloc when the memory for
+// either is not there.
 std::optional<RenderedPictures> RenderPictures(const FractalParameters& parameters, int scale = 1,
                                                std::uint64_t sequence = 0, const std::atomic<bool>* stop = nullptr,
-                                               const std::function<void(double)>& progress = {});
+                                               const std::function<void(double)>& progress = {},
+                                               PicturesWanted wanted = PicturesWanted::Both);
 
 // Writes every picture named in the options or none, each in the format of its options; a picture whose path is
 // "-" goes to standardOutput. Nothing is committed before every picture, standard output's included, is

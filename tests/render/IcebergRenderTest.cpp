@@ -14,7 +14,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace {
@@ -183,6 +185,29 @@ TEST_F(IcebergRenderTest, OutputEqualsARenderingInProcess)
         EXPECT_EQ(scene, expected.scene.convertToFormat(QImage::Format_RGB32));
         EXPECT_EQ(preview, expected.preview.convertToFormat(QImage::Format_RGB32));
     }
+}
+
+// The program draws only the pictures it writes: one drawn alone is the one drawn beside the other, text and all.
+TEST(RenderPicturesTest, APictureDrawnAloneIsTheOneDrawnWithTheOther)
+{
+    const ParsedRenderOptions parsed = ParseRenderOptions(ArgumentsOf({"--preset=4", "--quality=low"}));
+    ASSERT_TRUE(parsed.error.isEmpty());
+    const FractalParameters parameters = RenderParameters(parsed.options);
+    constexpr std::uint64_t Sequence = 12345;
+    const std::optional<RenderedPictures> both
+        = RenderPictures(parameters, 1, Sequence, nullptr, {}, PicturesWanted::Both);
+    const std::optional<RenderedPictures> scene
+        = RenderPictures(parameters, 1, Sequence, nullptr, {}, PicturesWanted::Scene);
+    const std::optional<RenderedPictures> preview
+        = RenderPictures(parameters, 1, Sequence, nullptr, {}, PicturesWanted::Preview);
+    ASSERT_TRUE(both && scene && preview);
+    ASSERT_FALSE(both->scene.isNull() || both->preview.isNull());
+    EXPECT_EQ(scene->scene, both->scene);
+    EXPECT_EQ(scene->scene.text(), both->scene.text());
+    EXPECT_TRUE(scene->preview.isNull());
+    EXPECT_EQ(preview->preview, both->preview);
+    EXPECT_EQ(preview->preview.text(), both->preview.text());
+    EXPECT_TRUE(preview->scene.isNull());
 }
 
 // Which arguments are bad is the option table's to say; here, that the program reports one as it should.
