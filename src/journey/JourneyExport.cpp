@@ -65,7 +65,8 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
         // A frame takes milliseconds to write: a stop lets it finish rather than cut it off inside the encoder,
         // and takes effect before the next.
         QImage labelled = picture;
-        LabelPicture(labelled, RecipeOf(JourneyFrameParameters(journey, points[std::size_t(frame)]), journey.scale));
+        LabelPicture(labelled,
+                     PictureLabel(JourneyFrameParameters(journey, points[std::size_t(frame)]), journey.scale));
         reason = FailureText(SavePictureFile(QDir(folder).filePath(JourneyFrameName(frame)), labelled, "png"));
         if (!reason.isEmpty()) {
             reason = QStringLiteral("cannot write %1: %2").arg(JourneyFrameName(frame), reason);

@@ -3,9 +3,16 @@
 #include "files/PictureMetadata.h"
 #include "ProgramInfo.h"
 
-void LabelPicture(QImage& picture, const SceneRecipe& recipe)
+SceneRecipe PictureLabel(const FractalParameters& parameters, int scale, std::optional<std::uint64_t> sequence)
 {
-    picture.setText(PictureDescriptionKey, WriteSceneRecipe(recipe));
+    SceneRecipe label = RecipeOf(parameters, scale);
+    label.Sequence = sequence;
+    return label;
+}
+
+void LabelPicture(QImage& picture, const SceneRecipe& label)
+{
+    picture.setText(PictureDescriptionKey, WriteSceneRecipe(label));
     picture.setText(PictureSoftwareKey, QStringLiteral("Iceberg ") + QLatin1String(ProgramVersion));
 }
 

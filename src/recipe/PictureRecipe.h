@@ -5,11 +5,18 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
-// The parameter text that a picture file carries, and the program that wrote it under the standard Software key.
-// Set on a picture before it is written; every picture file the programs write carries both.
-void LabelPicture(QImage& picture, const SceneRecipe& recipe);
+// How a picture was made, as every picture of the programs is labelled, in its file, on the clipboard and in the
+// journal: c and the quality, the scale it was drawn at, and the random values drawn before its scene, where that
+// start was given.
+SceneRecipe PictureLabel(const FractalParameters& parameters, int scale,
+                         std::optional<std::uint64_t> sequence = std::nullopt);
+
+// The label's parameter text that a picture file carries, and the program that wrote it under the standard Software
+// key. Set on a picture before it is written; every picture file the programs write carries both.
+void LabelPicture(QImage& picture, const SceneRecipe& label);
 
 struct PictureRecipe {
     std::optional<SceneRecipe> recipe; // nothing when the file carries none or does not read

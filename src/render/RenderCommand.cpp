@@ -89,13 +89,10 @@ std::optional<RenderedPictures> RenderPictures(const FractalParameters& paramete
     if (preview.valid()) {
         pictures.preview = preview.get();
     }
-    SceneRecipe recipe = RecipeOf(parameters, scale);
-    if (sequence != 0) {
-        recipe.Sequence = sequence;
-    }
+    const SceneRecipe label = PictureLabel(parameters, scale, sequence != 0 ? std::optional(sequence) : std::nullopt);
     for (QImage* picture : {&pictures.scene, &pictures.preview}) {
         if (!picture->isNull()) {
-            LabelPicture(*picture, recipe);
+            LabelPicture(*picture, label);
         }
     }
     return pictures;

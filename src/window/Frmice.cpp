@@ -13,6 +13,7 @@
 #include "window/journey/JourneyDialog.h"
 #include "window/MapMarkerStep.h"
 #include "window/pictures/PictureActions.h"
+#include "recipe/PictureRecipe.h"
 #include "window/RestoreScene.h"
 #include "window/ShownScene.h"
 #include "fractal/ParameterText.h"
@@ -117,12 +118,7 @@ ShownScene Frmice::shownScene()
     shown.window = this;
     shown.parameters = [this] { return parameters_; };
     shown.start = [this] { return sceneStart_; };
-    // c and quality, the scale the scene was drawn at, and where the random sequence stood when it began.
-    shown.recipe = [this] {
-        SceneRecipe recipe = RecipeOf(parameters_, Picture1->scale());
-        recipe.Sequence = sceneStart_.drawn();
-        return recipe;
-    };
+    shown.recipe = [this] { return PictureLabel(parameters_, Picture1->scale(), sceneStart_.drawn()); };
     shown.picture = [this] { return Picture1->surface().snapshot(); };
     shown.restore = [this](const FractalParameters& parameters) { restoreScene(parameters); };
     shown.whenDrawn = [this](QObject* receiver, std::function<void()> heard) {

@@ -57,7 +57,7 @@ void JournalControls::scene_Drawn()
         return;
     }
     current_.reset();
-    journal_.record(WriteSceneRecipe(RecipeOf(parameters)), scene_.picture());
+    journal_.record(WriteSceneRecipe(scene_.recipe()), scene_.picture());
 }
 
 void JournalControls::journal_Recorded(qint64 id)

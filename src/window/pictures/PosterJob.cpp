@@ -73,9 +73,7 @@ void PosterJob::start()
                     return;
                 }
                 writing_ = true;
-                SceneRecipe recipe = RecipeOf(parameters_, scale_);
-                recipe.Sequence = sceneStart_.drawn();
-                LabelPicture(*picture, recipe);
+                LabelPicture(*picture, PictureLabel(parameters_, scale_, sceneStart_.drawn()));
                 failure = file->write(*picture, format_);
             } catch (const std::bad_alloc&) {
                 const QSize size(SceneWidth * scale_, SceneHeight * scale_);

@@ -3,10 +3,13 @@
 #include "window/journal/Journal.h"
 #include "window/journal/JournalControls.h"
 #include "window/journal/JournalDialog.h"
+#include "window/RestoreScene.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -98,6 +101,28 @@ TEST_F(FrmiceJournalTest, BackAndForwardThroughTheScenesDrawn)
     EXPECT_EQ(frmice.Text1->text().toStdString(), "-0.01510");
     EXPECT_TRUE(frmice.Check1->isChecked());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// An entry is labelled as the scene's pictures are, where the random sequence stood included: the text that
+// copying the scene's parameters gives.
+TEST_F(FrmiceJournalTest, AnEntryCarriesTheLabelOfTheScenesPictures)
+{
+    open(folder.filePath(QStringLiteral("journal.sqlite")));
+    QTest::mouseClick(frmice.Check1, Qt::LeftButton); // low quality keeps the scenes short
+    QStringList copied;
+    for (QPushButton* preset : {frmice.Command1, frmice.Command2}) {
+        QTest::mouseClick(preset, Qt::LeftButton);
+        frmice.restoring().CopyParameters->trigger();
+        copied.prepend(QGuiApplication::clipboard()->text()); // newest first, as the journal lists them
+    }
+    const std::vector<JournalEntry> recorded = entries();
+    ASSERT_EQ(recorded.size(), 2u);
+    for (std::size_t index = 0; index < recorded.size(); ++index) {
+        EXPECT_EQ(recorded[index].recipe.toStdString(), copied[qsizetype(index)].toStdString());
+    }
+    const std::optional<SceneRecipe> newest = ReadSceneRecipe(recorded.front().recipe);
+    ASSERT_TRUE(newest);
+    EXPECT_TRUE(newest->Sequence.has_value() && *newest->Sequence > 0);
 }
 
 TEST_F(FrmiceJournalTest, TheDiaryRestoresStarsFiltersAndDeletes)
