@@ -1,4 +1,5 @@
 #include "support/Arguments.h"
+#include "support/NobodysCopies.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -88,11 +88,6 @@ Folder Snapshot(const QString& path)
 std::string Names(const Folder& folder)
 {
     return QByteArrayList(folder.keys()).join(' ').toStdString();
-}
-
-bool Root()
-{
-    return ::geteuid() == 0;
 }
 
 class IcebergRenderFaultsTest : public testing::Test {
@@ -181,6 +176,7 @@ TEST_F(IcebergRenderFaultsTest, EachFaultIsToldInOneLineAndChangesNoFile)
         const char* message; // in the one line of the message; nullptr for none
         bool usage; // followed by the advice
     };
+    const NobodysCopies nobody({Program});
     const Case cases[] = {
         {"a full disk",
          [this] {
@@ -224,9 +220,9 @@ TEST_F(IcebergRenderFaultsTest, EachFaultIsToldInOneLineAndChangesNoFile)
          nullptr,
          false},
         {"a folder that a normal user may not write",
-         [this] {
-             if (!Root() || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
-                 return QStringLiteral("needs root and setpriv to be a normal user");
+         [this, &nobody] {
+             if (!nobody.unavailable().isEmpty()) {
+                 return QStringLiteral("needs a normal user: ") + nobody.unavailable();
              }
              QFile::setPermissions(folder.path(),
                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
@@ -307,10 +303,8 @@ TEST_F(IcebergRenderFaultsTest, EachFaultIsToldInOneLineAndChangesNoFile)
         QStringList arguments = ArgumentsOf(c.arguments);
         QString program = Program;
         if (c.asNobody) {
-            arguments = QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                                    QStringLiteral("--clear-groups"), Program}
-                + arguments;
-            program = QStringLiteral("setpriv");
+            arguments = nobody.asNobody() + QStringList{nobody.copy(Program)} + arguments;
+            program = arguments.takeFirst();
         }
         const Outcome result = run(program, arguments, c.output, c.memoryLimit);
         EXPECT_EQ(result.status, c.status) << result.err.toStdString();

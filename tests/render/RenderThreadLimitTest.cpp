@@ -1,3 +1,5 @@
+#include "support/NobodysCopies.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <optional>
 #include <unistd.h>
 
 // iceberg-render where the system gives it no thread at all (RLIMIT_NPROC reached): the pictures, drawn by the
@@ -22,10 +25,15 @@ protected:
 #ifdef ICEBERG_SANITIZED
         GTEST_SKIP() << "the sanitizers start threads of their own, which the limit refuses";
 #endif
-        setpriv_ = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
         prlimit_ = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
-        if (prlimit_.isEmpty() || (geteuid() == 0 && setpriv_.isEmpty())) {
-            GTEST_SKIP() << "prlimit, and setpriv as root, are needed to run with a limit on processes";
+        if (prlimit_.isEmpty()) {
+            GTEST_SKIP() << "prlimit is needed to run with a limit on processes";
+        }
+        if (geteuid() == 0) {
+            nobody_.emplace(QStringList{Program});
+            if (!nobody_->unavailable().isEmpty()) {
+                GTEST_SKIP() << "the limit binds no one as root: " << nobody_->unavailable().toStdString();
+            }
         }
         ASSERT_TRUE(folder.isValid());
         // The limited run may be another user's.
@@ -37,22 +45,17 @@ protected:
     // The limit binds no one as root: there the program runs as nobody, who has no process but it.
     void startLimited(QProcess& process, const QStringList& arguments) const
     {
-        QStringList command = {QStringLiteral("--nproc=1"), QStringLiteral("--"), Program};
+        QStringList command = nobody_ ? nobody_->asNobody() : QStringList();
+        command << prlimit_ << QStringLiteral("--nproc=1") << QStringLiteral("--")
+                << (nobody_ ? nobody_->copy(Program) : Program);
         command += arguments;
         process.setWorkingDirectory(folder.path());
-        if (geteuid() == 0) {
-            process.start(setpriv_,
-                          QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                      QStringLiteral("--clear-groups"), prlimit_}
-                              + command);
-        } else {
-            process.start(prlimit_, command);
-        }
+        process.start(command.takeFirst(), command);
     }
 
     QTemporaryDir folder;
-    QString setpriv_;
     QString prlimit_;
+    std::optional<NobodysCopies> nobody_;
 };
 
 TEST_F(RenderThreadLimitTest, WithoutThreadsTheCallingThreadDrawsTheSamePictures)

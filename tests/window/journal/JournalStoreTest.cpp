@@ -1,6 +1,8 @@
 #include "window/journal/Journal.h"
 #include "window/journal/JournalStore.h"
 
+#include "support/NobodysCopies.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,7 +14,6 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -42,13 +43,14 @@ QByteArray contents(const QString& path)
 }
 
 // The same test program again, running one child case in the environment given.
-QProcess* startChild(const char* test, const QProcessEnvironment& environment, const QStringList& prefix = {})
+// command is the program and what comes before it, if anything.
+QProcess* startChild(const char* test, const QProcessEnvironment& environment,
+                     const QStringList& command = {QCoreApplication::applicationFilePath()})
 {
     auto* child = new QProcess;
     child->setProcessEnvironment(environment);
-    QStringList arguments = prefix;
-    const QString program = QCoreApplication::applicationFilePath();
-    arguments << program << QStringLiteral("--gtest_also_run_disabled_tests")
+    QStringList arguments = command;
+    arguments << QStringLiteral("--gtest_also_run_disabled_tests")
               << QStringLiteral("--gtest_filter=JournalStoreTest.%1").arg(QLatin1String(test));
     child->start(arguments.takeFirst(), arguments);
     return child;
@@ -241,23 +243,21 @@ TEST(JournalStoreTest, AReadOnlyJournalIsToldOnce)
                           QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
                               | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    QStringList prefix;
+    QStringList command = {QCoreApplication::applicationFilePath()};
+    const NobodysCopies nobody(command);
     if (geteuid() == 0) {
-        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
-            GTEST_SKIP() << "running as root without setpriv: the journal cannot be made read-only";
+        if (!nobody.unavailable().isEmpty()) {
+            GTEST_SKIP() << "running as root, the journal cannot be made read-only: "
+                         << nobody.unavailable().toStdString();
         }
-        prefix = {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                  QStringLiteral("--clear-groups")};
+        command = nobody.asNobody() << nobody.copy(command.first());
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QLatin1String(ChildPathVariable), path);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
-    std::unique_ptr<QProcess> child(startChild("DISABLED_ChildOpensReadOnly", environment, prefix));
+    std::unique_ptr<QProcess> child(startChild("DISABLED_ChildOpensReadOnly", environment, command));
     ASSERT_TRUE(child->waitForFinished(60000));
     const QByteArray output = child->readAllStandardOutput() + child->readAllStandardError();
-    if (output.contains("Permission denied") && output.contains("execv")) {
-        GTEST_SKIP() << "the test program cannot be run as nobody: " << output.toStdString();
-    }
     EXPECT_EQ(child->exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
     QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
