@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 // Programs that a test runs as nobody, the user who owns nothing (root writes anywhere, and no limit on processes
@@ -58,6 +59,12 @@ public:
                 unavailable_ = QStringLiteral("%1 could not be copied for nobody").arg(file);
                 return;
             }
+        }
+        struct statvfs fileSystem {};
+        if (::statvfs(QFile::encodeName(folder.path()).constData(), &fileSystem) == 0
+            && (fileSystem.f_flag & ST_NOEXEC) != 0) {
+            unavailable_ = QStringLiteral("%1 is on a file system that runs no program (noexec)").arg(folder.path());
+            return;
         }
         // The copies are of no use where nobody cannot walk to them (a TMPDIR in root's home).
         for (QDir up(folder.path()); !up.isRoot(); up.cdUp()) {
