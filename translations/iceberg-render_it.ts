@@ -101,6 +101,17 @@
     </message>
 </context>
 <context>
+    <name>WholeNumber</name>
+    <message>
+        <source>not a whole number from %1 up</source>
+        <translation>non è un numero intero da %1 in su</translation>
+    </message>
+    <message>
+        <source>not a whole number from %1 to %2</source>
+        <translation>non è un numero intero da %1 a %2</translation>
+    </message>
+</context>
+<context>
     <name>iceberg-render</name>
     <message>
         <source>--list-frames: cannot write: %1</source>
@@ -177,14 +188,6 @@
     <message>
         <source>--seconds %1: not a number above 0</source>
         <translation>--seconds %1: non è un numero maggiore di 0</translation>
-    </message>
-    <message>
-        <source>--fps %1: not a whole number from %2 to %3</source>
-        <translation>--fps %1: non è un numero intero da %2 a %3</translation>
-    </message>
-    <message>
-        <source>--scale %1: not a whole number from %2 to %3</source>
-        <translation>--scale %1: non è un numero intero da %2 a %3</translation>
     </message>
     <message>
         <source>--quality %1: must be high or low</source>
@@ -272,14 +275,6 @@ e una destinazione:
     <message>
         <source>%1 %2: not a finite number</source>
         <translation>%1 %2: non è un numero finito</translation>
-    </message>
-    <message>
-        <source>--scale %1: not a whole number from 1 to %2</source>
-        <translation>--scale %1: non è un numero intero da 1 a %2</translation>
-    </message>
-    <message>
-        <source>--sequence %1: not a whole number from 0 up</source>
-        <translation>--sequence %1: non è un numero intero da 0 in su</translation>
     </message>
     <message>
         <source>%1: empty file name</source>

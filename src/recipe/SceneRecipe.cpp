@@ -1,5 +1,6 @@
 #include "recipe/SceneRecipe.h"
 
+#include "program/WholeNumber.h"
 #include "surface/Scale.h"
 #include "ProgramInfo.h"
 
@@ -35,21 +36,6 @@ std::optional<double> readReal(QStringView text)
     const char* end = bytes.data() + bytes.size();
     const auto [stop, error] = std::from_chars(bytes.data(), end, value);
     if (error != std::errc() || stop != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<std::uint64_t> readWhole(QStringView text)
-{
-    const std::string bytes = text.toLatin1().toStdString();
-    if (bytes.empty() || text.size() != qsizetype(bytes.size())) {
-        return std::nullopt;
-    }
-    std::uint64_t value = 0;
-    const char* end = bytes.data() + bytes.size();
-    const auto [stop, error] = std::from_chars(bytes.data(), end, value);
-    if (error != std::errc() || stop != end) {
         return std::nullopt;
     }
     return value;
@@ -150,13 +136,14 @@ std::optional<SceneRecipe> ReadSceneRecipe(QStringView text)
             }
             recipe.HighQuality = value == u"high";
         } else if (key == u"scale") {
-            const std::optional<std::uint64_t> scale = readWhole(value);
-            if (!scale || *scale < std::uint64_t(MinScale) || *scale > std::uint64_t(MaxScale)) {
+            const std::optional<std::uint64_t> scale
+                = ReadWholeNumber(value, MinScale, MaxScale, WholeNumberForm::Exact);
+            if (!scale) {
                 return std::nullopt;
             }
             recipe.Scale = int(*scale);
         } else if (key == u"sequence") {
-            recipe.Sequence = readWhole(value);
+            recipe.Sequence = ReadWholeNumber(value, 0, NoHighestBound, WholeNumberForm::Exact);
             if (!recipe.Sequence) {
                 return std::nullopt;
             }

@@ -1,5 +1,7 @@
 #include "render/ArgumentText.h"
 
+#include "program/WholeNumber.h"
+
 #include <QLatin1Char>
 
 #include <charconv>
@@ -25,4 +27,10 @@ std::optional<double> ReadRealArgument(const QString& text)
 QString QuotedArgument(const QString& text)
 {
     return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+QString WholeNumberArgumentRefusal(const QString& option, const QString& value, std::uint64_t lowest,
+                                   std::uint64_t highest)
+{
+    return QStringLiteral("%1 %2: %3").arg(option, QuotedArgument(value), WholeNumberRefusal(lowest, highest));
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 // How iceberg-render reads a number and names an argument, the same for stills and journeys.
@@ -12,3 +13,7 @@ std::optional<double> ReadRealArgument(const QString& text);
 
 // An argument as the errors show it: between single quotes.
 QString QuotedArgument(const QString& text);
+
+// The one line that refuses an option's value where a whole number from lowest to highest was due.
+QString WholeNumberArgumentRefusal(const QString& option, const QString& value, std::uint64_t lowest,
+                                   std::uint64_t highest);

@@ -2,14 +2,13 @@
 
 #include "render/ArgumentText.h"
 #include "journey/JourneyFile.h"
+#include "program/WholeNumber.h"
 #include "surface/Scale.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include <charconv>
 #include <map>
-#include <string>
 
 namespace {
 const QStringList JourneyOptionNames{
@@ -23,18 +22,6 @@ const QStringList ValueNames{
     QStringLiteral("--from-frames"),
 };
 const QStringList FlagNames{QStringLiteral("--loop"), QStringLiteral("--list-frames")};
-
-std::optional<int> readWhole(const QString& text)
-{
-    const std::string bytes = text.trimmed().toStdString();
-    int value = 0;
-    const char* end = bytes.data() + bytes.size();
-    const auto [stop, error] = std::from_chars(bytes.data(), end, value);
-    if (bytes.empty() || error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return value;
-}
 }
 
 bool IsJourneyCommand(const QStringList& arguments)
@@ -175,24 +162,19 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
         journey.seconds = *seconds;
     }
     if (given("--fps")) {
-        const std::optional<int> fps = readWhole(value("--fps"));
-        if (!fps || *fps < MinJourneyFps || *fps > MaxJourneyFps) {
-            return fail(QCoreApplication::translate("iceberg-render", "--fps %1: not a whole number from %2 to %3")
-                            .arg(QuotedArgument(value("--fps")))
-                            .arg(MinJourneyFps)
-                            .arg(MaxJourneyFps));
+        const std::optional<std::uint64_t> fps = ReadWholeNumber(value("--fps"), MinJourneyFps, MaxJourneyFps);
+        if (!fps) {
+            return fail(
+                WholeNumberArgumentRefusal(QStringLiteral("--fps"), value("--fps"), MinJourneyFps, MaxJourneyFps));
         }
-        journey.fps = *fps;
+        journey.fps = int(*fps);
     }
     if (given("--scale")) {
-        const std::optional<int> scale = readWhole(value("--scale"));
-        if (!scale || *scale < MinScale || *scale > MaxScale) {
-            return fail(QCoreApplication::translate("iceberg-render", "--scale %1: not a whole number from %2 to %3")
-                            .arg(QuotedArgument(value("--scale")))
-                            .arg(MinScale)
-                            .arg(MaxScale));
+        const std::optional<std::uint64_t> scale = ReadWholeNumber(value("--scale"), MinScale, MaxScale);
+        if (!scale) {
+            return fail(WholeNumberArgumentRefusal(QStringLiteral("--scale"), value("--scale"), MinScale, MaxScale));
         }
-        journey.scale = *scale;
+        journey.scale = int(*scale);
     }
     if (given("--quality")) {
         const QString quality = value("--quality");
@@ -224,17 +206,21 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
                                                     "--range goes with --frames or --list-frames, not --video"));
         }
         const QStringList ends = value("--range").split(QLatin1Char('-'));
-        const std::optional<int> first = ends.size() == 2 ? readWhole(ends[0]) : std::nullopt;
-        const std::optional<int> last = ends.size() == 2 ? readWhole(ends[1]) : std::nullopt;
-        if (!first || !last || *first < 0 || *first > *last || *last >= frames) {
+        const auto end = [&ends, frames](qsizetype index) {
+            return ends.size() == 2 && frames > 0 ? ReadWholeNumber(ends[index], 0, std::uint64_t(frames - 1))
+                                                  : std::nullopt;
+        };
+        const std::optional<std::uint64_t> first = end(0);
+        const std::optional<std::uint64_t> last = end(1);
+        if (!first || !last || *first > *last) {
             return fail(
                 QCoreApplication::translate("iceberg-render",
                                             "--range %1: must be A-B with 0 <= A <= B <= %2, the journey's last frame")
                     .arg(QuotedArgument(value("--range")))
                     .arg(frames - 1));
         }
-        options.firstFrame = *first;
-        options.lastFrame = *last;
+        options.firstFrame = int(*first);
+        options.lastFrame = int(*last);
     }
     return parsed;
 }

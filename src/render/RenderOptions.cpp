@@ -6,28 +6,15 @@
 #include "files/PictureFile.h"
 #include "files/ReplacingFile.h"
 #include "ProgramInfo.h"
+#include "program/WholeNumber.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include <charconv>
-#include <string>
 #include <string_view>
 
 namespace {
 const QString ProgramName = QStringLiteral("iceberg-render");
-
-std::optional<int> readWhole(const QString& text, int lowest, int highest)
-{
-    const std::string bytes = text.trimmed().toStdString();
-    int value = 0;
-    const char* end = bytes.data() + bytes.size();
-    const auto [stop, error] = std::from_chars(bytes.data(), end, value);
-    if (bytes.empty() || error != std::errc() || stop != end || value < lowest || value > highest) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 // Standard output gets PNG; a file, the format of its suffix.
 std::optional<QByteArray> formatFor(const QString& path)
@@ -132,12 +119,12 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
     }
     if (given("preset")) {
         options.typedC.reset();
-        const std::optional<int> preset = readWhole(value("preset"), 1, int(Presets.size()));
+        const std::optional<std::uint64_t> preset = ReadWholeNumber(value("preset"), 1, Presets.size());
         if (!preset) {
             return fail(QCoreApplication::translate("iceberg-render", "--preset %1: not a preset from 1 to 5")
                             .arg(QuotedArgument(value("preset"))));
         }
-        options.preset = *preset;
+        options.preset = int(*preset);
     }
     std::optional<double> cx;
     std::optional<double> cy;
@@ -160,24 +147,18 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         options.quality = quality == QLatin1String("low") ? RenderQuality::Low : RenderQuality::High;
     }
     if (given("scale")) {
-        const std::optional<int> scale = readWhole(value("scale"), MinScale, MaxScale);
+        const std::optional<std::uint64_t> scale = ReadWholeNumber(value("scale"), MinScale, MaxScale);
         if (!scale) {
-            const QString reason
-                = QCoreApplication::translate("iceberg-render", "--scale %1: not a whole number from 1 to %2");
-            return fail(reason.arg(QuotedArgument(value("scale"))).arg(MaxScale));
+            return fail(WholeNumberArgumentRefusal(QStringLiteral("--scale"), value("scale"), MinScale, MaxScale));
         }
-        options.scale = *scale;
+        options.scale = int(*scale);
     }
     if (given("sequence")) {
-        const std::string digits = value("sequence").trimmed().toStdString();
-        std::uint64_t sequence = 0;
-        const char* end = digits.data() + digits.size();
-        const auto [stop, error] = std::from_chars(digits.data(), end, sequence);
-        if (digits.empty() || error != std::errc() || stop != end) {
-            return fail(QCoreApplication::translate("iceberg-render", "--sequence %1: not a whole number from 0 up")
-                            .arg(QuotedArgument(value("sequence"))));
+        const std::optional<std::uint64_t> sequence = ReadWholeNumber(value("sequence"), 0, NoHighestBound);
+        if (!sequence) {
+            return fail(WholeNumberArgumentRefusal(QStringLiteral("--sequence"), value("sequence"), 0, NoHighestBound));
         }
-        options.sequence = sequence;
+        options.sequence = *sequence;
     }
     struct Output {
         const char* name;

@@ -1,6 +1,7 @@
 #include "window/DrawingScale.h"
 
 #include "fractal/MandelbrotMap.h"
+#include "program/WholeNumber.h"
 #include "surface/BasePictures.h"
 #include "surface/Scale.h"
 
@@ -37,12 +38,12 @@ void SetForcedDrawingScale(std::optional<int> scale)
 
 std::optional<int> DrawingScaleFromEnvironment()
 {
-    bool isNumber = false;
-    const int scale = qEnvironmentVariableIntValue("ICEBERG_SCALE", &isNumber);
-    if (!isNumber || scale < MinScale || scale > MaxScale) {
+    const std::optional<std::uint64_t> scale
+        = ReadWholeNumber(qEnvironmentVariable("ICEBERG_SCALE"), MinScale, MaxScale);
+    if (!scale) {
         return std::nullopt;
     }
-    return scale;
+    return int(*scale);
 }
 
 void SetLogicalPoint(DrawingSurface& surface, float x, float y, int scale)

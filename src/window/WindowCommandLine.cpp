@@ -1,6 +1,7 @@
 #include "window/WindowCommandLine.h"
 
 #include "ProgramInfo.h"
+#include "program/WholeNumber.h"
 #include "surface/Scale.h"
 
 #include <QCoreApplication>
@@ -47,10 +48,10 @@ WindowStart ReadWindowArguments(const QStringList& arguments, QString* error)
         if (name == QLatin1String("scale") && argument.startsWith(QLatin1String("--"))) {
             if (!WindowScaleArgument(arguments.mid(index, 2))) {
                 if (error != nullptr) {
-                    *error = QStringLiteral("iceberg: --scale takes a whole number from %1 to %2\nTry 'iceberg "
-                                            "--help'.\n")
-                                 .arg(MinScale)
-                                 .arg(MaxScale);
+                    const QString value = argument.contains(QLatin1Char('=')) ? argument.section(QLatin1Char('='), 1)
+                                                                              : arguments.value(index + 1);
+                    *error = QStringLiteral("iceberg: --scale '%1': %2\nTry 'iceberg --help'.\n")
+                                 .arg(value, WholeNumberRefusal(MinScale, MaxScale));
                 }
                 return WindowStart::RefuseArguments;
             }
@@ -101,12 +102,11 @@ std::optional<int> WindowScaleArgument(const QStringList& arguments)
             value = argument.mid(8);
         }
     }
-    bool isNumber = false;
-    const int scale = value.trimmed().toInt(&isNumber);
-    if (!isNumber || scale < MinScale || scale > MaxScale) {
+    const std::optional<std::uint64_t> scale = ReadWholeNumber(value, MinScale, MaxScale);
+    if (!scale) {
         return std::nullopt;
     }
-    return scale;
+    return int(*scale);
 }
 
 QString WindowPictureArgument(const QStringList& arguments)

@@ -66,6 +66,8 @@ const GoodCase GoodCases[] = {
     {{"--scale", "1"}, 1, false, 0, 0, RenderQuality::High, "", "", 1},
     {{"--scale=16", "--preset", "2"}, 2, false, 0, 0, RenderQuality::High, "", "", 16},
     {{"--scale", " 3 "}, 1, false, 0, 0, RenderQuality::High, "", "", 3},
+    // a plus sign before a whole number, as before a real one
+    {{"--scale=+2", "--preset", "+3"}, 3, false, 0, 0, RenderQuality::High, "", "", 2},
     // the suffix chooses the format, whatever its case; '-' is PNG on standard output
     {{"--scene", "a.jpg", "--preview", "b.BMP"},
      1,
@@ -307,6 +309,7 @@ TEST(RenderOptionsTest, SequenceIsAWholeCountOfValues)
     } cases[] = {
         {"0", 0},
         {" 300 ", 300},
+        {"+7", 7},
         {"18446744073709551615", ~std::uint64_t(0)},
         {"18446744073709551616", std::nullopt},
         {"-1", std::nullopt},

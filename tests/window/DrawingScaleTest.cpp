@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 // The scale the window draws at: the screen's ratio rounded up, unless ICEBERG_SCALE or --scale holds it.
 namespace {
@@ -32,7 +33,16 @@ TEST(DrawingScaleTest, ForcedByTheEnvironmentOrTheCommandLine)
     const struct {
         const char* value;
         std::optional<int> scale;
-    } environment[] = {{"1", 1}, {"2", 2}, {"0", std::nullopt}, {"17", std::nullopt}, {"one", std::nullopt}};
+    } environment[] = {{"1", 1},
+                       {"2", 2},
+                       {"0", std::nullopt},
+                       {"17", std::nullopt},
+                       {"one", std::nullopt},
+                       {" 3 ", 3},
+                       {"+4", 4},
+                       // decimal, as on the command line: not octal, not hexadecimal
+                       {"010", 10},
+                       {"0x2", std::nullopt}};
     for (const auto& c : environment) {
         qputenv("ICEBERG_SCALE", c.value);
         EXPECT_EQ(DrawingScaleFromEnvironment(), c.scale) << "ICEBERG_SCALE=" << c.value;
@@ -57,6 +67,21 @@ TEST(DrawingScaleTest, ForcedByTheEnvironmentOrTheCommandLine)
     for (const auto& c : lines) {
         EXPECT_EQ(WindowScaleArgument(c.arguments), c.scale) << c.arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(ReadWindowArguments(c.arguments), c.start) << c.arguments.join(QLatin1Char(' ')).toStdString();
+    }
+
+    // The refusal names the value as the renderer's does.
+    const struct {
+        QStringList arguments;
+        const char* error;
+    } refusals[] = {
+        {{QStringLiteral("--scale"), QStringLiteral("17")}, "iceberg: --scale '17': not a whole number from 1 to 16"},
+        {{QStringLiteral("--scale=0x2")}, "iceberg: --scale '0x2': not a whole number from 1 to 16"},
+        {{QStringLiteral("--scale")}, "iceberg: --scale '': not a whole number from 1 to 16"},
+    };
+    for (const auto& c : refusals) {
+        QString error;
+        EXPECT_EQ(ReadWindowArguments(c.arguments, &error), WindowStart::RefuseArguments);
+        EXPECT_EQ(error.toStdString(), std::string(c.error) + "\nTry 'iceberg --help'.\n");
     }
 }
 }
