@@ -209,8 +209,8 @@ FileFailure WritePicture(QIODevice& device, const QImage& picture, const QByteAr
     return {};
 }
 
-PendingPictureFile::PendingPictureFile(const QString& path, const std::atomic<bool>* stop)
-    : file_(std::make_unique<ReplacingFile>(path))
+PendingPictureFile::PendingPictureFile(const QString& path, const std::atomic<bool>* stop, LinksAtName links)
+    : file_(std::make_unique<ReplacingFile>(path, links))
     , stop_(stop)
 {
 }
@@ -258,9 +258,9 @@ void PendingPictureFile::undo()
 }
 
 FileFailure SavePictureFile(const QString& path, const QImage& picture, const QByteArray& format,
-                            const std::atomic<bool>* stop)
+                            const std::atomic<bool>* stop, LinksAtName links)
 {
-    PendingPictureFile file(path, stop);
+    PendingPictureFile file(path, stop, links);
     const FileFailure failure = file.write(picture, format);
     return failure.failed() ? failure : file.commit();
 }

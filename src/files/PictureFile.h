@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/FileFailure.h"
+#include "files/ReplacingFile.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -11,8 +12,6 @@
 #include <atomic>
 #include <memory>
 #include <optional>
-
-class ReplacingFile;
 
 // The one rule for picture files, shared by iceberg-render and the window: the suffix chooses the format, and a
 // file is written beside its destination and takes its place only when it is complete.
@@ -33,7 +32,8 @@ FileFailure WritePicture(QIODevice& device, const QImage& picture, const QByteAr
 // A write stops with a failure soon after stop is set.
 class PendingPictureFile {
 public:
-    explicit PendingPictureFile(const QString& path, const std::atomic<bool>* stop = nullptr);
+    explicit PendingPictureFile(const QString& path, const std::atomic<bool>* stop = nullptr,
+                                LinksAtName links = LinksAtName::Followed);
     ~PendingPictureFile();
     PendingPictureFile(const PendingPictureFile&) = delete;
     PendingPictureFile& operator=(const PendingPictureFile&) = delete;
@@ -54,4 +54,4 @@ private:
 
 // write() and commit() at once.
 FileFailure SavePictureFile(const QString& path, const QImage& picture, const QByteArray& format,
-                            const std::atomic<bool>* stop = nullptr);
+                            const std::atomic<bool>* stop = nullptr, LinksAtName links = LinksAtName::Followed);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -44,10 +45,24 @@ QByteArray baseOf(const QByteArray& path)
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
+// .NAME.XXXXXX, with NAME cut short (at a character's start) where the whole would be longer than the folder's
+// longest name: a destination whose own name fits must not fail for its temporary's, least of all after the drawing.
 QByteArray temporaryName(const QByteArray& destination)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = folderOf(destination) + '/' + '.' + baseOf(destination) + '.';
+    constexpr qsizetype Added = 8; // the dot before, the dot and six letters after
+    const QByteArray folder = folderOf(destination);
+    QByteArray base = baseOf(destination);
+    const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    const qsizetype fits = std::max<qsizetype>((longest > 0 ? qsizetype(longest) : qsizetype(NAME_MAX)) - Added, 1);
+    if (base.size() > fits) {
+        qsizetype cut = fits;
+        while (cut > 1 && (uchar(base[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        base.truncate(cut);
+    }
+    QByteArray name = folder + '/' + '.' + base + '.';
     for (int n = 0; n < 6; ++n) {
         name.append(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
     }
@@ -59,37 +74,39 @@ struct Destination {
     bool exists = false;
     mode_t mode = 0;
     FileFailure failure;
+    bool throughLink = false;
 };
 
 // Follows the links one by one, so that a link to a name not there yet leads to that name.
 Destination destinationOf(QByteArray path)
 {
     for (int links = 0; links <= MaximumLinks; ++links) {
+        const bool throughLink = links > 0;
         struct stat status;
         if (::lstat(path.constData(), &status) != 0) {
             if (errno == ENOENT) {
-                return {path, false, 0, {}};
+                return {path, false, 0, {}, throughLink};
             }
-            return {path, false, 0, FileFailure::system(errno)};
+            return {path, false, 0, FileFailure::system(errno), throughLink};
         }
         if (S_ISREG(status.st_mode)) {
-            return {path, true, status.st_mode, {}};
+            return {path, true, status.st_mode, {}, throughLink};
         }
         if (S_ISDIR(status.st_mode)) {
-            return {path, true, 0, FileFailure::system(EISDIR)};
+            return {path, true, 0, FileFailure::system(EISDIR), throughLink};
         }
         if (!S_ISLNK(status.st_mode)) {
-            return {path, true, 0, FileFailure::of(FileFailure::Cause::NotARegularFile)};
+            return {path, true, 0, FileFailure::of(FileFailure::Cause::NotARegularFile), throughLink};
         }
         QByteArray target(status.st_size > 0 ? status.st_size + 1 : 4096, '\0');
         const ssize_t length = ::readlink(path.constData(), target.data(), size_t(target.size()));
         if (length < 0) {
-            return {path, false, 0, FileFailure::system(errno)};
+            return {path, false, 0, FileFailure::system(errno), true};
         }
         target.truncate(length);
         path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
     }
-    return {path, false, 0, FileFailure::system(ELOOP)};
+    return {path, false, 0, FileFailure::system(ELOOP), true};
 }
 
 int openNamed(QByteArray& name, const QByteArray& destination, mode_t mode)
@@ -139,8 +156,9 @@ bool giveName(int fd, QByteArray& name, const QByteArray& destination)
 }
 }
 
-ReplacingFile::ReplacingFile(const QString& path)
+ReplacingFile::ReplacingFile(const QString& path, LinksAtName links)
     : path_(path)
+    , links_(links)
 {
 }
 
@@ -167,11 +185,31 @@ QByteArray ReplacingFile::resolvedPath(const QString& path, FileFailure* failure
     return (resolved.endsWith('/') ? resolved : resolved + '/') + baseOf(destination.path);
 }
 
+namespace {
+FileFailure refusalOf(const Destination& destination, LinksAtName links)
+{
+    if (destination.failure.failed()) {
+        return destination.failure;
+    }
+    // Told as what the name is; the rename at the commit replaces the name itself, so that a link put there
+    // meanwhile is not followed either.
+    if (links == LinksAtName::Refused && destination.throughLink) {
+        return FileFailure::of(FileFailure::Cause::NotARegularFile);
+    }
+    return {};
+}
+}
+
+FileFailure ReplacingFile::refusal(const QString& path, LinksAtName links)
+{
+    return refusalOf(destinationOf(FileNameBytes(path)), links);
+}
+
 FileFailure ReplacingFile::open()
 {
     const Destination destination = destinationOf(FileNameBytes(path_));
-    if (destination.failure.failed()) {
-        return fail(destination.failure);
+    if (const FileFailure refused = refusalOf(destination, links_); refused.failed()) {
+        return fail(refused);
     }
     destination_ = destination.path;
     destinationExisted_ = destination.exists;

@@ -7,16 +7,21 @@
 
 #include <sys/types.h>
 
+// How a name that is a link is taken: followed, as a name the user gives; or refused, for the names a program
+// makes of its own inside a folder, which it writes only as regular files there, never through a link.
+enum class LinksAtName { Followed, Refused };
+
 // A file written beside its destination and put in its place at once by commit(): until then the destination
 // stays as it was, and a file destroyed before leaves nothing behind.
 //
 // The destination is what the name leads to: a link to a regular file, or to a name not there yet, is followed
 // and the link kept; a name that leads to anything else (a folder, a device, a fifo, a loop of links) is refused
 // and nothing is written. The bytes go to a nameless file (O_TMPFILE) where the file system has them, else to a
-// hidden NAME.XXXXXX beside the destination, which RemovePendingFilesForExit() takes away.
+// hidden .NAME.XXXXXX beside the destination (NAME shortened where the whole would not fit the folder's longest
+// name), which RemovePendingFilesForExit() takes away.
 class ReplacingFile {
 public:
-    explicit ReplacingFile(const QString& path);
+    explicit ReplacingFile(const QString& path, LinksAtName links = LinksAtName::Followed);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -33,6 +38,8 @@ public:
 
     // The destination with its links followed and its folder made absolute: two names of one file give one path.
     static QByteArray resolvedPath(const QString& path, FileFailure* failure = nullptr);
+    // Why open() would refuse the name, from what it is now, without opening anything; none when it would not.
+    static FileFailure refusal(const QString& path, LinksAtName links = LinksAtName::Followed);
 
 private:
     enum class State { Closed, Writing, Finished, Committed, Failed };
@@ -43,6 +50,7 @@ private:
     FileFailure outOfTurn() const;
 
     QString path_;
+    LinksAtName links_;
     QByteArray destination_;
     QByteArray temporary_; // the name beside the destination, once there is one
     bool destinationExisted_ = false;

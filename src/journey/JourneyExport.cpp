@@ -4,13 +4,18 @@
 #include "journey/JourneyFrames.h"
 #include "recipe/PictureRecipe.h"
 #include "surface/BasePictures.h"
+#include "files/FileNames.h"
 #include "files/PictureFile.h"
+#include "files/ReplacingFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 
 #include <cmath>
+#include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 // A GIF's palette comes from this many frames spread over the journey.
@@ -31,6 +36,28 @@ std::vector<int> spreadOver(int count, int samples)
 bool stopped(const std::atomic<bool>* stop)
 {
     return stop != nullptr && stop->load();
+}
+
+QString stoppedReason()
+{
+    return FailureText(FileFailure::of(FileFailure::Cause::Stopped));
+}
+
+// The video's file, opened before anything is drawn.
+std::unique_ptr<ReplacingFile> openedVideo(const QString& path, QString& reason)
+{
+    auto file = std::make_unique<ReplacingFile>(path);
+    if (const FileFailure failure = file->open(); failure.failed()) {
+        reason = QStringLiteral("cannot write: %1").arg(FailureText(failure));
+        return nullptr;
+    }
+    return file;
+}
+
+bool isRegularFile(const QString& path)
+{
+    struct stat status;
+    return ::lstat(FileNameBytes(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 void report(const std::function<void(double)>& progress, double done)
@@ -54,33 +81,45 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
     }
     std::vector<int> frames;
     for (int frame = first; frame <= last; ++frame) {
-        if (!QFileInfo::exists(QDir(folder).filePath(JourneyFrameName(frame)))) {
-            frames.push_back(frame);
+        const QString path = QDir(folder).filePath(JourneyFrameName(frame));
+        if (isRegularFile(path)) {
+            continue;
         }
+        if (const FileFailure refused = ReplacingFile::refusal(path, LinksAtName::Refused); refused.failed()) {
+            return QStringLiteral("cannot write %1: %2").arg(JourneyFrameName(frame), FailureText(refused));
+        }
+        frames.push_back(frame);
     }
     const std::vector<ParameterPoint> points = JourneyFramePoints(journey);
     QString reason;
     std::size_t done = 0;
-    DrawJourneyFrames(journey, points, frames, JourneyFramesInFlight(), stop, [&](int frame, const QImage& picture) {
-        // A frame takes milliseconds to write: a stop lets it finish rather than cut it off inside the encoder,
-        // and takes effect before the next.
-        QImage labelled = picture;
-        LabelPicture(labelled,
-                     PictureLabel(JourneyFrameParameters(journey, points[std::size_t(frame)]), journey.scale));
-        reason = FailureText(SavePictureFile(QDir(folder).filePath(JourneyFrameName(frame)), labelled, "png"));
-        if (!reason.isEmpty()) {
-            reason = QStringLiteral("cannot write %1: %2").arg(JourneyFrameName(frame), reason);
-            return false;
-        }
-        report(progress, double(++done) / double(frames.size()));
-        return true;
-    });
-    return reason;
+    const bool complete = DrawJourneyFrames(
+        journey, points, frames, JourneyFramesInFlight(), stop, [&](int frame, const QImage& picture) {
+            // A frame takes milliseconds to write: a stop lets it finish rather than cut it off inside the encoder,
+            // and takes effect before the next.
+            QImage labelled = picture;
+            LabelPicture(labelled,
+                         PictureLabel(JourneyFrameParameters(journey, points[std::size_t(frame)]), journey.scale));
+            reason = FailureText(SavePictureFile(QDir(folder).filePath(JourneyFrameName(frame)), labelled, "png",
+                                                 nullptr, LinksAtName::Refused));
+            if (!reason.isEmpty()) {
+                reason = QStringLiteral("cannot write %1: %2").arg(JourneyFrameName(frame), reason);
+                return false;
+            }
+            report(progress, double(++done) / double(frames.size()));
+            return true;
+        });
+    return complete || !reason.isEmpty() ? reason : stoppedReason();
 }
 
 QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFormat format,
                            const std::atomic<bool>* stop, const std::function<void(double)>& progress)
 {
+    QString reason;
+    std::unique_ptr<ReplacingFile> file = openedVideo(path, reason);
+    if (!file) {
+        return reason;
+    }
     const std::vector<ParameterPoint> points = JourneyFramePoints(journey);
     const int count = int(points.size());
     std::vector<QImage> samples;
@@ -91,11 +130,12 @@ QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFor
                               return true;
                           });
         if (stopped(stop)) {
-            return QString();
+            return stoppedReason();
         }
     }
-    OpenedVideoFile video = OpenVideoFile(path, format, QSize(SceneWidth * journey.scale, SceneHeight * journey.scale),
-                                          journey.fps, samples, JourneyJson(journey));
+    OpenedVideoFile video
+        = OpenVideoFile(std::move(file), format, QSize(SceneWidth * journey.scale, SceneHeight * journey.scale),
+                        journey.fps, samples, JourneyJson(journey), stop);
     if (!video.file) {
         return video.error;
     }
@@ -104,7 +144,6 @@ QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFor
     for (int frame = 0; frame < count; ++frame) {
         frames[std::size_t(frame)] = frame;
     }
-    QString reason;
     const bool complete = DrawJourneyFrames(journey, points, frames, JourneyFramesInFlight(), stop,
                                             [&](int frame, const QImage& picture) {
                                                 reason = video.file->add(picture);
@@ -112,7 +151,7 @@ QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFor
                                                 return reason.isEmpty();
                                             });
     if (!reason.isEmpty() || !complete) {
-        return reason; // the video file, never finished, leaves nothing
+        return reason.isEmpty() ? stoppedReason() : reason; // the video file, never finished, leaves nothing
     }
     return video.file->finish();
 }
@@ -149,6 +188,10 @@ QString JoinJourneyFrames(const QString& folderPath, int fps, const QString& pat
         return reason;
     }
     const QSize size = picture.size();
+    std::unique_ptr<ReplacingFile> file = openedVideo(path, reason);
+    if (!file) {
+        return reason;
+    }
     std::vector<QImage> samples;
     if (format == VideoFormat::Gif) {
         for (int frame : spreadOver(count, PaletteSampleCount)) {
@@ -160,14 +203,14 @@ QString JoinJourneyFrames(const QString& folderPath, int fps, const QString& pat
             samples.push_back(std::move(sample));
         }
     }
-    OpenedVideoFile video = OpenVideoFile(path, format, size, fps, samples);
+    OpenedVideoFile video = OpenVideoFile(std::move(file), format, size, fps, samples, {}, stop);
     if (!video.file) {
         return video.error;
     }
     samples.clear();
     for (int frame = 0; frame < count; ++frame) {
         if (stopped(stop)) {
-            return QString();
+            return stoppedReason();
         }
         reason = frame == 0 ? QString() : readFrame(frame, picture);
         if (!reason.isEmpty()) {

@@ -9,15 +9,18 @@
 #include <functional>
 
 // A journey written out, as iceberg-render and the window's export both do it. progress gets the share done, 0
-// to 1, on the calling thread. Each returns the reason on failure, empty on success or once stop is set; a video
-// that is not finished leaves no file.
+// to 1, on the calling thread. Each returns empty once everything is written, else the reason, "stopped" when
+// stop ended it: a video that is not finished leaves no file and the old one in its place. Every file goes
+// through ReplacingFile, and what cannot be written is told before anything is drawn.
 
 // The whole journey into one video file in the format.
 QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFormat format,
                            const std::atomic<bool>* stop, const std::function<void(double)>& progress = {});
 
 // Frames first to last as folder/frame-00000.png ...; the folder is made when missing, and a frame already there
-// is kept: each is written beside its place and renamed when complete, so one that is there is whole.
+// as a regular file is kept: each is written beside its place and renamed when complete, so one that is there is
+// whole. Frames are written only as regular files of the folder: a frame's name that is anything else (a link,
+// which would lead the frame elsewhere, a device, a fifo) is refused before the drawing, and left as it is.
 QString ExportJourneyFrames(const Journey& journey, const QString& folder, int first, int last,
                             const std::atomic<bool>* stop, const std::function<void(double)>& progress = {});
 

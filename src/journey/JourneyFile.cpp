@@ -1,10 +1,11 @@
 #include "journey/JourneyFile.h"
 
+#include "files/ReplacingFile.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -137,13 +138,14 @@ QByteArray JourneyJson(const Journey& journey)
 
 QString WriteJourneyFile(const QString& path, const Journey& journey)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return QStringLiteral("cannot write: %1").arg(file.errorString());
-    }
+    ReplacingFile file(path);
     const QByteArray json = JourneyJson(journey);
-    if (file.write(json) != json.size() || !file.commit()) {
-        return QStringLiteral("cannot write: %1").arg(file.errorString());
+    FileFailure failure = file.open();
+    if (!failure.failed()) {
+        failure = file.write(0, json.constData(), json.size());
     }
-    return QString();
+    if (!failure.failed()) {
+        failure = file.commit();
+    }
+    return failure.failed() ? QStringLiteral("cannot write: %1").arg(FailureText(failure)) : QString();
 }

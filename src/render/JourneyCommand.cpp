@@ -11,7 +11,7 @@
 #include <charconv>
 
 namespace {
-constexpr int BadUsage = 2;
+constexpr int Failed = 2;
 
 QByteArray shortest(double value)
 {
@@ -34,7 +34,7 @@ QString listFrames(const JourneyOptions& options, QIODevice& out)
     return QString();
 }
 
-// The reason on failure, naming the option of what failed; empty on success or when stopped.
+// The reason on failure or stop, naming the option of what failed; empty once everything is written.
 QString run(const JourneyOptions& options, QIODevice& out)
 {
     if (options.output == JourneyOutput::ListFrames) {
@@ -65,22 +65,26 @@ QString run(const JourneyOptions& options, QIODevice& out)
 
 int RunJourneyCommand(const QStringList& arguments, QIODevice& out, QTextStream& err)
 {
-    const auto fail = [&err](const QString& reason) {
-        err << "iceberg-render: " << reason << '\n'
-            << QCoreApplication::translate("iceberg-render", "Try 'iceberg-render --help'.") << '\n';
+    const auto tell = [&err](const QString& reason) {
+        err << "iceberg-render: " << reason << '\n';
         err.flush();
-        return BadUsage;
+        return Failed;
     };
     const ParsedJourneyOptions parsed = ParseJourneyOptions(arguments);
     if (!parsed.error.isEmpty()) {
-        return fail(parsed.error);
+        // Only a usage error is followed by the advice to read the help.
+        tell(parsed.error);
+        err << QCoreApplication::translate("iceberg-render", "Try 'iceberg-render --help'.") << '\n';
+        err.flush();
+        return Failed;
     }
     const QString reason = run(parsed.options, out);
+    // A stop that came during the last commit found every file in its place: the status says so.
+    if (reason.isEmpty()) {
+        return 0;
+    }
     if (StopRequested().load()) {
         return StoppedStatus();
     }
-    if (!reason.isEmpty()) {
-        return fail(reason);
-    }
-    return 0;
+    return tell(reason);
 }

@@ -1,13 +1,17 @@
 #include "render/JourneyOptions.h"
 
 #include "render/ArgumentText.h"
+#include "files/FileNames.h"
+#include "files/ReplacingFile.h"
 #include "journey/JourneyFile.h"
 #include "program/WholeNumber.h"
 #include "surface/Scale.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -22,6 +26,42 @@ const QStringList ValueNames{
     QStringLiteral("--from-frames"),
 };
 const QStringList FlagNames{QStringLiteral("--loop"), QStringLiteral("--list-frames")};
+
+// Whether file, a resolved path, is one of the frames that a run reads from or writes to folder.
+bool isFrameOf(const QByteArray& file, const QString& folder)
+{
+    static const QRegularExpression FrameName(QStringLiteral("^frame-\\d{5}\\.png$"));
+    const qsizetype slash = file.lastIndexOf('/');
+    if (!FrameName.match(QString::fromUtf8(file.mid(slash + 1))).hasMatch()) {
+        return false;
+    }
+    char* resolved = ::realpath(FileNameBytes(folder).constData(), nullptr);
+    const bool inside = resolved != nullptr && file.left(slash) == QByteArray(resolved);
+    std::free(resolved);
+    return inside;
+}
+
+// One line when an output of the run is one of its inputs, which it would lose; links followed.
+QString outputOverInput(const JourneyOptions& options, const QString& journeyPath)
+{
+    const QByteArray video = options.videoPath.isEmpty() ? QByteArray() : ReplacingFile::resolvedPath(options.videoPath);
+    if (!journeyPath.isEmpty()) {
+        const QByteArray journey = ReplacingFile::resolvedPath(journeyPath);
+        if (journey == video) {
+            return QCoreApplication::translate("iceberg-render", "--journey and --video name the same file %1")
+                .arg(QuotedArgument(journeyPath));
+        }
+        if (options.output == JourneyOutput::Frames && isFrameOf(journey, options.framesFolder)) {
+            return QCoreApplication::translate("iceberg-render", "--journey %1 is one of the frames of --frames %2")
+                .arg(QuotedArgument(journeyPath), QuotedArgument(options.framesFolder));
+        }
+    }
+    if (options.fromFrames && isFrameOf(video, options.framesFolder)) {
+        return QCoreApplication::translate("iceberg-render", "--video %1 is one of the frames of --from-frames %2")
+            .arg(QuotedArgument(options.videoPath), QuotedArgument(options.framesFolder));
+    }
+    return QString();
+}
 }
 
 bool IsJourneyCommand(const QStringList& arguments)
@@ -186,6 +226,10 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
     }
     if (given("--loop")) {
         journey.loop = true;
+    }
+    if (const QString problem = outputOverInput(options, given("--journey") ? value("--journey") : QString());
+        !problem.isEmpty()) {
+        return fail(problem);
     }
     if (options.fromFrames) {
         return parsed;

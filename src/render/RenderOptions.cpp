@@ -220,6 +220,16 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         return fail(QCoreApplication::translate("iceberg-render", "--scene and --preview name the same file %1")
                         .arg(QuotedArgument(options.scenePath)));
     }
+    // The picture a recipe was read from is an input: drawn over, it would be lost if the drawing differed.
+    if (given("from")) {
+        const QByteArray from = ReplacingFile::resolvedPath(value("from"));
+        for (const auto& [name, path] : {std::pair{"--scene", &options.scenePath}, {"--preview", &options.previewPath}}) {
+            if (!path->isEmpty() && *path != StandardOutputName && ReplacingFile::resolvedPath(*path) == from) {
+                return fail(QCoreApplication::translate("iceberg-render", "--from and %1 name the same file %2")
+                                .arg(QLatin1String(name), QuotedArgument(*path)));
+            }
+        }
+    }
     return parsed;
 }
 

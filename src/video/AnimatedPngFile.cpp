@@ -1,8 +1,8 @@
 #include "video/AnimatedPngFile.h"
 
 #include "files/PictureMetadata.h"
+#include "video/VideoBytes.h"
 
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -81,8 +81,8 @@ QByteArray compressedRows(const QImage& picture)
 
 class AnimatedPngFile final : public VideoFile {
 public:
-    AnimatedPngFile(const QString& path, QSize size, int fps)
-        : file_(path)
+    AnimatedPngFile(VideoBytes& bytes, QSize size, int fps)
+        : bytes_(bytes)
         , size_(size)
         , fps_(fps)
         , inFlight_(std::size_t(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)))
@@ -98,9 +98,6 @@ public:
 
     QString open(const QByteArray& description)
     {
-        if (!file_.open(QIODevice::WriteOnly)) {
-            return QStringLiteral("cannot write: %1").arg(file_.errorString());
-        }
         QByteArray header("\x89PNG\r\n\x1a\n", 8);
         QByteArray size;
         appendNumber(size, std::uint32_t(size_.width()));
@@ -141,11 +138,9 @@ public:
         }
         QString reason = write(chunk("IEND", QByteArray()));
         // The number of frames is known only now.
-        if (reason.isEmpty() && !(file_.seek(countAt_) && file_.write(animationControl(frames_)) == 20)) {
-            reason = QStringLiteral("cannot write: %1").arg(file_.errorString());
-        }
-        if (reason.isEmpty() && !file_.commit()) {
-            reason = QStringLiteral("cannot write: %1").arg(file_.errorString());
+        const QByteArray control = animationControl(frames_);
+        if (reason.isEmpty() && !bytes_.write(countAt_, control.constData(), control.size())) {
+            reason = bytes_.failure();
         }
         return reason;
     }
@@ -187,13 +182,15 @@ private:
 
     QString write(const QByteArray& bytes)
     {
-        if (file_.write(bytes) != bytes.size()) {
-            return QStringLiteral("cannot write: %1").arg(file_.errorString());
+        if (!bytes_.write(end_, bytes.constData(), bytes.size())) {
+            return bytes_.failure();
         }
+        end_ += bytes.size();
         return QString();
     }
 
-    QSaveFile file_;
+    VideoBytes& bytes_;
+    qint64 end_ = 0;
     QSize size_;
     int fps_;
     std::size_t inFlight_;
@@ -204,9 +201,9 @@ private:
 };
 }
 
-OpenedVideoFile OpenAnimatedPngFile(const QString& path, QSize size, int fps, const QByteArray& description)
+OpenedVideoFile OpenAnimatedPngFile(VideoBytes& bytes, QSize size, int fps, const QByteArray& description)
 {
-    auto file = std::make_unique<AnimatedPngFile>(path, size, fps);
+    auto file = std::make_unique<AnimatedPngFile>(bytes, size, fps);
     const QString reason = file->open(description);
     if (!reason.isEmpty()) {
         return {nullptr, reason};

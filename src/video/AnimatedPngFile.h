@@ -2,6 +2,8 @@
 
 #include "video/VideoFile.h"
 
+class VideoBytes;
+
 // Animated PNG, lossless, each frame whole and compressed on a thread of its own while the next ones are drawn:
 // libavcodec's encoder compresses one frame at a time, several times over, and would hold a journey back.
-OpenedVideoFile OpenAnimatedPngFile(const QString& path, QSize size, int fps, const QByteArray& description);
+OpenedVideoFile OpenAnimatedPngFile(VideoBytes& bytes, QSize size, int fps, const QByteArray& description);

@@ -35,7 +35,7 @@ const LoadedModule& loadedModule()
 }
 }
 
-OpenedVideoFile OpenFfmpegVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
+OpenedVideoFile OpenFfmpegVideoFile(VideoBytes& bytes, VideoFormat format, QSize size, int fps,
                                     const std::vector<QImage>& paletteSamples, const QByteArray& description)
 {
     const LoadedModule& module = loadedModule();
@@ -43,7 +43,7 @@ OpenedVideoFile OpenFfmpegVideoFile(const QString& path, VideoFormat format, QSi
         return {nullptr, QStringLiteral("cannot load the video encoder: %1").arg(module.error)};
     }
     OpenedVideoFile opened;
-    module.open({path, format, size, fps, paletteSamples, description}, opened);
+    module.open({bytes, format, size, fps, paletteSamples, description}, opened);
     return opened;
 }
 

@@ -2,8 +2,7 @@
 
 #include "video/GifPalette.h"
 #include "video/PaddedFrame.h"
-
-#include <QSaveFile>
+#include "video/VideoBytes.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -73,9 +72,9 @@ using WrittenBytes = std::uint8_t*;
 
 class FfmpegVideoFile final : public VideoFile {
 public:
-    FfmpegVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
+    FfmpegVideoFile(VideoBytes& bytes, VideoFormat format, QSize size, int fps,
                     const std::vector<QImage>& paletteSamples, const QByteArray& description)
-        : file_(path)
+        : bytes_(bytes)
         , format_(format)
         , size_(size)
     {
@@ -106,7 +105,6 @@ public:
             av_freep(&io_->buffer);
             avio_context_free(&io_);
         }
-        // The save file, never committed, takes its partial file away.
     }
 
     QString openError() const { return error_; }
@@ -160,12 +158,9 @@ public:
             return writeError(result < 0 ? result : io_->error);
         }
         // The muxer writes no comments: this one goes in front of the GIF's last byte, its trailer.
-        if (!gifComment_.isEmpty()
-            && !(file_.seek(file_.size() - 1) && file_.write(gifComment_ + '\x3b') == gifComment_.size() + 1)) {
-            return QStringLiteral("cannot write: %1").arg(file_.errorString());
-        }
-        if (!file_.commit()) {
-            return QStringLiteral("cannot write: %1").arg(file_.errorString());
+        const QByteArray ending = gifComment_ + '\x3b';
+        if (!gifComment_.isEmpty() && !bytes_.write(end_ - 1, ending.constData(), ending.size())) {
+            return bytes_.failure();
         }
         return QString();
     }
@@ -175,9 +170,6 @@ private:
     {
         // Failures come back as one line of ours; the libraries' own notes would only clutter the terminal.
         av_log_set_level(AV_LOG_QUIET);
-        if (!file_.open(QIODevice::WriteOnly)) {
-            return QStringLiteral("cannot write: %1").arg(file_.errorString());
-        }
         const Codec codec = codecFor(format_);
         const AVCodec* encoder = nullptr;
         for (const char* name : codec.encoders) {
@@ -288,6 +280,10 @@ private:
     QString writePackets()
     {
         for (;;) {
+            // A flush encodes the frames held back for a while before it writes: the stop is asked before each.
+            if (bytes_.stopped()) {
+                return bytes_.failure();
+            }
             int result = avcodec_receive_packet(codec_, packet_);
             if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) {
                 return QString();
@@ -309,41 +305,50 @@ private:
 
     QString writeError(int result) const
     {
-        return QStringLiteral("cannot write: %1").arg(writeFailed_ ? file_.errorString() : errorText(result));
+        return writeFailed_ ? bytes_.failure() : QStringLiteral("cannot write: %1").arg(errorText(result));
     }
 
+    // libavformat writes through these, never to a path of its own: the bytes go where every file of the
+    // programs goes, at the place the muxer has sought.
     static int writeBytes(void* opaque, WrittenBytes bytes, int size)
     {
         auto* self = static_cast<FfmpegVideoFile*>(opaque);
-        if (self->file_.write(reinterpret_cast<const char*>(bytes), size) != size) {
+        if (!self->bytes_.write(self->at_, reinterpret_cast<const char*>(bytes), size)) {
             self->writeFailed_ = true;
             return AVERROR(EIO);
         }
+        self->at_ += size;
+        self->end_ = std::max(self->end_, self->at_);
         return size;
     }
 
     static std::int64_t seekBytes(void* opaque, std::int64_t offset, int whence)
     {
         auto* self = static_cast<FfmpegVideoFile*>(opaque);
-        QSaveFile& file = self->file_;
         switch (whence & ~AVSEEK_FORCE) {
         case AVSEEK_SIZE:
-            return file.size();
+            return self->end_;
         case SEEK_SET:
             break;
         case SEEK_CUR:
-            offset += file.pos();
+            offset += self->at_;
             break;
         case SEEK_END:
-            offset += file.size();
+            offset += self->end_;
             break;
         default:
             return AVERROR(EINVAL);
         }
-        return file.seek(offset) ? offset : AVERROR(EIO);
+        if (offset < 0) {
+            return AVERROR(EINVAL);
+        }
+        self->at_ = offset;
+        return offset;
     }
 
-    QSaveFile file_;
+    VideoBytes& bytes_;
+    std::int64_t at_ = 0; // where the next write goes
+    std::int64_t end_ = 0;
     VideoFormat format_;
     QSize size_;
     std::optional<GifPalette> palette_;
@@ -366,7 +371,7 @@ private:
 extern "C" __attribute__((visibility("default"))) void IcebergOpenFfmpegVideoFile(const FfmpegVideoRequest& request,
                                                                                   OpenedVideoFile& opened)
 {
-    auto file = std::make_unique<FfmpegVideoFile>(request.path, request.format, request.size, request.fps,
+    auto file = std::make_unique<FfmpegVideoFile>(request.bytes, request.format, request.size, request.fps,
                                                   request.paletteSamples, request.description);
     if (!file->openError().isEmpty()) {
         opened = {nullptr, file->openError()};

@@ -2,10 +2,12 @@
 
 #include "video/VideoFile.h"
 
+class VideoBytes;
+
 // MP4, WebM, GIF and animated PNG through libavformat and libavcodec. FFmpeg's libraries and theirs, some hundred
 // and thirty, take 40 ms to load and link: they live in a module of their own, loaded at the first video, so that
 // a still or a frames folder never pays for them.
-OpenedVideoFile OpenFfmpegVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
+OpenedVideoFile OpenFfmpegVideoFile(VideoBytes& bytes, VideoFormat format, QSize size, int fps,
                                     const std::vector<QImage>& paletteSamples, const QByteArray& description);
 
 // The comment that the container of an MP4, WebM or GIF carries, read through the same module; empty when there is
@@ -14,7 +16,7 @@ QByteArray ReadFfmpegVideoComment(const QString& path);
 
 // What crosses into the module.
 struct FfmpegVideoRequest {
-    QString path;
+    VideoBytes& bytes;
     VideoFormat format;
     QSize size;
     int fps;

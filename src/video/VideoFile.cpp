@@ -1,17 +1,122 @@
 #include "video/VideoFile.h"
 
+#include "files/ReplacingFile.h"
 #include "video/AnimatedPngFile.h"
 #include "video/FfmpegVideoFile.h"
+#include "video/VideoBytes.h"
 #include "video/WebpVideoFile.h"
 
-OpenedVideoFile OpenVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
-                              const std::vector<QImage>& paletteSamples, const QByteArray& description)
+namespace {
+QString cannotWrite(const FileFailure& failure)
 {
-    if (format == VideoFormat::AnimatedPng) {
-        return OpenAnimatedPngFile(path, size, fps, description);
+    return QStringLiteral("cannot write: %1").arg(FailureText(failure));
+}
+
+// Every write asks for the stop first, so that an encoder stopped in its flush fails at its next packet.
+class FileBytes final : public VideoBytes {
+public:
+    FileBytes(ReplacingFile& file, const std::atomic<bool>* stop)
+        : file_(file)
+        , stop_(stop)
+    {
     }
-    if (format == VideoFormat::AnimatedWebP) {
-        return OpenWebpVideoFile(path, size, fps, description);
+
+    bool write(qint64 offset, const char* data, qint64 size) override
+    {
+        if (failure_.failed()) {
+            return false;
+        }
+        failure_ = stopped() ? FileFailure::of(FileFailure::Cause::Stopped) : file_.write(offset, data, size);
+        return !failure_.failed();
     }
-    return OpenFfmpegVideoFile(path, format, size, fps, paletteSamples, description);
+
+    bool stopped() const override { return stop_ != nullptr && stop_->load(std::memory_order_relaxed); }
+
+    QString failure() const override
+    {
+        return cannotWrite(failure_.failed() ? failure_ : FileFailure::of(FileFailure::Cause::Stopped));
+    }
+
+private:
+    ReplacingFile& file_;
+    const std::atomic<bool>* stop_;
+    FileFailure failure_;
+};
+
+// The encoder of the format writes into the replacing file; finishing commits it.
+class ReplacingVideoFile final : public VideoFile {
+public:
+    ReplacingVideoFile(std::unique_ptr<ReplacingFile> file, const std::atomic<bool>* stop)
+        : file_(std::move(file))
+        , bytes_(*file_, stop)
+    {
+    }
+
+    QString start(VideoFormat format, QSize size, int fps, const std::vector<QImage>& paletteSamples,
+                  const QByteArray& description)
+    {
+        OpenedVideoFile encoder;
+        if (format == VideoFormat::AnimatedPng) {
+            encoder = OpenAnimatedPngFile(bytes_, size, fps, description);
+        } else if (format == VideoFormat::AnimatedWebP) {
+            encoder = OpenWebpVideoFile(bytes_, size, fps, description);
+        } else {
+            encoder = OpenFfmpegVideoFile(bytes_, format, size, fps, paletteSamples, description);
+        }
+        encoder_ = std::move(encoder.file);
+        return encoder.error;
+    }
+
+    QString add(const QImage& frame) override { return encoder_->add(frame); }
+
+    QString finish() override
+    {
+        if (const QString reason = encoder_->finish(); !reason.isEmpty()) {
+            return reason;
+        }
+        // The stop is looked at up to the commit, after the sync that may wait for the disk; one that comes later
+        // finds the video in its place.
+        if (bytes_.stopped()) {
+            return cannotWrite(FileFailure::of(FileFailure::Cause::Stopped));
+        }
+        if (const FileFailure failure = file_->finishWriting(); failure.failed()) {
+            return cannotWrite(failure);
+        }
+        if (bytes_.stopped()) {
+            return cannotWrite(FileFailure::of(FileFailure::Cause::Stopped));
+        }
+        if (const FileFailure failure = file_->commit(); failure.failed()) {
+            return cannotWrite(failure);
+        }
+        return QString();
+    }
+
+private:
+    std::unique_ptr<ReplacingFile> file_;
+    FileBytes bytes_;
+    // Destroyed first: a muxer not finished still writes its trailer as it goes.
+    std::unique_ptr<VideoFile> encoder_;
+};
+}
+
+OpenedVideoFile OpenVideoFile(std::unique_ptr<ReplacingFile> file, VideoFormat format, QSize size, int fps,
+                              const std::vector<QImage>& paletteSamples, const QByteArray& description,
+                              const std::atomic<bool>* stop)
+{
+    auto video = std::make_unique<ReplacingVideoFile>(std::move(file), stop);
+    if (const QString reason = video->start(format, size, fps, paletteSamples, description); !reason.isEmpty()) {
+        return {nullptr, reason};
+    }
+    return {std::move(video), QString()};
+}
+
+OpenedVideoFile OpenVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
+                              const std::vector<QImage>& paletteSamples, const QByteArray& description,
+                              const std::atomic<bool>* stop)
+{
+    auto file = std::make_unique<ReplacingFile>(path);
+    if (const FileFailure failure = file->open(); failure.failed()) {
+        return {nullptr, cannotWrite(failure)};
+    }
+    return OpenVideoFile(std::move(file), format, size, fps, paletteSamples, description, stop);
 }

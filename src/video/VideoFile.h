@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +26,8 @@ QString VideoSuffixes();
 
 // True for the formats whose frames come back exactly as they went in.
 bool IsLosslessVideoFormat(VideoFormat format);
+
+class ReplacingFile;
 
 // An animation being written: frames go in one after the other, all of the size it was opened with. The file
 // takes its place only on finish(); destroyed before, it leaves nothing behind.
@@ -56,9 +59,18 @@ struct OpenedVideoFile {
     QString error; // one line; empty when file is set
 };
 
-// paletteSamples, a few frames spread over the animation, choose a GIF's colours; the other formats ignore
-// them. Sizes that 4:2:0 formats cannot hold are padded by repeating the last column and row. description, a
-// text of a few KB at most (the journey of the frames), goes into the file's metadata: the container's comment
-// for MP4 and WebM, a comment extension for GIF, a "Description" text chunk for animated PNG, XMP for WebP.
+// The video's bytes go to file, a ReplacingFile already opened (so that a name that cannot be written is told
+// before anything is drawn) and taken over. paletteSamples, a few frames spread over the animation, choose a GIF's
+// colours; the other formats ignore them. Sizes that 4:2:0 formats cannot hold are padded by repeating the last
+// column and row. description, a text of a few KB at most (the journey of the frames), goes into the file's
+// metadata: the container's comment for MP4 and WebM, a comment extension for GIF, a "Description" text chunk for
+// animated PNG, XMP for WebP. Once stop is set, no more bytes are written and finish() commits nothing, the
+// encoders' last flush included; a stop that comes during the commit finds the video in its place.
+OpenedVideoFile OpenVideoFile(std::unique_ptr<ReplacingFile> file, VideoFormat format, QSize size, int fps,
+                              const std::vector<QImage>& paletteSamples = {}, const QByteArray& description = {},
+                              const std::atomic<bool>* stop = nullptr);
+
+// The same, opening the file at path first.
 OpenedVideoFile OpenVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
-                              const std::vector<QImage>& paletteSamples = {}, const QByteArray& description = {});
+                              const std::vector<QImage>& paletteSamples = {}, const QByteArray& description = {},
+                              const std::atomic<bool>* stop = nullptr);

@@ -1,6 +1,6 @@
 #include "video/WebpVideoFile.h"
 
-#include <QSaveFile>
+#include "video/VideoBytes.h"
 
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -46,8 +46,8 @@ bool addXmp(WebPData& data, const QByteArray& description)
 
 class WebpVideoFile final : public VideoFile {
 public:
-    WebpVideoFile(const QString& path, QSize size, int fps, const QByteArray& description)
-        : path_(path)
+    WebpVideoFile(VideoBytes& bytes, QSize size, int fps, const QByteArray& description)
+        : bytes_(bytes)
         , description_(description)
         , size_(size)
         , fps_(fps)
@@ -103,21 +103,16 @@ public:
             WebPDataClear(&data);
             return QStringLiteral("cannot add the description to the animation");
         }
-        QSaveFile file(path_);
-        const auto size = qint64(data.size);
-        const bool written = file.open(QIODevice::WriteOnly)
-            && file.write(reinterpret_cast<const char*>(data.bytes), size) == size && file.commit();
+        // The whole file at once: its size goes in front of it.
+        const bool written = bytes_.write(0, reinterpret_cast<const char*>(data.bytes), qint64(data.size));
         WebPDataClear(&data);
-        if (!written) {
-            return QStringLiteral("cannot write: %1").arg(file.errorString());
-        }
-        return QString();
+        return written ? QString() : bytes_.failure();
     }
 
 private:
     int timestampOf(int frame) const { return int(std::lround(frame * 1000.0 / fps_)); }
 
-    QString path_;
+    VideoBytes& bytes_;
     QByteArray description_;
     QSize size_;
     int fps_;
@@ -127,15 +122,9 @@ private:
 };
 }
 
-OpenedVideoFile OpenWebpVideoFile(const QString& path, QSize size, int fps, const QByteArray& description)
+OpenedVideoFile OpenWebpVideoFile(VideoBytes& bytes, QSize size, int fps, const QByteArray& description)
 {
-    // The file is written whole at the end; that it can be is known only then, so look at the folder first.
-    QSaveFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly)) {
-        return {nullptr, QStringLiteral("cannot write: %1").arg(probe.errorString())};
-    }
-    probe.cancelWriting();
-    auto file = std::make_unique<WebpVideoFile>(path, size, fps, description);
+    auto file = std::make_unique<WebpVideoFile>(bytes, size, fps, description);
     if (!file->opened()) {
         return {nullptr, QStringLiteral("cannot start libwebp's animation encoder")};
     }

@@ -2,5 +2,7 @@
 
 #include "video/VideoFile.h"
 
+class VideoBytes;
+
 // Animated WebP through libwebp's animation encoder, lossless.
-OpenedVideoFile OpenWebpVideoFile(const QString& path, QSize size, int fps, const QByteArray& description);
+OpenedVideoFile OpenWebpVideoFile(VideoBytes& bytes, QSize size, int fps, const QByteArray& description);

@@ -82,16 +82,19 @@ protected:
         return stills;
     }
 
-    // Status 2, one line of reason naming what is wrong and one of advice, nothing on standard output.
-    static void expectUsageFailure(const ProgramRun& result, const char* named)
+    // Status 2, one line of reason naming what is wrong, followed by one of advice for a usage error only, and
+    // nothing on standard output.
+    static void expectFailure(const ProgramRun& result, const char* named, bool usage)
     {
         EXPECT_EQ(result.exitCode, 2);
         const QString firstLine = result.err.section(QLatin1Char('\n'), 0, 0);
         EXPECT_TRUE(firstLine.startsWith(QLatin1String("iceberg-render: "))) << result.err.toStdString();
         EXPECT_TRUE(firstLine.contains(QString::fromUtf8(named))) << result.err.toStdString();
-        EXPECT_EQ(result.err.section(QLatin1Char('\n'), 1), QStringLiteral("Try 'iceberg-render --help'.\n"));
+        EXPECT_EQ(result.err.section(QLatin1Char('\n'), 1),
+                  usage ? QStringLiteral("Try 'iceberg-render --help'.\n") : QString());
         EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
     }
+
 
     QTemporaryDir folder;
 };
@@ -204,6 +207,7 @@ TEST_F(JourneyRenderTest, BadJourneysGiveOneClearErrorAndNoFile)
     struct Case {
         QStringList arguments;
         const char* named;
+        bool usage = true; // false for what goes wrong with the files, once the arguments are good
     };
     const Case cases[] = {
         {ArgumentsOf({"--through", "-0.5,0.5", "--video", "a.mp4"}), "two or more keyframes"},
@@ -213,21 +217,21 @@ TEST_F(JourneyRenderTest, BadJourneysGiveOneClearErrorAndNoFile)
         {two + ArgumentsOf({"--fps", "500", "--video", "a.mp4"}), "--fps '500'"},
         {two + ArgumentsOf({"--scale", "17", "--video", "a.mp4"}), "--scale '17'"},
         {two + ArgumentsOf({"--video", "a.avi"}), "--video 'a.avi': no video format"},
-        {two + ArgumentsOf({"--video", "missing/a.mp4"}), "--video 'missing/a.mp4'"},
-        {two + ArgumentsOf({"--video", "missing/a.webp"}), "--video 'missing/a.webp'"},
-        {two + ArgumentsOf({"--video", "missing/a.apng"}), "--video 'missing/a.apng'"},
-        {two + ArgumentsOf({"--frames", "taken"}), "--frames 'taken'"},
+        {two + ArgumentsOf({"--video", "missing/a.mp4"}), "--video 'missing/a.mp4'", false},
+        {two + ArgumentsOf({"--video", "missing/a.webp"}), "--video 'missing/a.webp'", false},
+        {two + ArgumentsOf({"--video", "missing/a.apng"}), "--video 'missing/a.apng'", false},
+        {two + ArgumentsOf({"--frames", "taken"}), "--frames 'taken'", false},
         {two + ArgumentsOf({"--frames", "out", "--range", "1-70"}), "--range '1-70'"},
         {two + ArgumentsOf({"--video", "a.mp4", "--frames", "out"}), "exclude each other"},
         {two + ArgumentsOf({"--video", "a.mp4", "--scene", "s.png"}), "--scene"},
         {two, "one output"},
         {ArgumentsOf({"--journey", "typo.json", "--video", "a.mp4"}), "--journey 'typo.json': unknown key 'fsp'"},
         {ArgumentsOf({"--journey", "none.json", "--video", "a.mp4"}), "--journey 'none.json': cannot read"},
-        {ArgumentsOf({"--from-frames", "nowhere", "--video", "a.mp4"}), "--from-frames 'nowhere'"},
+        {ArgumentsOf({"--from-frames", "nowhere", "--video", "a.mp4"}), "--from-frames 'nowhere'", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
-        expectUsageFailure(run(c.arguments), c.named);
+        expectFailure(run(c.arguments), c.named, c.usage);
         EXPECT_EQ(filesIn(), before);
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out"))));
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing"))));
@@ -364,6 +368,6 @@ TEST_F(JourneyRenderTest, FromFramesJoinsTheFramesIntoAVideo)
 
     // A frame missing in the middle would shorten the video without a word.
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("frames/frame-00001.png"))));
-    expectUsageFailure(run(ArgumentsOf({"--from-frames", "frames", "--video", "gap.mp4"})), "frame-00001.png");
+    expectFailure(run(ArgumentsOf({"--from-frames", "frames", "--video", "gap.mp4"})), "frame-00001.png", false);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("gap.mp4"))));
 }

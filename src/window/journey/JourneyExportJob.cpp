@@ -55,7 +55,8 @@ void JourneyExportJob::start()
         const QString reason = format
             ? ExportJourneyVideo(journey_, path_, *format, &stop_, progress)
             : ExportJourneyFrames(journey_, path_, 0, JourneyFrameCount(journey_) - 1, &stop_, progress);
-        written_ = reason.isEmpty() && !stop_;
+        // Empty only once the files are in their place, even when a cancel came during the last commit.
+        written_ = reason.isEmpty();
         if (!stop_) {
             reason_ = reason;
         }
