@@ -380,5 +380,21 @@ non si può scrivere o troppo poca memoria, e allora nessun file è scritto o ca
 parziale.
 </translation>
     </message>
+    <message>
+        <source>--journey and --video name the same file %1</source>
+        <translation>--journey e --video indicano lo stesso file %1</translation>
+    </message>
+    <message>
+        <source>--journey %1 is one of the frames of --frames %2</source>
+        <translation>--journey %1 è uno dei fotogrammi di --frames %2</translation>
+    </message>
+    <message>
+        <source>--video %1 is one of the frames of --from-frames %2</source>
+        <translation>--video %1 è uno dei fotogrammi di --from-frames %2</translation>
+    </message>
+    <message>
+        <source>--from and %1 name the same file %2</source>
+        <translation>--from e %1 indicano lo stesso file %2</translation>
+    </message>
 </context>
 </TS>

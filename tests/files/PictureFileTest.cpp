@@ -338,6 +338,37 @@ TEST(PictureFileTest, NamedTemporaryFilesGoWhateverTheEnd)
     UseNamelessTemporaryFiles(true);
 }
 
+// A name as long as a folder holds is a good name: the temporary file's, longer by its dots and letters, is cut
+// short rather than fail, with or without O_TMPFILE; a character cut in two would leave a name that is not UTF-8.
+TEST(PictureFileTest, TheLongestNamesAreWrittenToo)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const bool nameless : {true, false}) {
+        for (const QByteArray& name : {QByteArray(246, 'p') + ".png", QByteArray(251, 'p') + ".png",
+                                       QByteArray(124, 'p') + QByteArray("\xc3\xa9").repeated(63) + ".png"}) {
+            SCOPED_TRACE(testing::Message() << (nameless ? "nameless, " : "named, ") << name.size() << " bytes");
+            UseNamelessTemporaryFiles(nameless);
+            const QString path = folder.path() + QLatin1Char('/') + FileNameFromBytes(name);
+            {
+                PendingPictureFile file(path);
+                ASSERT_EQ(Text(file.write(Pattern(), "png")), "");
+                DIR* listing = ::opendir(QFile::encodeName(folder.path()).constData());
+                ASSERT_NE(listing, nullptr);
+                while (const dirent* entry = ::readdir(listing)) {
+                    EXPECT_TRUE(QByteArrayView(entry->d_name).isValidUtf8()) << QByteArray(entry->d_name).toHex().toStdString();
+                }
+                ::closedir(listing);
+                ASSERT_EQ(Text(file.commit()), "");
+            }
+            EXPECT_EQ(FolderEntries(folder.path()), QStringList{FileNameFromBytes(name)});
+            EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), Pattern());
+            QFile::remove(path);
+        }
+    }
+    UseNamelessTemporaryFiles(true);
+}
+
 // A commit taken back leaves the destination as it was before: an old file's bytes, or no file.
 TEST(PictureFileTest, ACommitCanBeTakenBack)
 {

@@ -1,0 +1,180 @@
+#include "journey/JourneyExport.h"
+#include "journey/JourneyFile.h"
+#include "support/FolderSnapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <functional>
+#include <iostream>
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+// A journey's files written out: a stop at the very end of a video, and a journey file over every kind of name.
+namespace {
+Journey twoFrames()
+{
+    Journey journey;
+    journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
+    journey.seconds = 0.2;
+    journey.fps = 10;
+    journey.lowQuality = true;
+    return journey;
+}
+
+void Put(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(contents);
+}
+
+QByteArray Bytes(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool Root()
+{
+    return ::geteuid() == 0;
+}
+
+struct StopCase {
+    const char* suffix;
+    bool joined; // from frames drawn before, else drawn as it goes
+};
+
+class AStopAtTheEnd : public testing::TestWithParam<StopCase> {
+};
+}
+
+// The stop comes once the last frame is in the encoder: what the encoders held back is still to be written, and
+// the commit after it. The old file stays, and the reason says so.
+TEST_P(AStopAtTheEnd, KeepsTheOldVideo)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString frames = folder.filePath(QStringLiteral("frames"));
+    if (GetParam().joined) {
+        ASSERT_EQ(ExportJourneyFrames(twoFrames(), frames, 0, 1, nullptr).toStdString(), "");
+    }
+    const QString path = folder.filePath(QStringLiteral("v.") + QLatin1String(GetParam().suffix));
+    Put(path, "OLDV");
+    const FolderSnapshot before = SnapshotOf(folder.path());
+    std::atomic<bool> stop{false};
+    const auto stopAtTheEnd = [&stop](double done) {
+        if (done >= 1.0) {
+            stop = true;
+        }
+    };
+    const VideoFormat format = *VideoFormatFor(path);
+    const QString reason = GetParam().joined ? JoinJourneyFrames(frames, 10, path, format, &stop, stopAtTheEnd)
+                                             : ExportJourneyVideo(twoFrames(), path, format, &stop, stopAtTheEnd);
+    ASSERT_TRUE(stop.load());
+    EXPECT_EQ(reason.toStdString(), "cannot write: stopped");
+    EXPECT_EQ(Described(SnapshotOf(folder.path())), Described(before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, AStopAtTheEnd,
+                         testing::Values(StopCase{"mp4", false}, StopCase{"webm", false}, StopCase{"gif", false},
+                                         StopCase{"apng", false}, StopCase{"webp", false}, StopCase{"mp4", true},
+                                         StopCase{"webm", true}, StopCase{"gif", true}, StopCase{"apng", true},
+                                         StopCase{"webp", true}),
+                         [](const testing::TestParamInfo<StopCase>& info) {
+                             return std::string(info.param.suffix) + (info.param.joined ? "Joined" : "Drawn");
+                         });
+
+// A journey file goes where a picture would: through a link to a regular file or to a name not there yet, never
+// over a device, a fifo or a loop of links.
+TEST(JourneyFileWriting, OnlyARegularFileOrANewOneIsWritten)
+{
+    struct Case {
+        const char* name;
+        std::function<QString(const QDir&)> prepare; // why the case cannot be had here, or empty
+        const char* reason; // "" when written
+        const char* written; // where the journey goes, when written
+    };
+    const Case cases[] = {
+        {"a device",
+         [](const QDir& at) {
+             if (!Root()) {
+                 return QStringLiteral("mknod needs root");
+             }
+             EXPECT_EQ(::mknod(Bytes(at.filePath(QStringLiteral("trip.json"))).constData(), S_IFCHR | 0666,
+                               makedev(1, 3)),
+                       0);
+             return QString();
+         },
+         "cannot write: not a regular file", nullptr},
+        {"a fifo",
+         [](const QDir& at) {
+             EXPECT_EQ(::mkfifo(Bytes(at.filePath(QStringLiteral("trip.json"))).constData(), 0666), 0);
+             return QString();
+         },
+         "cannot write: not a regular file", nullptr},
+        {"a link to a device",
+         [](const QDir& at) {
+             // A device of the folder's own, as root: a writer that replaced what the link leads to would replace
+             // /dev/null itself.
+             const char* device = "/dev/null";
+             if (Root()) {
+                 EXPECT_EQ(::mknod(Bytes(at.filePath(QStringLiteral("null"))).constData(), S_IFCHR | 0666,
+                                   makedev(1, 3)),
+                           0);
+                 device = "null";
+             }
+             EXPECT_EQ(::symlink(device, Bytes(at.filePath(QStringLiteral("trip.json"))).constData()), 0);
+             return QString();
+         },
+         "cannot write: not a regular file", nullptr},
+        {"a loop of links",
+         [](const QDir& at) {
+             EXPECT_EQ(::symlink("trip.json", Bytes(at.filePath(QStringLiteral("trip.json"))).constData()), 0);
+             return QString();
+         },
+         "cannot write: Too many levels of symbolic links", nullptr},
+        {"a dangling link",
+         [](const QDir& at) {
+             EXPECT_EQ(::symlink("fresh.json", Bytes(at.filePath(QStringLiteral("trip.json"))).constData()), 0);
+             return QString();
+         },
+         "", "fresh.json"},
+        {"a link to a regular file",
+         [](const QDir& at) {
+             Put(at.filePath(QStringLiteral("real.json")), "old");
+             EXPECT_EQ(::symlink("real.json", Bytes(at.filePath(QStringLiteral("trip.json"))).constData()), 0);
+             return QString();
+         },
+         "", "real.json"},
+        {"a regular file",
+         [](const QDir& at) {
+             Put(at.filePath(QStringLiteral("trip.json")), "old");
+             return QString();
+         },
+         "", "trip.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QDir at(folder.path());
+        if (const QString unavailable = c.prepare(at); !unavailable.isEmpty()) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": " << unavailable.toStdString() << '\n';
+            continue;
+        }
+        const FolderSnapshot before = SnapshotOf(folder.path());
+        EXPECT_EQ(WriteJourneyFile(at.filePath(QStringLiteral("trip.json")), twoFrames()).toStdString(), c.reason);
+        FolderSnapshot expected = before;
+        if (c.written != nullptr) {
+            expected[c.written] = JourneyJson(twoFrames());
+        }
+        EXPECT_EQ(Described(SnapshotOf(folder.path())), Described(expected));
+    }
+}

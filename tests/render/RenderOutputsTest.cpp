@@ -1,0 +1,395 @@
+#include "support/Arguments.h"
+#include "support/FolderSnapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <csignal>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+// Every writer of iceberg-render (a still, a journey's frames, a video of each format) and what the name it writes
+// leads to: a device, a fifo, a link to a device, a dangling link, a loop of links, a link to a regular file, one of
+// the run's inputs. For each, the status, the message and every file before and after.
+namespace {
+const QString Program = QStringLiteral(ICEBERG_BINARY_DIR "/iceberg-render");
+const QByteArray Advice = "Try 'iceberg-render --help'.\n";
+
+// Two frames, at low quality: the drawing is short, the encoders run whole.
+const std::initializer_list<const char*> Trip
+    = {"--through", "-0.641,0.347", "--through", "-0.2,0.7", "--seconds", "0.2", "--fps", "10", "--quality", "low"};
+const std::initializer_list<const char*> TripTimes = {"--seconds", "0.2", "--fps", "10", "--quality", "low"};
+
+enum class Kind { Still, Frames, Video };
+
+struct Writer {
+    const char* name;
+    Kind kind;
+    const char* suffix; // of the file written
+    QByteArray magic; // what the file written starts with, from magicAt on
+    int magicAt;
+};
+
+const Writer Writers[] = {
+    {"still", Kind::Still, "png", "\x89PNG", 0},
+    {"frames", Kind::Frames, "png", "\x89PNG", 0},
+    {"mp4", Kind::Video, "mp4", "ftyp", 4},
+    {"webm", Kind::Video, "webm", "\x1a\x45\xdf\xa3", 0},
+    {"gif", Kind::Video, "gif", "GIF89a", 0},
+    {"apng", Kind::Video, "apng", "\x89PNG", 0},
+    {"webp", Kind::Video, "webp", "WEBP", 8},
+};
+
+enum class Name { Device, Fifo, LinkToDevice, DanglingLink, LinkLoop, LinkToRegularFile, Input };
+
+const char* NameText(Name name)
+{
+    switch (name) {
+    case Name::Device:
+        return "a device";
+    case Name::Fifo:
+        return "a fifo";
+    case Name::LinkToDevice:
+        return "a link to a device";
+    case Name::DanglingLink:
+        return "a dangling link";
+    case Name::LinkLoop:
+        return "a loop of links";
+    case Name::LinkToRegularFile:
+        return "a link to a regular file";
+    case Name::Input:
+        return "an input of the run";
+    }
+    return "";
+}
+
+bool Root()
+{
+    return ::geteuid() == 0;
+}
+
+QByteArray Bytes(const QString& text)
+{
+    return QFile::encodeName(text);
+}
+
+void Put(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(contents);
+}
+
+void Link(const QByteArray& target, const QString& path)
+{
+    ASSERT_EQ(::symlink(target.constData(), Bytes(path).constData()), 0) << path.toStdString();
+}
+
+void RunToEnd(const QStringList& arguments, const QString& folder)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(Program, arguments);
+    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+const QByteArray JourneyJson = R"({"keyframes": [{"cx": -0.641, "cy": 0.347}, {"cx": -0.2, "cy": 0.7}]})";
+
+// One run of the table, in a folder of its own.
+struct CaseRun {
+    const Writer* writer;
+    Name name;
+    std::unique_ptr<QTemporaryDir> folder;
+    FolderSnapshot before;
+    std::unique_ptr<QProcess> process;
+};
+
+class RenderOutputsTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QFileInfo(Program).isExecutable()) << Program.toStdString(); }
+};
+
+// The name each writer is given: its file, or the first frame of its folder that is not there yet.
+QString OddName(const Writer& writer)
+{
+    return writer.kind == Kind::Frames ? QStringLiteral("frames/frame-00001.png")
+                                       : QStringLiteral("out.") + QLatin1String(writer.suffix);
+}
+
+QStringList ArgumentsFor(const Writer& writer, Name name)
+{
+    const QString odd = OddName(writer);
+    const bool input = name == Name::Input;
+    switch (writer.kind) {
+    case Kind::Still:
+        return (input ? QStringList{QStringLiteral("--from"), odd} : ArgumentsOf({"--quality", "low"}))
+            + QStringList{QStringLiteral("--preview"), odd};
+    case Kind::Frames:
+        return (input ? QStringList{QStringLiteral("--journey"), odd} + ArgumentsOf(TripTimes) : ArgumentsOf(Trip))
+            + ArgumentsOf({"--frames", "frames"});
+    case Kind::Video:
+        return (input ? QStringList{QStringLiteral("--journey"), odd} + ArgumentsOf(TripTimes) : ArgumentsOf(Trip))
+            + QStringList{QStringLiteral("--video"), odd};
+    }
+    return {};
+}
+
+// Makes the odd name in folder; why the case cannot be had here, or empty.
+QString Prepare(const Writer& writer, Name name, const QString& folder)
+{
+    const QDir at(folder);
+    const bool frames = writer.kind == Kind::Frames;
+    if (frames) {
+        at.mkdir(QStringLiteral("frames"));
+    }
+    const QString odd = at.filePath(OddName(writer));
+    const QByteArray up = frames ? "../" : "";
+    switch (name) {
+    case Name::Device:
+        if (!Root()) {
+            return QStringLiteral("mknod needs root");
+        }
+        EXPECT_EQ(::mknod(Bytes(odd).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        break;
+    case Name::Fifo:
+        EXPECT_EQ(::mkfifo(Bytes(odd).constData(), 0666), 0);
+        break;
+    case Name::LinkToDevice:
+        // A device of the folder's own where it may be made: a writer that replaced what the link leads to would
+        // replace /dev/null itself, as root.
+        if (Root()) {
+            EXPECT_EQ(::mknod(Bytes(at.filePath(QStringLiteral("null"))).constData(), S_IFCHR | 0666, makedev(1, 3)),
+                      0);
+            Link(up + "null", odd);
+        } else {
+            Link("/dev/null", odd);
+        }
+        break;
+    case Name::DanglingLink:
+        if (frames) {
+            at.mkdir(QStringLiteral("outside"));
+            Link("../outside/stolen.png", odd);
+        } else {
+            Link(QByteArray("fresh.") + writer.suffix, odd);
+        }
+        break;
+    case Name::LinkLoop:
+        Link(Bytes(QFileInfo(odd).fileName()), odd);
+        break;
+    case Name::LinkToRegularFile:
+        Put(at.filePath(QStringLiteral("real.") + QLatin1String(writer.suffix)), "old");
+        Link(up + "real." + writer.suffix, odd);
+        break;
+    case Name::Input:
+        if (writer.kind == Kind::Still) {
+            RunToEnd(ArgumentsOf({"--quality", "low", "--preview", "out.png"}), folder);
+        } else {
+            Put(odd, JourneyJson);
+        }
+        break;
+    }
+    return QString();
+}
+
+// What the run must tell on its one line, or empty when it writes its file.
+QByteArray Refusal(const Writer& writer, Name name)
+{
+    const QByteArray odd = Bytes(OddName(writer));
+    QByteArray named;
+    switch (writer.kind) {
+    case Kind::Still:
+        named = "--preview '" + odd + "': cannot write: ";
+        break;
+    case Kind::Frames:
+        named = "--frames 'frames': cannot write frame-00001.png: ";
+        break;
+    case Kind::Video:
+        named = "--video '" + odd + "': cannot write: ";
+        break;
+    }
+    switch (name) {
+    case Name::Device:
+    case Name::Fifo:
+    case Name::LinkToDevice:
+        return named + "not a regular file";
+    case Name::LinkLoop:
+        return named + "Too many levels of symbolic links";
+    case Name::DanglingLink:
+    case Name::LinkToRegularFile:
+        // A frame is never written through a link.
+        return writer.kind == Kind::Frames ? named + "not a regular file" : QByteArray();
+    case Name::Input:
+        if (writer.kind == Kind::Still) {
+            return "--from and --preview name the same file '" + odd + "'";
+        }
+        if (writer.kind == Kind::Frames) {
+            return "--journey '" + odd + "' is one of the frames of --frames 'frames'";
+        }
+        return "--journey and --video name the same file '" + odd + "'";
+    }
+    return QByteArray();
+}
+
+// Where a link that is followed leads.
+QByteArray Written(const Writer& writer, Name name)
+{
+    return (name == Name::DanglingLink ? "fresh." : "real.") + QByteArray(writer.suffix);
+}
+}
+
+TEST_F(RenderOutputsTest, EveryWriterReplacesOnlyRegularFilesAndNoneOfItsInputs)
+{
+    const Name names[] = {Name::Device,   Name::Fifo,          Name::LinkToDevice, Name::DanglingLink,
+                          Name::LinkLoop, Name::LinkToRegularFile, Name::Input};
+    for (const Writer& writer : Writers) {
+        SCOPED_TRACE(writer.name);
+        // The cases of a writer run at once, each in its folder.
+        std::vector<CaseRun> runs;
+        for (const Name name : names) {
+            CaseRun run{&writer, name, std::make_unique<QTemporaryDir>(), {}, nullptr};
+            ASSERT_TRUE(run.folder->isValid());
+            const QString unavailable = Prepare(writer, name, run.folder->path());
+            if (!unavailable.isEmpty()) {
+                std::cout << "[ SKIPPED  ] " << writer.name << ", " << NameText(name) << ": "
+                          << unavailable.toStdString() << '\n';
+                continue;
+            }
+            run.before = SnapshotOf(run.folder->path());
+            run.process = std::make_unique<QProcess>();
+            run.process->setWorkingDirectory(run.folder->path());
+            run.process->start(Program, ArgumentsFor(writer, name));
+            runs.push_back(std::move(run));
+        }
+        for (CaseRun& run : runs) {
+            SCOPED_TRACE(NameText(run.name));
+            ASSERT_TRUE(run.process->waitForFinished(120000));
+            const int status = run.process->exitStatus() == QProcess::NormalExit ? run.process->exitCode() : -1;
+            const QByteArray err = run.process->readAllStandardError();
+            const FolderSnapshot after = SnapshotOf(run.folder->path());
+            const QByteArray refusal = Refusal(writer, run.name);
+            if (!refusal.isEmpty()) {
+                EXPECT_EQ(status, 2) << err.toStdString();
+                // Told as a still's failure is, and a usage error followed by the advice.
+                EXPECT_EQ(err.toStdString(), ("iceberg-render: " + refusal + '\n'
+                                              + (run.name == Name::Input ? Advice : QByteArray()))
+                                                 .toStdString());
+                EXPECT_EQ(Described(after), Described(run.before));
+                continue;
+            }
+            EXPECT_EQ(status, 0) << err.toStdString();
+            EXPECT_EQ(err.toStdString(), "");
+            // The link stays and leads to the file written; nothing else changes.
+            const QByteArray written = Written(writer, run.name);
+            FolderSnapshot expected = run.before;
+            expected[written] = after.value(written);
+            EXPECT_EQ(Described(after), Described(expected));
+            EXPECT_EQ(after.value(written).mid(writer.magicAt, writer.magic.size()).toHex().toStdString(),
+                      writer.magic.toHex().toStdString());
+        }
+    }
+}
+
+// A video over one of the frames it joins would lose that frame.
+TEST_F(RenderOutputsTest, AJoinedVideoIsNotWrittenOverOneOfItsFrames)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    RunToEnd(ArgumentsOf(Trip) + ArgumentsOf({"--frames", "same"}), folder.path());
+    ASSERT_TRUE(QFile::link(QStringLiteral("same"), folder.filePath(QStringLiteral("alias"))));
+    const FolderSnapshot before = SnapshotOf(folder.path());
+    for (const char* video : {"same/frame-00000.png", "alias/frame-00001.png", "./same/../same/frame-00001.png"}) {
+        SCOPED_TRACE(video);
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.start(Program, ArgumentsOf({"--from-frames", "same", "--fps", "10", "--video", video}));
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 2);
+        EXPECT_EQ(process.readAllStandardError().toStdString(),
+                  "iceberg-render: --video '" + std::string(video) + "' is one of the frames of --from-frames 'same'\n"
+                      + Advice.toStdString());
+        EXPECT_EQ(Described(SnapshotOf(folder.path())), Described(before));
+    }
+}
+
+// A name of 250 bytes is a good name: its temporary's name, longer by some bytes, must not make it fail after the
+// drawing.
+TEST_F(RenderOutputsTest, ALongNameIsWrittenAsAnyOther)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString still = QString(246, QLatin1Char('s')) + QStringLiteral(".png");
+    const QString video = QString(245, QLatin1Char('v')) + QStringLiteral(".apng");
+    RunToEnd(ArgumentsOf({"--quality", "low", "--preview"}) + QStringList{still}, folder.path());
+    RunToEnd(ArgumentsOf(Trip) + QStringList{QStringLiteral("--video"), video}, folder.path());
+    const FolderSnapshot after = SnapshotOf(folder.path());
+    EXPECT_EQ(after.keys(), (QByteArrayList{Bytes(still), Bytes(video)}));
+    EXPECT_EQ(QImage::fromData(after.value(Bytes(still))).size(), QSize(149, 149));
+    EXPECT_TRUE(after.value(Bytes(video)).startsWith("\x89PNG"));
+}
+
+// A stop during a video's last flush, when the encoders write what they held back: either the old file stays and
+// the status is the signal's, or the new video is in its place and the status is 0. A two-frame WebM is encoded
+// whole in its flush, which takes most of the run; the signals are spread evenly over twice the middle one of three
+// whole runs, so that some come in the flush and some after the end.
+TEST_F(RenderOutputsTest, AStopDuringTheLastFlushKeepsTheOldVideoOrEndsWithTheNew)
+{
+#ifdef ICEBERG_SANITIZED
+    GTEST_SKIP() << "many runs, slow under the sanitizers";
+#endif
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QStringList arguments = ArgumentsOf(Trip) + ArgumentsOf({"--video", "v.webm"});
+    std::vector<qint64> runs;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        RunToEnd(arguments, folder.path());
+        runs.push_back(clock.nsecsElapsed() / 1000);
+    }
+    std::sort(runs.begin(), runs.end());
+    const qint64 typical = runs[1];
+    constexpr int Attempts = 8;
+    int stopped = 0;
+    int finished = 0;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        SCOPED_TRACE(testing::Message() << "attempt " << attempt);
+        Put(folder.filePath(QStringLiteral("v.webm")), "OLDV");
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.start(Program, arguments);
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::usleep(quint64(typical * 2 * (attempt + 1) / Attempts));
+        ::kill(pid_t(process.processId()), SIGTERM);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const FolderSnapshot after = SnapshotOf(folder.path());
+        EXPECT_EQ(after.keys(), QByteArrayList{QByteArray("v.webm")}) << NamesOf(after);
+        // A signal before the program's main has begun ends it as the signal's default does.
+        if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
+            ++finished;
+            EXPECT_TRUE(after.value("v.webm").startsWith("\x1a\x45\xdf\xa3"));
+        } else {
+            ++stopped;
+            if (process.exitStatus() == QProcess::NormalExit) {
+                EXPECT_EQ(process.exitCode(), 128 + SIGTERM);
+            }
+            EXPECT_EQ(after.value("v.webm").toStdString(), "OLDV");
+        }
+    }
+    EXPECT_GT(stopped, 0);
+    EXPECT_GT(finished, 0);
+}
