@@ -51,6 +51,11 @@ struct StopCase {
     bool joined; // from frames drawn before, else drawn as it goes
 };
 
+void PrintTo(const StopCase& c, std::ostream* stream)
+{
+    *stream << c.suffix << (c.joined ? ", joined" : ", drawn");
+}
+
 class AStopAtTheEnd : public testing::TestWithParam<StopCase> {
 };
 }
