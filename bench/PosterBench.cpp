@@ -25,7 +25,7 @@ void BM_Scene(benchmark::State& state, int scale)
         UniformRandomSequence random;
         DrawingSurface Picture1 = MakeSceneSurface(scale);
         DrawIcebergScene(Picture1, preset1(),
-                         {random, scale, {}, {}, nullptr, DrawingPriority::Poster, ColumnWrites::OnWorkers});
+                         {random, scale, {}, {}, {DrawingPriority::Poster, ColumnWrites::OnWorkers}});
         benchmark::DoNotOptimize(Picture1.pixel(0, 0));
     }
     SetRenderWorkerCount(DefaultRenderWorkerCount());

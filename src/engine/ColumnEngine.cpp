@@ -1,5 +1,6 @@
 #include "engine/ColumnEngine.h"
 
+#include "engine/DrawingPolicy.h"
 #include "engine/InOrderWriter.h"
 #include "engine/SideDrawingCount.h"
 #include "engine/JobScheduler.h"
@@ -19,13 +20,7 @@ std::atomic<int>& workerCount()
     return count;
 }
 
-// Small drawings (a sea, an iceberg of dust, a preview) cost less than waking the workers for each of their columns:
-// the calling thread of a drawing beside the window begins alone, and hands the rest over once the columns left, at its
-// pace so far, would take longer than this. A scene at c = 0 hands over after its first column.
-constexpr std::chrono::microseconds HandOverFrom{2000};
-
-// The processor time of the calling thread: its pace is the work of its columns, not the moments that another
-// process took its core, which on a busy machine made a scene of empty columns look long enough for the workers.
+// The processor time of the calling thread, which a drawing's pace is taken from.
 std::chrono::nanoseconds threadTime()
 {
     timespec now{};
@@ -68,44 +63,38 @@ bool DrawColumns(const ColumnJob& job, DrawingSurface& surface, UniformRandomSeq
     if (job.columnCount() == 0) {
         return true;
     }
+    // What else the process draws and with how many workers: read here, and passed on from here alone.
     const SideDrawingCount beside(drawing.priority);
-    const int wanted = beside.drawsAlone(RenderWorkerCount()) ? 0 : RenderWorkerCount();
+    const int workersWanted = RenderWorkerCount();
+    JobScheduler& scheduler = JobScheduler::shared();
+    const DrawingPath path = ChooseDrawingPath(
+        {workersWanted, drawing.priority, drawing.writes, surface.width(), surface.height(), beside.atOnce()});
+
     long next = 0;
-    if (wanted == 0) {
+    switch (path) {
+    case DrawingPath::Alone:
         return drawColumnsInTurn(job, surface, random, afterColumn, next);
-    }
-    if (drawing.writes == ColumnWrites::OnWorkers && RowBlockWriters::PayOn(surface)) {
-        if (const int workers = JobScheduler::shared().useWorkers(wanted); workers > 0) {
-            RowBlockWriters columns(job, surface, drawing, workers);
+    case DrawingPath::WorkersWrite:
+        if (const int workers = scheduler.useWorkers(workersWanted); workers > 0) {
+            RowBlockWriters columns(job, surface, drawing, workers, RowBlockCount(surface.height(), workers));
             return columns.draw(random, afterColumn);
         }
         return drawColumnsInTurn(job, surface, random, afterColumn, next);
-    }
-    const auto start = threadTime();
-    auto afterFirst = start;
-    const long count = job.columnCount();
-    const auto handOver = [&](long index) {
-        // The window's drawings take the workers from their first column: a scene at preset 1 begins with many
-        // cheap columns, and waiting for the estimate would cost it a quarter of its time.
-        if (!beside.counted()) {
-            return true;
-        }
-        if (index == 0) {
+    case DrawingPath::WorkersAheadByPace: {
+        PaceOfColumns pace(job.columnCount(), threadTime());
+        if (!drawColumnsInTurn(job, surface, random, afterColumn, next,
+                               [&](long index) { return pace.handsOverBefore(index, threadTime()); })) {
             return false;
         }
-        const auto now = threadTime();
-        if (index == 1) {
-            // The first column pays what the drawing pays once (its code and tables brought in): the pace is taken
-            // from the second on, unless the first alone took that long.
-            afterFirst = now;
-            return now - start >= HandOverFrom;
+        if (next == job.columnCount()) {
+            return true;
         }
-        return (now - afterFirst) * (count - index) >= HandOverFrom * (index - 1);
-    };
-    if (!drawColumnsInTurn(job, surface, random, afterColumn, next, handOver)) {
-        return false;
+        break;
     }
-    const int workers = next == count ? 0 : JobScheduler::shared().useWorkers(wanted);
+    case DrawingPath::WorkersAhead:
+        break;
+    }
+    const int workers = scheduler.useWorkers(workersWanted);
     if (workers == 0) {
         return drawColumnsInTurn(job, surface, random, afterColumn, next);
     }

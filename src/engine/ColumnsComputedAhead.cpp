@@ -1,21 +1,15 @@
 #include "engine/ColumnsComputedAhead.h"
 
+#include "engine/DrawingPolicy.h"
+
 #include <algorithm>
 #include <utility>
-
-namespace {
-// How far the workers may run ahead of the column being drawn: in columns, and in placed pixels (8 bytes each), so
-// that memory stays bounded when columns are large. The column being drawn is always placed.
-constexpr int ColumnsAheadPerWorker = 2;
-constexpr int MinColumnsAhead = 4;
-constexpr std::size_t PixelsAhead = std::size_t(8) << 20;
-}
 
 ColumnsComputedAhead::ColumnsComputedAhead(const ColumnJob& job, DrawingSurface& surface, const ColumnDrawing& drawing, int workers)
     : job_(job)
     , surface_(surface)
     , drawing_(drawing)
-    , columnsAhead_(std::max(MinColumnsAhead, ColumnsAheadPerWorker * workers))
+    , columnsAhead_(ColumnsAheadFor(workers))
 {
 }
 
@@ -39,7 +33,7 @@ void ColumnsComputedAhead::stopWorkers()
 
 void ColumnsComputedAhead::append(std::unique_ptr<ColumnJob::Column> column, bool randomKnown)
 {
-    auto pending = std::make_shared<PendingColumn>();
+    const std::shared_ptr<PendingColumn> pending = newColumn();
     pending->column = std::move(column);
     pending->randomKnown = randomKnown;
     ahead_.push_back(pending);
@@ -70,7 +64,7 @@ void ColumnsComputedAhead::schedule()
             ahead_[n + 1]->randomKnown = true;
         }
         if (!pending->placing) {
-            if (n > 0 && pixelsPlacing_ + pending->column->pixels > PixelsAhead) {
+            if (n > 0 && !PlacesAhead(pixelsPlacing_, pending->column->pixels)) {
                 return;
             }
             startPlacing(pending);

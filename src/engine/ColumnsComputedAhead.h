@@ -46,9 +46,6 @@ protected:
         std::vector<char> done; // of each piece
         int piecesDone = 0;
         std::atomic<bool> dropped{false};
-        // Where the workers write: the start of each block of rows in each piece's output, and its end.
-        std::vector<std::vector<std::uint32_t>> rowBlockStarts;
-        std::size_t rowBlocksLeft = 0; // to be written
 
         UniformRandomSequence randomAfter() const
         {
@@ -84,6 +81,8 @@ protected:
     // every drawing calls it before its own members go.
     void stopWorkers();
 
+    // With the lock: a column of the drawing's own kind, which may hold what only that drawing needs of it.
+    virtual std::shared_ptr<PendingColumn> newColumn() const { return std::make_shared<PendingColumn>(); }
     // On a worker without the lock, after a piece is placed into its output.
     virtual void placed(PendingColumn&, int /*piece*/) { }
     // With the lock, after a scan or a piece is reported.

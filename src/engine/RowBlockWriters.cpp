@@ -3,11 +3,6 @@
 #include <algorithm>
 
 namespace {
-// On a smaller surface, sorting the pixels by block costs more than the calling thread takes to write them alone
-// (measured at scale 4: 20 % slower; at 8: twice as fast; at 16: three times).
-constexpr long long RowBlockWritesFrom = 8'000'000;
-constexpr int MaxRowBlocks = 64;
-
 // rowBlockOf is exact for every pixel index below 2^IndexBits, more than any surface that QImage can hold.
 constexpr int IndexBits = 31;
 
@@ -21,20 +16,14 @@ int ceilLog2(std::uint64_t n)
 }
 }
 
-bool RowBlockWriters::PayOn(const DrawingSurface& surface)
-{
-    return (long long)surface.width() * surface.height() >= RowBlockWritesFrom;
-}
-
 // The block of a pixel is its index divided by the pixels of a block, found by a multiplication and a shift
 // (Granlund and Montgomery, "Division by invariant integers using multiplication", theorem 4.2, with N = 31): a
 // division per pixel would cost as much as writing it. The reciprocal is below 2^32 + 1, so the product of an index
 // below 2^31 stays within 64 bits.
 RowBlockWriters::RowBlockWriters(const ColumnJob& job, DrawingSurface& surface, const ColumnDrawing& drawing,
-                                 int workers)
+                                 int workers, int rowBlocks)
     : ColumnsComputedAhead(job, surface, drawing, workers)
-    // A block for each worker, none thinner than a few rows.
-    , rowBlocks_(std::size_t(std::clamp(surface.height() / 16, 1, std::min(workers, MaxRowBlocks))))
+    , rowBlocks_(std::size_t(rowBlocks))
 {
     const int blocks = int(rowBlocks_.size());
     const std::uint64_t pixels
@@ -61,7 +50,7 @@ void RowBlockWriters::placed(PendingColumn& pending, int piece)
     for (const PlacedPixel& pixel : pixels) {
         buckets[rowBlockOf(pixel.index)].push_back(pixel);
     }
-    std::vector<std::uint32_t>& starts = pending.rowBlockStarts[std::size_t(piece)];
+    std::vector<std::uint32_t>& starts = rowBlockColumn(pending).rowBlockStarts[std::size_t(piece)];
     starts.assign(rowBlocks_.size() + 1, 0);
     auto out = pixels.begin();
     for (std::size_t block = 0; block < buckets.size(); ++block) {
@@ -73,7 +62,7 @@ void RowBlockWriters::placed(PendingColumn& pending, int piece)
 void RowBlockWriters::reported(const Job& job)
 {
     if (job.kind == ColumnWork::Scan) {
-        job.column->rowBlockStarts.resize(std::size_t(job.column->column->pieces));
+        rowBlockColumn(*job.column).rowBlockStarts.resize(std::size_t(job.column->column->pieces));
     } else {
         written_.include(job.column->outputs[std::size_t(job.piece)].bounds);
     }
@@ -85,7 +74,7 @@ void RowBlockWriters::handOver()
 {
     while (!ahead_.empty() && ahead_.front()->scanned && ahead_.front()->placing
            && ahead_.front()->piecesDone == ahead_.front()->column->pieces) {
-        const std::shared_ptr<PendingColumn> pending = ahead_.front();
+        const auto pending = std::static_pointer_cast<RowBlockColumn>(ahead_.front());
         ahead_.pop_front();
         randomAfter_ = pending->randomAfter();
         ++handedOver_;
@@ -107,7 +96,7 @@ void RowBlockWriters::handOver()
 void RowBlockWriters::writeRows(std::size_t block, std::unique_lock<std::mutex>& lock)
 {
     while (!rowBlocks_[block].columns.empty()) {
-        const std::shared_ptr<PendingColumn> pending = rowBlocks_[block].columns.front();
+        const std::shared_ptr<RowBlockColumn> pending = rowBlocks_[block].columns.front();
         rowBlocks_[block].columns.pop_front();
         lock.unlock();
         for (int piece = 0; piece < pending->column->pieces; ++piece) {

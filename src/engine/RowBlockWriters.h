@@ -13,10 +13,8 @@
 // parameters), so no column is checked against its input.
 class RowBlockWriters final : public ColumnsComputedAhead {
 public:
-    // The workers write only on a surface this large.
-    static bool PayOn(const DrawingSurface& surface);
-
-    RowBlockWriters(const ColumnJob& job, DrawingSurface& surface, const ColumnDrawing& drawing, int workers);
+    RowBlockWriters(const ColumnJob& job, DrawingSurface& surface, const ColumnDrawing& drawing, int workers,
+                    int rowBlocks);
     ~RowBlockWriters() override { stopWorkers(); }
 
     // The calling thread only looks in now and then, for afterColumn with the last column handed to the writers.
@@ -24,10 +22,20 @@ public:
     bool draw(UniformRandomSequence& random, const std::function<bool(long)>& afterColumn);
 
 private:
+    struct RowBlockColumn final : PendingColumn {
+        // Where the workers write: the start of each block of rows in each piece's output, and its end.
+        std::vector<std::vector<std::uint32_t>> rowBlockStarts;
+        std::size_t rowBlocksLeft = 0; // to be written
+    };
+
     struct RowBlock {
-        std::deque<std::shared_ptr<PendingColumn>> columns; // handed over and not yet written, in drawing order
+        std::deque<std::shared_ptr<RowBlockColumn>> columns; // handed over and not yet written, in drawing order
         bool writing = false;
     };
+
+    // Every column of the drawing is one, made here.
+    std::shared_ptr<PendingColumn> newColumn() const override { return std::make_shared<RowBlockColumn>(); }
+    static RowBlockColumn& rowBlockColumn(PendingColumn& pending) { return static_cast<RowBlockColumn&>(pending); }
 
     void placed(PendingColumn& pending, int piece) override;
     void reported(const Job& job) override;

@@ -3,7 +3,6 @@
 #include "engine/ColumnDrawing.h"
 #include "surface/UniformRandom.h"
 
-#include <atomic>
 #include <functional>
 
 // What a scene is drawn with besides its surface and parameters. The window passes the process-wide sequence, its
@@ -14,11 +13,7 @@ struct DrawingContext {
     int scale = 1; // K: the picture K times larger and K times denser
     std::function<void()> yieldToEvents = {}; // after every column of the iceberg; empty for none
     std::function<void(double done)> progress = {}; // the part of the scene drawn so far, 0 to 1
-    const std::atomic<bool>* stop = nullptr; // when set, the drawing ends after its current column or in a wait
-    int priority = DrawingPriority::OutermostWindowDrawing;
-    // OnWorkers only where nothing the drawing reads changes before its end: no yield, parameters of its own.
-    ColumnWrites writes = ColumnWrites::OnCaller;
-
-    bool stopped() const { return stop != nullptr && stop->load(std::memory_order_relaxed); }
-    ColumnDrawing columnDrawing() const { return {priority, writes, stop}; }
+    // Its priority, who writes (OnWorkers only where nothing the drawing reads changes before its end: no yield,
+    // parameters of its own) and its stop, after which it ends after its current column or in a wait.
+    ColumnDrawing drawing = {};
 };

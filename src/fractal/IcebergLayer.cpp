@@ -1,6 +1,7 @@
 #include "fractal/IcebergLayer.h"
 
 #include "engine/ColumnEngine.h"
+#include "engine/DrawingPolicy.h"
 #include "fractal/IcebergColumn.h"
 #include "fractal/SceneFormulas.h"
 
@@ -10,17 +11,6 @@
 #include <vector>
 
 namespace {
-// Enough steps to make a piece worth a worker's claim, few enough that the workers share a column evenly. A
-// poster's columns hold about K times the steps of the window's: its pieces grow with K from 4 on, since each claim
-// and report takes the drawing's lock, which fifteen workers placing pieces of 2048 steps kept busy (K = 8 took 1.25
-// times as long, K = 16 1.1 times).
-constexpr std::int64_t PieceSteps = 2048;
-
-std::int64_t pieceStepsAt(int scale)
-{
-    return PieceSteps * std::max(1, scale / 2);
-}
-
 // The work of a column without ice, its escape tests, in steps of ice: an estimate, so that the progress of the
 // columns at the edges of the grid counts for something.
 constexpr double EmptyColumnSteps = 40.0;
@@ -63,7 +53,7 @@ public:
     IcebergColumns(const FractalParameters& parameters, int scale, const PixelGrid& grid)
         : parameters_(parameters)
         , scale_(scale)
-        , pieceSteps_(pieceStepsAt(scale))
+        , pieceSteps_(PieceStepsAt(scale))
         , grid_(grid)
     {
         // X advances by repeated addition, as the number of columns depends on it (501 at step 0.3). The column
@@ -146,7 +136,7 @@ bool DrawIcebergLayer(DrawingSurface& Picture1, const FractalParameters& paramet
             if (context.progress) {
                 context.progress(done[std::size_t(column)]);
             }
-            return !context.stopped();
+            return !context.drawing.stopped();
         },
-        context.columnDrawing());
+        context.drawing);
 }

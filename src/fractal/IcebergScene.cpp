@@ -22,7 +22,7 @@ DrawingContext layerContext(const DrawingContext& scene, double first, double sh
 
 bool DrawIcebergScene(DrawingSurface& Picture1, const FractalParameters& parameters, const DrawingContext& context)
 {
-    const SideDrawingCount beside(context.priority);
+    const SideDrawingCount beside(context.drawing.priority);
     DrawStars(Picture1, context.random, context.scale);
     return DrawSea(Picture1, layerContext(context, 0.0, SeaShare))
         && DrawIcebergLayer(Picture1, parameters, layerContext(context, SeaShare, 1.0 - SeaShare));

@@ -59,7 +59,7 @@ void PlainIcebergLayer(DrawingSurface& Picture1, const FractalParameters& parame
         if (context.yieldToEvents) {
             context.yieldToEvents();
         }
-        if (context.stopped()) {
+        if (context.drawing.stopped()) {
             return;
         }
     }

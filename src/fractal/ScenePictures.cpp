@@ -40,7 +40,7 @@ std::optional<QImage> DrawScenePicture(FractalParameters parameters, int scale, 
     UniformRandomSequence random = start;
     DrawingSurface Picture1 = MakeSceneSurface(scale);
     if (!DrawIcebergScene(Picture1, parameters,
-                          {random, scale, {}, progress, stop, priority, ColumnWrites::OnWorkers})) {
+                          {random, scale, {}, progress, {priority, ColumnWrites::OnWorkers, stop}})) {
         return std::nullopt;
     }
     return Picture1.takePicture();

@@ -107,7 +107,7 @@ bool DrawSea(DrawingSurface& Picture1, const DrawingContext& context)
             if (context.progress) {
                 context.progress(double(strip + 1) / count);
             }
-            return !context.stopped();
+            return !context.drawing.stopped();
         },
-        context.columnDrawing());
+        context.drawing);
 }

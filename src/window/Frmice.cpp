@@ -470,9 +470,7 @@ DrawingContext Frmice::sceneContext()
                           Picture1->scale(),
                           [this] { yieldToEvents(); },
                           growthPace_->sceneProgress([this] { yieldToEvents(); }),
-                          nullptr,
-                          drawingsRunning_,
-                          ColumnWrites::OnCaller};
+                          {drawingsRunning_, ColumnWrites::OnCaller}};
 }
 
 void Frmice::yieldToEvents()

@@ -78,8 +78,8 @@ Drawn draw(const Case& c, const SceneFunction& drawScene, const PreviewFunction&
     if (!c.yields) {
         // As a poster draws: nothing changes what the drawing reads, so the workers may write.
         context.yieldToEvents = {};
-        context.priority = DrawingPriority::Poster;
-        context.writes = ColumnWrites::OnWorkers;
+        context.drawing.priority = DrawingPriority::Poster;
+        context.drawing.writes = ColumnWrites::OnWorkers;
     }
     drawScene(Picture1, parameters, context);
     drawn.scene = Picture1.snapshot();
