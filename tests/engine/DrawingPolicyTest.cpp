@@ -95,12 +95,13 @@ TEST(DrawingPolicyTest, ADrawingBegunAloneHandsOverOnceTheRestAtItsPaceWouldTake
         long handOver;
     };
     // Before the third of 501 columns, 499 are left: at the second's pace of 4008 ns they take 1999992 ns, at 4009 ns
-    // 2000491 ns.
+    // 2000491 ns; of 502, 500 at 4000 ns take 2 ms.
     const Case cases[] = {
         {"a first column of two milliseconds", 501, 2000us, 0ns, 1},
         {"a first column just short of them, then nothing", 501, 1999us, 0ns, 501},
         {"columns just too quick for the workers", 501, 100us, 4008ns, 501},
         {"columns just slow enough for them", 501, 100us, 4009ns, 2},
+        {"a rest of exactly two milliseconds", 502, 100us, 4000ns, 2},
         {"a slow first column does not make the others look slow", 501, 1999us, 4008ns, 501},
         {"a single column, however long", 1, 5000us, 5000us, 1},
         {"a few cheap columns never hand over", 10, 100us, 100us, 10},
