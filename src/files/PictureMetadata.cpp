@@ -1,9 +1,14 @@
 #include "files/PictureMetadata.h"
 
 #include "program/ProgramModule.h"
+#include "files/InputFile.h"
 #include "files/XmpModule.h"
 
 #include <QImageReader>
+#include <QLoggingCategory>
+#include <QtEndian>
+
+#include <mutex>
 
 namespace {
 // Qt's PNG and JPEG writers keep every text of the picture; the others are given theirs through Exiv2.
@@ -43,6 +48,94 @@ const LoadedXmpModule& xmpModule()
     }();
     return loaded;
 }
+
+QLoggingCategory::CategoryFilter otherFilter = nullptr;
+
+void quietImageReaders(QLoggingCategory* category)
+{
+    if (qstrncmp(category->categoryName(), "qt.gui.imageio", 14) == 0) {
+        category->setEnabled(QtDebugMsg, false);
+        category->setEnabled(QtInfoMsg, false);
+        category->setEnabled(QtWarningMsg, false);
+    } else if (otherFilter != nullptr) {
+        otherFilter(category);
+    }
+}
+
+// How a picture of the formats whose texts are XMP keeps its packet: a WebP in its "XMP " chunk, a TIFF in the
+// XMLPacket tag of its first directory. Empty when there is none; cut set when the chunks end before the file says.
+QByteArray xmpPacket(QIODevice& device, const QByteArray& format, bool& cut)
+{
+    cut = false;
+    const auto readAt = [&device](qint64 at, qint64 length) {
+        return at >= 0 && device.seek(at) ? device.read(length) : QByteArray();
+    };
+    if (format == "webp") {
+        qint64 at = 12;
+        for (QByteArray header = readAt(at, 8); !header.isEmpty(); header = readAt(at, 8)) {
+            const quint32 length = header.size() == 8 ? qFromLittleEndian<quint32>(header.constData() + 4) : 0;
+            if (header.size() != 8 || at + 8 + qint64(length) > device.size()) {
+                cut = true;
+                return QByteArray();
+            }
+            if (header.startsWith("XMP ")) {
+                return readAt(at + 8, length <= MaxXmpPacketBytes ? length : MaxXmpPacketBytes + 1);
+            }
+            at += 8 + qint64(length) + (length & 1);
+        }
+        return QByteArray();
+    }
+    const QByteArray header = readAt(0, 8);
+    if (header.size() != 8 || !(header.startsWith("II") || header.startsWith("MM"))) {
+        return QByteArray();
+    }
+    const bool little = header.startsWith("II");
+    const auto number16 = [little](const char* bytes) {
+        return little ? qFromLittleEndian<quint16>(bytes) : qFromBigEndian<quint16>(bytes);
+    };
+    const auto number32 = [little](const char* bytes) {
+        return little ? qFromLittleEndian<quint32>(bytes) : qFromBigEndian<quint32>(bytes);
+    };
+    const qint64 directory = number32(header.constData() + 4);
+    const QByteArray count = readAt(directory, 2);
+    if (count.size() != 2) {
+        return QByteArray();
+    }
+    const QByteArray entries = readAt(directory + 2, qint64(number16(count.constData())) * 12);
+    constexpr quint16 XmlPacketTag = 700;
+    for (qsizetype entry = 0; entry + 12 <= entries.size(); entry += 12) {
+        const char* fields = entries.constData() + entry;
+        if (number16(fields) != XmlPacketTag) {
+            continue;
+        }
+        const quint32 length = number32(fields + 4);
+        if (length <= 4) {
+            return QByteArray(fields + 8, length);
+        }
+        return readAt(number32(fields + 8), length <= MaxXmpPacketBytes ? length : MaxXmpPacketBytes + 1);
+    }
+    return QByteArray();
+}
+
+// Why Exiv2 is not given the packet, or empty: its cost grows with the square of the properties.
+QString xmpTooLarge(const QByteArray& packet)
+{
+    if (packet.size() > MaxXmpPacketBytes) {
+        return QStringLiteral("its XMP is larger than %1 KiB").arg(MaxXmpPacketBytes / 1024);
+    }
+    // Every property is an element or an attribute.
+    const qsizetype properties = packet.count('<') + packet.count('=');
+    if (properties > MaxXmpProperties) {
+        return QStringLiteral("its XMP holds more than %1 properties").arg(MaxXmpProperties);
+    }
+    return QString();
+}
+}
+
+void QuietPictureReaders()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { otherFilter = QLoggingCategory::installFilter(quietImageReaders); });
 }
 
 bool PictureTextNeedsXmp(const QImage& picture, const QByteArray& format)
@@ -62,9 +155,10 @@ QString AddPictureXmp(QByteArray& encoded, const QImage& picture)
     return error;
 }
 
-PictureDescription ReadPictureDescription(const QString& path)
+PictureDescription ReadPictureDescription(QIODevice& device)
 {
-    QImageReader reader(path);
+    QuietPictureReaders();
+    QImageReader reader(&device);
     if (!reader.canRead()) {
         return {QString(), reader.errorString()};
     }
@@ -72,11 +166,31 @@ PictureDescription ReadPictureDescription(const QString& path)
     if (!xmpWritable(format)) {
         return {reader.text(PictureDescriptionKey), QString()};
     }
+    bool cut = false;
+    const QByteArray packet = xmpPacket(device, format, cut);
+    if (cut) {
+        return {QString(), QStringLiteral("the file ends inside a chunk of the picture")};
+    }
+    if (packet.isEmpty()) {
+        return {};
+    }
+    if (const QString problem = xmpTooLarge(packet); !problem.isEmpty()) {
+        return {QString(), problem};
+    }
     const LoadedXmpModule& module = xmpModule();
     if (module.read == nullptr) {
         return {QString(), module.error};
     }
     PictureDescription description;
-    module.read(path, description);
+    module.read(packet, description);
     return description;
+}
+
+PictureDescription ReadPictureDescription(const QString& path)
+{
+    InputFile file(path);
+    if (const FileFailure failure = file.open(); failure.failed()) {
+        return {QString(), FailureText(failure)};
+    }
+    return ReadPictureDescription(file.device());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 
@@ -22,5 +23,17 @@ struct PictureDescription {
     QString problem; // why the file does not read as a picture; empty when it does
 };
 
+// An XMP packet larger than this, or with more properties, is not parsed: a picture that carries a recipe holds a
+// few hundred bytes of it, and the parser's time grows with the square of the properties.
+constexpr qsizetype MaxXmpPacketBytes = 1 << 20;
+constexpr qsizetype MaxXmpProperties = 4096;
+
 // The description that a picture file carries, from its text chunks, comments or XMP; the pixels are not read.
+// The file is read only when it is a regular file (InputFile.h).
 PictureDescription ReadPictureDescription(const QString& path);
+// The same from a device open for reading, that may be sought.
+PictureDescription ReadPictureDescription(QIODevice& device);
+
+// Keeps the warnings of Qt's image readers about damaged files ("libpng error: Read Error", "Corrupt JPEG data")
+// off the terminal: the programs tell a picture that does not read in their own line.
+void QuietPictureReaders();

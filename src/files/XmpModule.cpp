@@ -2,8 +2,6 @@
 
 #include <exiv2/exiv2.hpp>
 
-#include <QFile>
-
 #include <exception>
 #include <mutex>
 #include <string>
@@ -80,13 +78,16 @@ QString addPictureXmp(QByteArray& encoded, const QImage& picture)
     }
 }
 
-PictureDescription readPictureXmp(const QString& path)
+PictureDescription readPictureXmp(const QByteArray& packet)
 {
     const std::lock_guard<std::mutex> guard(exiv2Lock());
     try {
-        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
-        image->readMetadata();
-        return {xmpDescription(image->xmpData()), QString()};
+        Exiv2::XmpData xmp;
+        // A packet that does not parse carries no description, as when Exiv2 reads the file itself.
+        if (Exiv2::XmpParser::decode(xmp, std::string(packet.constData(), std::size_t(packet.size()))) != 0) {
+            return {};
+        }
+        return {xmpDescription(xmp), QString()};
     } catch (const std::exception& error) {
         return {QString(), QString::fromLocal8Bit(error.what())};
     }
@@ -100,9 +101,9 @@ extern "C" __attribute__((visibility("default"))) void IcebergAddPictureXmp(QByt
     error = addPictureXmp(encoded, picture);
 }
 
-extern "C" __attribute__((visibility("default"))) void IcebergReadPictureXmp(const QString& path,
+extern "C" __attribute__((visibility("default"))) void IcebergReadPictureXmp(const QByteArray& packet,
                                                                              PictureDescription& description)
 {
     static_assert(std::is_same_v<decltype(IcebergReadPictureXmp), ReadPictureXmpFunction>);
-    description = readPictureXmp(path);
+    description = readPictureXmp(packet);
 }

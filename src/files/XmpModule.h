@@ -11,5 +11,6 @@
 // TIFF files need them.
 using AddPictureXmpFunction = void(QByteArray& encoded, const QImage& picture, QString& error);
 inline constexpr char AddPictureXmpSymbol[] = "IcebergAddPictureXmp";
-using ReadPictureXmpFunction = void(const QString& path, PictureDescription& description);
+// The description in an XMP packet, already bounded by its reader (PictureMetadata.h).
+using ReadPictureXmpFunction = void(const QByteArray& packet, PictureDescription& description);
 inline constexpr char ReadPictureXmpSymbol[] = "IcebergReadPictureXmp";

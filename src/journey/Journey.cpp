@@ -10,6 +10,9 @@ QString JourneyProblem(const Journey& journey)
     if (journey.keyframes.size() < 2) {
         return QStringLiteral("a journey needs two or more keyframes, not %1").arg(journey.keyframes.size());
     }
+    if (journey.keyframes.size() > std::size_t(MaxJourneyKeyframes)) {
+        return QStringLiteral("%1 keyframes: a journey has at most %2").arg(journey.keyframes.size()).arg(MaxJourneyKeyframes);
+    }
     for (std::size_t index = 0; index < journey.keyframes.size(); ++index) {
         const ParameterPoint c = journey.keyframes[index];
         if (!std::isfinite(c.Cx) || !std::isfinite(c.Cy)) {

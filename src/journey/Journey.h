@@ -21,6 +21,9 @@ constexpr int MinJourneyFps = 1;
 constexpr int MaxJourneyFps = 120;
 // Frame numbers are written with five digits.
 constexpr int MaxJourneyFrames = 100000;
+// Far more than a journey made by hand or by a script has; the path through them is measured in
+// about a tenth of a second.
+constexpr int MaxJourneyKeyframes = 1000;
 
 // One line naming what is wrong with the journey, empty when it can be drawn.
 QString JourneyProblem(const Journey& journey);

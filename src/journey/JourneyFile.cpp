@@ -1,13 +1,15 @@
 #include "journey/JourneyFile.h"
 
+#include "files/InputFile.h"
 #include "files/ReplacingFile.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 namespace {
 const QString KeyframesKey = QStringLiteral("keyframes");
@@ -34,6 +36,50 @@ std::optional<int> wholeNumber(const QJsonValue& value)
     }
     return int(number);
 }
+
+// The first key that an object of the document, which is well formed, holds twice: QJsonDocument keeps only the
+// last of them, silently.
+std::optional<QString> repeatedKey(const QByteArray& json)
+{
+    struct Level {
+        bool object;
+        bool keyNext;
+        std::set<QString> keys;
+    };
+    std::vector<Level> levels;
+    for (qsizetype at = 0; at < json.size(); ++at) {
+        const char c = json[at];
+        if (c == '{' || c == '[') {
+            levels.push_back({c == '{', c == '{', {}});
+        } else if (c == '}' || c == ']') {
+            levels.pop_back();
+        } else if (c == ',' && !levels.empty() && levels.back().object) {
+            levels.back().keyNext = true;
+        } else if (c == '"') {
+            const qsizetype start = at;
+            bool escaped = false;
+            for (++at; json[at] != '"'; ++at) {
+                if (json[at] == '\\') {
+                    escaped = true;
+                    ++at;
+                }
+            }
+            if (levels.empty() || !levels.back().keyNext) {
+                continue;
+            }
+            levels.back().keyNext = false;
+            const QByteArray quoted = json.mid(start, at + 1 - start);
+            // Escapes are rare in a key: the JSON reader itself spells them out.
+            const QString key = escaped
+                ? QJsonDocument::fromJson("[" + quoted + "]").array().first().toString()
+                : QString::fromUtf8(quoted.mid(1, quoted.size() - 2));
+            if (!levels.back().keys.insert(key).second) {
+                return key;
+            }
+        }
+    }
+    return std::nullopt;
+}
 }
 
 ParsedJourney ParseJourney(const QByteArray& json)
@@ -43,6 +89,9 @@ ParsedJourney ParseJourney(const QByteArray& json)
     if (parseError.error != QJsonParseError::NoError) {
         return failed(
             QStringLiteral("not a JSON document: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset));
+    }
+    if (const std::optional<QString> key = repeatedKey(json)) {
+        return failed(QStringLiteral("key \"%1\" given more than once").arg(*key));
     }
     if (!document.isObject()) {
         return failed(QStringLiteral("not a journey: the document must be a JSON object"));
@@ -60,6 +109,9 @@ ParsedJourney ParseJourney(const QByteArray& json)
         return failed(QStringLiteral("\"keyframes\" must be a list of {\"cx\": X, \"cy\": Y}"));
     }
     const QJsonArray keyframes = object.value(KeyframesKey).toArray();
+    if (keyframes.size() > MaxJourneyKeyframes) {
+        return failed(QStringLiteral("%1 keyframes: a journey has at most %2").arg(keyframes.size()).arg(MaxJourneyKeyframes));
+    }
     for (qsizetype index = 0; index < keyframes.size(); ++index) {
         const QJsonObject keyframe = keyframes[index].toObject();
         const bool wellFormed = keyframes[index].isObject() && keyframe.size() == 2
@@ -109,14 +161,19 @@ ParsedJourney ParseJourney(const QByteArray& json)
 
 ParsedJourney ReadJourneyFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return failed(QStringLiteral("cannot read: %1").arg(file.errorString()));
-    }
+    InputFile file(path);
     // A journey is a few hundred bytes; anything huge is not one.
     constexpr qint64 MostBytes = 16 * 1024 * 1024;
-    const QByteArray json = file.read(MostBytes + 1);
-    if (json.size() > MostBytes) {
+    QByteArray json;
+    bool tooLarge = false;
+    FileFailure failure = file.open();
+    if (!failure.failed()) {
+        failure = file.readAll(MostBytes, json, tooLarge);
+    }
+    if (failure.failed()) {
+        return failed(QStringLiteral("cannot read: %1").arg(FailureText(failure)));
+    }
+    if (tooLarge) {
         return failed(QStringLiteral("not a journey: the file is larger than 16 MiB"));
     }
     return ParseJourney(json);

@@ -54,22 +54,54 @@ JourneyPath::JourneyPath(const std::vector<ParameterPoint>& points, bool loop)
         segments_ = int(count) - 1;
     }
 
-    samples_.reserve(std::size_t(segments_) * (SamplesPerSegment + 1));
+    // The distances are summed chord after chord along the whole curve, in one order: chordEnds() sums a
+    // segment's again from where this pass reached its start, and meets the same numbers.
+    segmentEnds_.reserve(std::size_t(segments_));
     double distance = 0.0;
-    ParameterPoint previous = points_[1];
     for (int segment = 0; segment < segments_; ++segment) {
+        const Knots knots = knotsOf(segment);
+        ParameterPoint previous = points_[std::size_t(segment) + 1];
         for (int step = 0; step <= SamplesPerSegment; ++step) {
-            const double along = double(step) / SamplesPerSegment;
-            const ParameterPoint point = onSegment(segment, along);
+            const ParameterPoint point = onSegment(segment, knots, double(step) / SamplesPerSegment);
             distance += distanceBetween(previous, point);
             previous = point;
-            samples_.push_back({distance, segment, along});
         }
+        segmentEnds_.push_back(distance);
     }
     length_ = distance;
 }
 
-ParameterPoint JourneyPath::onSegment(int segment, double along) const
+const std::vector<double>& JourneyPath::chordEnds(int segment) const
+{
+    if (chordsSegment_ != segment) {
+        chords_.resize(SamplesPerSegment + 1);
+        const Knots knots = knotsOf(segment);
+        double distance = segment > 0 ? segmentEnds_[std::size_t(segment) - 1] : 0.0;
+        ParameterPoint previous = points_[std::size_t(segment) + 1];
+        for (int step = 0; step <= SamplesPerSegment; ++step) {
+            const ParameterPoint point = onSegment(segment, knots, double(step) / SamplesPerSegment);
+            distance += distanceBetween(previous, point);
+            previous = point;
+            chords_[std::size_t(step)] = distance;
+        }
+        chordsSegment_ = segment;
+    }
+    return chords_;
+}
+
+JourneyPath::Knots JourneyPath::knotsOf(int segment) const
+{
+    // Spaced by the square root of the chords: no cusps or loops inside a segment, whatever the spacing of the
+    // keyframes.
+    const ParameterPoint* p = points_.data() + segment;
+    const double t0 = 0.0;
+    const double t1 = t0 + std::sqrt(distanceBetween(p[0], p[1]));
+    const double t2 = t1 + std::sqrt(distanceBetween(p[1], p[2]));
+    const double t3 = t2 + std::sqrt(distanceBetween(p[2], p[3]));
+    return {t1, t2, t3};
+}
+
+ParameterPoint JourneyPath::onSegment(int segment, const Knots& knots, double along) const
 {
     const ParameterPoint* p = points_.data() + segment;
     if (along <= 0.0) {
@@ -78,12 +110,9 @@ ParameterPoint JourneyPath::onSegment(int segment, double along) const
     if (along >= 1.0) {
         return p[2];
     }
-    // Barry and Goldman's pyramid with knots spaced by the square root of the chords: no cusps or loops
-    // inside a segment, whatever the spacing of the keyframes.
+    // Barry and Goldman's pyramid.
     const double t0 = 0.0;
-    const double t1 = t0 + std::sqrt(distanceBetween(p[0], p[1]));
-    const double t2 = t1 + std::sqrt(distanceBetween(p[1], p[2]));
-    const double t3 = t2 + std::sqrt(distanceBetween(p[2], p[3]));
+    const auto [t1, t2, t3] = knots;
     const double t = t1 + along * (t2 - t1);
     const ParameterPoint a1 = blend(p[0], p[1], t0, t1, t);
     const ParameterPoint a2 = blend(p[1], p[2], t1, t2, t);
@@ -109,14 +138,20 @@ ParameterPoint JourneyPath::at(double distance) const
     if (distance <= 0.0) {
         return points_[1];
     }
-    const auto after = std::upper_bound(samples_.begin(), samples_.end(), distance,
-                                        [](double value, const Sample& sample) { return value < sample.distance; });
-    if (after == samples_.end()) {
+    // The first chord that ends past distance, as in one table of the whole curve's chords.
+    const auto segmentAfter = std::upper_bound(segmentEnds_.begin(), segmentEnds_.end(), distance);
+    if (segmentAfter == segmentEnds_.end()) {
         return onSegment(segments_ - 1, 1.0);
     }
-    const Sample& b = *after;
-    const Sample& a = *(after - 1);
-    const double chord = b.distance - a.distance;
-    const double along = chord > 0.0 ? a.along + (b.along - a.along) * (distance - a.distance) / chord : a.along;
-    return onSegment(b.segment, along);
+    const int segment = int(segmentAfter - segmentEnds_.begin());
+    const std::vector<double>& chords = chordEnds(segment);
+    // The segment's first end is where the one before ends, at or before distance: the chord found has a start
+    // in this segment.
+    const auto after = std::upper_bound(chords.begin(), chords.end(), distance);
+    const std::size_t step = std::size_t(after - chords.begin());
+    const double a = chords[step - 1], b = chords[step];
+    const double aAlong = double(step - 1) / SamplesPerSegment, bAlong = double(step) / SamplesPerSegment;
+    const double chord = b - a;
+    const double along = chord > 0.0 ? aAlong + (bAlong - aAlong) * (distance - a) / chord : aAlong;
+    return onSegment(segment, along);
 }
