@@ -1,5 +1,6 @@
 #include "files/PictureFile.h"
 
+#include "files/InputFile.h"
 #include "files/PictureMetadata.h"
 #include "files/PngEncoder.h"
 #include "files/ReplacingFile.h"
@@ -7,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QStringList>
 
@@ -263,4 +265,18 @@ FileFailure SavePictureFile(const QString& path, const QImage& picture, const QB
     PendingPictureFile file(path, stop, links);
     const FileFailure failure = file.write(picture, format);
     return failure.failed() ? failure : file.commit();
+}
+
+QImage ReadPictureFile(const QString& path, const QByteArray& format, QString& problem)
+{
+    InputFile file(path);
+    if (const FileFailure failure = file.open(); failure.failed()) {
+        problem = FailureText(failure);
+        return QImage();
+    }
+    QuietPictureReaders();
+    QImageReader reader(&file.device(), format);
+    QImage picture = reader.read();
+    problem = picture.isNull() ? reader.errorString() : QString();
+    return picture;
 }

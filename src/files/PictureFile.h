@@ -52,6 +52,9 @@ private:
     bool opened_ = false;
 };
 
+// The picture of a regular file in format (InputFile.h); null with the reason in problem when it does not read.
+QImage ReadPictureFile(const QString& path, const QByteArray& format, QString& problem);
+
 // write() and commit() at once.
 FileFailure SavePictureFile(const QString& path, const QImage& picture, const QByteArray& format,
                             const std::atomic<bool>* stop = nullptr, LinksAtName links = LinksAtName::Followed);

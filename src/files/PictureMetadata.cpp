@@ -160,26 +160,26 @@ PictureDescription ReadPictureDescription(QIODevice& device)
     QuietPictureReaders();
     QImageReader reader(&device);
     if (!reader.canRead()) {
-        return {QString(), reader.errorString()};
+        return {QString(), reader.errorString(), {}};
     }
     const QByteArray format = reader.format();
     if (!xmpWritable(format)) {
-        return {reader.text(PictureDescriptionKey), QString()};
+        return {reader.text(PictureDescriptionKey), QString(), {}};
     }
     bool cut = false;
     const QByteArray packet = xmpPacket(device, format, cut);
     if (cut) {
-        return {QString(), QStringLiteral("the file ends inside a chunk of the picture")};
+        return {QString(), QStringLiteral("the file ends inside a chunk of the picture"), {}};
     }
     if (packet.isEmpty()) {
         return {};
     }
     if (const QString problem = xmpTooLarge(packet); !problem.isEmpty()) {
-        return {QString(), problem};
+        return {QString(), problem, {}};
     }
     const LoadedXmpModule& module = xmpModule();
     if (module.read == nullptr) {
-        return {QString(), module.error};
+        return {QString(), module.error, {}};
     }
     PictureDescription description;
     module.read(packet, description);
@@ -190,7 +190,7 @@ PictureDescription ReadPictureDescription(const QString& path)
 {
     InputFile file(path);
     if (const FileFailure failure = file.open(); failure.failed()) {
-        return {QString(), FailureText(failure)};
+        return {QString(), FailureText(failure), failure};
     }
     return ReadPictureDescription(file.device());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/FileFailure.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QImage>
@@ -21,6 +23,7 @@ QString AddPictureXmp(QByteArray& encoded, const QImage& picture);
 struct PictureDescription {
     QString text; // empty when the file carries none
     QString problem; // why the file does not read as a picture; empty when it does
+    FileFailure failure; // why it was not opened, when that is why
 };
 
 // An XMP packet larger than this, or with more properties, is not parsed: a picture that carries a recipe holds a

@@ -87,9 +87,9 @@ PictureDescription readPictureXmp(const QByteArray& packet)
         if (Exiv2::XmpParser::decode(xmp, std::string(packet.constData(), std::size_t(packet.size()))) != 0) {
             return {};
         }
-        return {xmpDescription(xmp), QString()};
+        return {xmpDescription(xmp), QString(), {}};
     } catch (const std::exception& error) {
-        return {QString(), QString::fromLocal8Bit(error.what())};
+        return {QString(), QString::fromLocal8Bit(error.what()), {}};
     }
 }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journey/Journey.h"
+#include "files/PictureMetadata.h"
 
 #include <QString>
 
@@ -10,3 +11,11 @@
 // the description of an animated PNG or WebP. Nothing when the file carries none or does not read; a picture
 // whose description is a parameter text carries no journey either.
 std::optional<Journey> ReadCarriedJourney(const QString& path);
+
+// What a file that the window opens carries, read once: a journey, or the picture's description, which may be a
+// parameter text.
+struct CarriedContent {
+    std::optional<Journey> journey;
+    PictureDescription picture;
+};
+CarriedContent ReadCarriedContent(const QString& path);

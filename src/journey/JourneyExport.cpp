@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <cmath>
 #include <memory>
@@ -176,11 +175,10 @@ QString JoinJourneyFrames(const QString& folderPath, int fps, const QString& pat
         return QStringLiteral("%1 is missing before %2").arg(JourneyFrameName(count), named.constLast());
     }
     const auto readFrame = [&](int frame, QImage& picture) {
-        QImageReader reader(folder.filePath(JourneyFrameName(frame)), "png");
-        picture = reader.read();
-        return picture.isNull()
-            ? QStringLiteral("cannot read %1: %2").arg(JourneyFrameName(frame), reader.errorString())
-            : QString();
+        QString problem;
+        picture = ReadPictureFile(folder.filePath(JourneyFrameName(frame)), "png", problem);
+        return picture.isNull() ? QStringLiteral("cannot read %1: %2").arg(JourneyFrameName(frame), problem)
+                                : QString();
     };
     QImage picture;
     QString reason = readFrame(0, picture);

@@ -19,13 +19,18 @@ void LabelPicture(QImage& picture, const SceneRecipe& label)
 PictureRecipe ReadPictureRecipe(const QString& path)
 {
     const PictureDescription description = ReadPictureDescription(path);
-    return {ReadSceneRecipe(description.text), description.problem};
+    return {ReadSceneRecipe(description.text), description.problem, description.failure};
 }
 
 PictureRecipe ReadRecipeFromTextOrFile(const QString& textOrPath)
 {
-    if (std::optional<SceneRecipe> recipe = ReadSceneRecipe(textOrPath)) {
-        return {std::move(recipe), QString()};
+    QString problem;
+    if (std::optional<SceneRecipe> recipe = ReadSceneRecipe(textOrPath, problem)) {
+        return {std::move(recipe), QString(), {}};
     }
-    return ReadPictureRecipe(textOrPath);
+    PictureRecipe read = ReadPictureRecipe(textOrPath);
+    if (read.failure.failed() && textOrPath.trimmed().startsWith(QLatin1String("iceberg:"))) {
+        return {std::nullopt, problem, {}};
+    }
+    return read;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recipe/SceneRecipe.h"
+#include "files/FileFailure.h"
 
 #include <QImage>
 #include <QString>
@@ -21,9 +22,11 @@ void LabelPicture(QImage& picture, const SceneRecipe& label);
 struct PictureRecipe {
     std::optional<SceneRecipe> recipe; // nothing when the file carries none or does not read
     QString problem; // why the file does not read as a picture, as the system says it; empty when it reads
+    FileFailure failure; // why it was not opened, when that is why
 };
 
 PictureRecipe ReadPictureRecipe(const QString& path);
 
-// A parameter text, or else the file it names: what iceberg-render --from and a paste accept.
+// A parameter text, or else the file it names: what iceberg-render --from and a paste accept. A text that begins
+// as a parameter text and names no file that opens is refused for what is wrong in it.
 PictureRecipe ReadRecipeFromTextOrFile(const QString& textOrPath);

@@ -4,6 +4,7 @@
 #include "surface/Scale.h"
 #include "ProgramInfo.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <charconv>
@@ -90,13 +91,35 @@ QString WriteSceneRecipe(const SceneRecipe& recipe)
     return text + QStringLiteral(";version=") + QLatin1String(ProgramVersion);
 }
 
+namespace {
+// What a refusal quotes of the text: a comment or a clipboard can hold anything.
+QString shown(QStringView text)
+{
+    constexpr qsizetype MostShown = 80;
+    return text.size() > MostShown ? text.left(MostShown).toString() + QStringLiteral("...") : text.toString();
+}
+
+QString why(const char* reason)
+{
+    return QCoreApplication::translate("SceneRecipe", reason);
+}
+}
+
 std::optional<SceneRecipe> ReadSceneRecipe(QStringView text)
 {
+    QString problem;
+    return ReadSceneRecipe(text, problem);
+}
+
+std::optional<SceneRecipe> ReadSceneRecipe(QStringView text, QString& problem)
+{
     if (text.size() > MaxSceneRecipeLength) {
+        problem = why("longer than %1 characters").arg(MaxSceneRecipeLength);
         return std::nullopt;
     }
     text = text.trimmed();
     if (!text.startsWith(Prefix)) {
+        problem = why("a parameter text begins with 'iceberg:'");
         return std::nullopt;
     }
     text = text.mid(Prefix.size());
@@ -112,6 +135,7 @@ std::optional<SceneRecipe> ReadSceneRecipe(QStringView text)
     for (const QStringView pair : text.tokenize(u';')) {
         const qsizetype equals = pair.indexOf(u'=');
         if (equals <= 0) {
+            problem = why("'%1': not key=value").arg(shown(pair));
             return std::nullopt;
         }
         const QStringView key = pair.left(equals);
@@ -122,16 +146,19 @@ std::optional<SceneRecipe> ReadSceneRecipe(QStringView text)
             continue;
         }
         if (!seen.insert(key.toString()).second) {
+            problem = why("%1 given more than once").arg(key);
             return std::nullopt;
         }
         if (key == u"cx" || key == u"cy") {
             const std::optional<double> real = readReal(value);
             if (!real) {
+                problem = why("%1 %2: not a finite number").arg(key, shown(value));
                 return std::nullopt;
             }
             (key == u"cx" ? cx : cy) = real;
         } else if (key == u"quality") {
             if (value != u"high" && value != u"low") {
+                problem = why("quality %1: high or low").arg(shown(value));
                 return std::nullopt;
             }
             recipe.HighQuality = value == u"high";
@@ -139,25 +166,30 @@ std::optional<SceneRecipe> ReadSceneRecipe(QStringView text)
             const std::optional<std::uint64_t> scale
                 = ReadWholeNumber(value, MinScale, MaxScale, WholeNumberForm::Exact);
             if (!scale) {
+                problem = QStringLiteral("scale %1: ").arg(shown(value)) + WholeNumberRefusal(MinScale, MaxScale);
                 return std::nullopt;
             }
             recipe.Scale = int(*scale);
         } else if (key == u"sequence") {
             recipe.Sequence = ReadWholeNumber(value, 0, NoHighestBound, WholeNumberForm::Exact);
             if (!recipe.Sequence) {
+                problem = QStringLiteral("sequence %1: ").arg(shown(value)) + WholeNumberRefusal(0, NoHighestBound);
                 return std::nullopt;
             }
         } else if (key == u"version") {
             if (!isPlainVersion(value)) {
+                problem = why("version %1: not a version number").arg(shown(value));
                 return std::nullopt;
             }
             recipe.Version = value.toString();
         }
     }
     if (!cx || !cy) {
+        problem = why("cx and cy are both needed");
         return std::nullopt;
     }
     recipe.Cx = *cx;
     recipe.Cy = *cy;
+    problem.clear();
     return recipe;
 }

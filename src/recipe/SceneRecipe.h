@@ -38,3 +38,5 @@ QString WriteSceneRecipe(const SceneRecipe& recipe);
 // no known key twice. Keys it does not know are skipped, so that later versions can add some. Spaces around
 // the whole text are ignored (a pasted line ends in a newline), nowhere else.
 std::optional<SceneRecipe> ReadSceneRecipe(QStringView text);
+// The same, and when the text is refused, why, in a line that quotes at most 80 characters of it.
+std::optional<SceneRecipe> ReadSceneRecipe(QStringView text, QString& problem);

@@ -26,7 +26,10 @@ std::optional<double> ReadRealArgument(const QString& text)
 
 QString QuotedArgument(const QString& text)
 {
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
+    // An argument can be a whole file's worth of text: the line shows its start.
+    constexpr qsizetype MostShown = 80;
+    const QString shown = text.size() > MostShown ? text.left(MostShown) + QStringLiteral("...") : text;
+    return QLatin1Char('\'') + shown + QLatin1Char('\'');
 }
 
 QString WholeNumberArgumentRefusal(const QString& option, const QString& value, std::uint64_t lowest,

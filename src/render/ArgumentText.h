@@ -11,7 +11,7 @@
 // front of the digits is harmless; infinities and NaN are no numbers here.
 std::optional<double> ReadRealArgument(const QString& text);
 
-// An argument as the errors show it: between single quotes.
+// An argument as the errors show it: its first 80 characters between single quotes.
 QString QuotedArgument(const QString& text);
 
 // The one line that refuses an option's value where a whole number from lowest to highest was due.

@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <string_view>
 
 namespace {
@@ -107,6 +108,11 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
     if (given("from")) {
         const PictureRecipe read = ReadRecipeFromTextOrFile(value("from"));
         if (!read.recipe) {
+            if (read.failure.cause == FileFailure::Cause::System && read.failure.systemError == EISDIR) {
+                return fail(QCoreApplication::translate("iceberg-render",
+                                                        "--from %1: a folder, not a picture or a parameter text")
+                                .arg(QuotedArgument(value("from"))));
+            }
             return fail(read.problem.isEmpty()
                             ? QCoreApplication::translate("iceberg-render", "--from %1: no parameter text in it")
                                   .arg(QuotedArgument(value("from")))

@@ -2,6 +2,7 @@
 
 #include "recipe/PictureRecipe.h"
 #include "journey/CarriedJourney.h"
+#include "window/ItalianFailureText.h"
 #include "window/journey/JourneyDialog.h"
 #include "window/WindowAction.h"
 
@@ -84,12 +85,15 @@ void RestoreScene::setDialogs(std::unique_ptr<RestoreDialogs> dialogs)
 
 bool RestoreScene::restoreFromFile(const QString& path)
 {
-    if (const std::optional<Journey> journey = ReadCarriedJourney(path)) {
-        if (OpenJourneyDialog(window_, *journey)) {
-            return true;
-        }
+    // Read once: its journey, or else the parameter text of its description.
+    const CarriedContent carried = ReadCarriedContent(path);
+    if (carried.journey && OpenJourneyDialog(window_, *carried.journey)) {
+        return true;
     }
-    const PictureRecipe read = ReadPictureRecipe(path);
+    const PictureRecipe read{ReadSceneRecipe(carried.picture.text), carried.picture.failure.failed()
+                                 ? ItalianFailureText(carried.picture.failure)
+                                 : carried.picture.problem,
+                             carried.picture.failure};
     const QString name = QDir::toNativeSeparators(path);
     if (!read.problem.isEmpty()) {
         dialogs_->tell(&window_, OpenTitle, QStringLiteral("Impossibile leggere «%1».\n%2").arg(name, read.problem));
