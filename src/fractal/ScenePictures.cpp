@@ -9,16 +9,21 @@
 #include <cstdlib>
 #include <new>
 
+bool MemoryAvailable(qint64 bytes)
+{
+    void* probe = std::malloc(std::size_t(bytes));
+    std::free(probe);
+    return probe != nullptr;
+}
+
 namespace {
-// Asked for at once and given back, so that a picture too large for the memory says so before it starts instead
-// of at some allocation in the middle of the drawing.
+// So that a picture too large for the memory says so before it starts instead of at some allocation in the
+// middle of the drawing.
 void ensureMemoryFor(QSize size)
 {
-    void* probe = std::malloc(std::size_t(PictureMemoryNeed(size)));
-    if (probe == nullptr) {
+    if (!MemoryAvailable(PictureMemoryNeed(size))) {
         throw std::bad_alloc();
     }
-    std::free(probe);
 }
 }
 

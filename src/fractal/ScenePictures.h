@@ -28,6 +28,9 @@ constexpr qint64 PictureMemoryNeed(QSize size)
     return 2 * qint64(size.width()) * size.height() * 4 + Workers;
 }
 
+// Asked of the system at once and given back: whether that much memory is there now.
+bool MemoryAvailable(qint64 bytes);
+
 // Nothing when stop ends it early; progress, 0 to 1, is reported from the calling thread. Before it starts, the
 // memory that the picture needs is asked of the system: std::bad_alloc when it is not there, as later.
 std::optional<QImage> DrawScenePicture(FractalParameters parameters, int scale, UniformRandomSequence start = {},

@@ -7,7 +7,9 @@
 #include "files/FileNames.h"
 #include "files/PictureFile.h"
 #include "files/ReplacingFile.h"
+#include "fractal/ScenePictures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -65,6 +67,57 @@ void report(const std::function<void(double)>& progress, double done)
         progress(done);
     }
 }
+
+QSize frameSize(const Journey& journey)
+{
+    return QSize(SceneWidth * journey.scale, SceneHeight * journey.scale);
+}
+
+// As many frames at once as the memory holds, down to one; nothing when not even one fits. A frame is the same
+// picture however many are drawn beside it.
+std::optional<int> framesInFlight(const Journey& journey, std::optional<VideoFormat> format, qint64& need)
+{
+    for (int inFlight = JourneyFramesInFlight(); inFlight >= 1; --inFlight) {
+        need = JourneyMemoryNeed(journey, inFlight, format);
+        if (MemoryAvailable(need)) {
+            return inFlight;
+        }
+    }
+    return std::nullopt;
+}
+
+QString shortOfMemory(const Journey& journey, qint64 need, qint64* memoryNeeded)
+{
+    if (memoryNeeded != nullptr) {
+        *memoryNeeded = need;
+    }
+    return JourneyMemoryReason(journey, need);
+}
+}
+
+qint64 JourneyMemoryNeed(const Journey& journey, int inFlight, std::optional<VideoFormat> format)
+{
+    const QSize size = frameSize(journey);
+    const qint64 frame = qint64(size.width()) * size.height() * 4;
+    // Each frame drawn at once is a still's drawing, and they share the workers; the writer holds the frame it
+    // was given, a copy of it in its own layout, the frame before and what it encoded; a GIF keeps the frames of
+    // its palette until the video is open.
+    const qint64 drawing = PictureMemoryNeed(size) - PictureMemoryNeed(QSize());
+    constexpr int WriterFrames = 4;
+    const int paletteFrames = format == VideoFormat::Gif ? PaletteSampleCount : 0;
+    return PictureMemoryNeed(size) + (inFlight - 1) * drawing + (WriterFrames + paletteFrames) * frame;
+}
+
+QString JourneyMemoryReason(const Journey& journey, qint64 bytes)
+{
+    const QSize size = frameSize(journey);
+    return QCoreApplication::translate("JourneyExport",
+                                       "not enough memory: the journey at scale %1, %2 x %3 pixels a frame, needs "
+                                       "%4 MB, more than there is")
+        .arg(journey.scale)
+        .arg(size.width())
+        .arg(size.height())
+        .arg((bytes + (1 << 20) - 1) >> 20);
 }
 
 QString JourneyFrameName(int frame)
@@ -73,8 +126,15 @@ QString JourneyFrameName(int frame)
 }
 
 QString ExportJourneyFrames(const Journey& journey, const QString& folder, int first, int last,
-                            const std::atomic<bool>* stop, const std::function<void(double)>& progress)
+                            const std::atomic<bool>* stop, const std::function<void(double)>& progress,
+                            qint64* memoryNeeded)
 {
+    // Before the folder is made: a journey that cannot be drawn leaves nothing.
+    qint64 need = 0;
+    const std::optional<int> inFlight = framesInFlight(journey, std::nullopt, need);
+    if (!inFlight) {
+        return shortOfMemory(journey, need, memoryNeeded);
+    }
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
         return QStringLiteral("cannot make the folder");
     }
@@ -91,14 +151,21 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
     }
     const std::vector<ParameterPoint> points = JourneyFramePoints(journey);
     QString reason;
+    bool outOfMemory = false;
     std::size_t done = 0;
     const bool complete = DrawJourneyFrames(
-        journey, points, frames, JourneyFramesInFlight(), stop, [&](int frame, const QImage& picture) {
+        journey, points, frames, *inFlight, stop,
+        [&](int frame, const QImage& picture) {
             // A frame takes milliseconds to write: a stop lets it finish rather than cut it off inside the encoder,
             // and takes effect before the next.
             QImage labelled = picture;
             LabelPicture(labelled,
                          PictureLabel(JourneyFrameParameters(journey, points[std::size_t(frame)]), journey.scale));
+            // The labels are set on a copy of the picture, which comes out empty when there was no room for it.
+            if (labelled.isNull()) {
+                outOfMemory = true;
+                return false;
+            }
             reason = FailureText(SavePictureFile(QDir(folder).filePath(JourneyFrameName(frame)), labelled, "png",
                                                  nullptr, LinksAtName::Refused));
             if (!reason.isEmpty()) {
@@ -107,52 +174,83 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
             }
             report(progress, double(++done) / double(frames.size()));
             return true;
-        });
+        },
+        &outOfMemory);
+    if (outOfMemory && !stopped(stop)) {
+        return shortOfMemory(journey, need, memoryNeeded);
+    }
     return complete || !reason.isEmpty() ? reason : stoppedReason();
 }
 
 QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFormat format,
-                           const std::atomic<bool>* stop, const std::function<void(double)>& progress)
+                           const std::atomic<bool>* stop, const std::function<void(double)>& progress,
+                           qint64* memoryNeeded)
 {
     QString reason;
     std::unique_ptr<ReplacingFile> file = openedVideo(path, reason);
     if (!file) {
         return reason;
     }
-    const std::vector<ParameterPoint> points = JourneyFramePoints(journey);
-    const int count = int(points.size());
-    std::vector<QImage> samples;
-    if (format == VideoFormat::Gif) {
-        DrawJourneyFrames(journey, points, spreadOver(count, PaletteSampleCount), JourneyFramesInFlight(), stop,
-                          [&samples](int, const QImage& picture) {
-                              samples.push_back(picture);
-                              return true;
-                          });
-        if (stopped(stop)) {
-            return stoppedReason();
+    qint64 need = 0;
+    const std::optional<int> inFlight = framesInFlight(journey, format, need);
+    if (!inFlight) {
+        return shortOfMemory(journey, need, memoryNeeded);
+    }
+    // The video file, never finished, leaves nothing; the writer's own allocations may run out too, on this
+    // thread, and must not leave through the drawing of the frames.
+    bool outOfMemory = false;
+    try {
+        const std::vector<ParameterPoint> points = JourneyFramePoints(journey);
+        const int count = int(points.size());
+        std::vector<QImage> samples;
+        if (format == VideoFormat::Gif) {
+            DrawJourneyFrames(
+                journey, points, spreadOver(count, PaletteSampleCount), *inFlight, stop,
+                [&samples](int, const QImage& picture) {
+                    samples.push_back(picture);
+                    return true;
+                },
+                &outOfMemory);
+            if (stopped(stop)) {
+                return stoppedReason();
+            }
+            if (outOfMemory) {
+                return shortOfMemory(journey, need, memoryNeeded);
+            }
         }
+        OpenedVideoFile video = OpenVideoFile(std::move(file), format, frameSize(journey), journey.fps, samples,
+                                              JourneyJson(journey), stop);
+        if (!video.file) {
+            return video.error;
+        }
+        samples.clear();
+        std::vector<int> frames(static_cast<std::size_t>(count));
+        for (int frame = 0; frame < count; ++frame) {
+            frames[std::size_t(frame)] = frame;
+        }
+        const bool complete = DrawJourneyFrames(
+            journey, points, frames, *inFlight, stop,
+            [&](int frame, const QImage& picture) {
+                try {
+                    reason = video.file->add(picture);
+                } catch (const std::bad_alloc&) {
+                    outOfMemory = true;
+                    return false;
+                }
+                report(progress, double(frame + 1) / double(count));
+                return reason.isEmpty();
+            },
+            &outOfMemory);
+        if (outOfMemory && !stopped(stop)) {
+            return shortOfMemory(journey, need, memoryNeeded);
+        }
+        if (!reason.isEmpty() || !complete) {
+            return reason.isEmpty() ? stoppedReason() : reason;
+        }
+        return video.file->finish();
+    } catch (const std::bad_alloc&) {
+        return shortOfMemory(journey, need, memoryNeeded);
     }
-    OpenedVideoFile video
-        = OpenVideoFile(std::move(file), format, QSize(SceneWidth * journey.scale, SceneHeight * journey.scale),
-                        journey.fps, samples, JourneyJson(journey), stop);
-    if (!video.file) {
-        return video.error;
-    }
-    samples.clear();
-    std::vector<int> frames(static_cast<std::size_t>(count));
-    for (int frame = 0; frame < count; ++frame) {
-        frames[std::size_t(frame)] = frame;
-    }
-    const bool complete = DrawJourneyFrames(journey, points, frames, JourneyFramesInFlight(), stop,
-                                            [&](int frame, const QImage& picture) {
-                                                reason = video.file->add(picture);
-                                                report(progress, double(frame + 1) / double(count));
-                                                return reason.isEmpty();
-                                            });
-    if (!reason.isEmpty() || !complete) {
-        return reason.isEmpty() ? stoppedReason() : reason; // the video file, never finished, leaves nothing
-    }
-    return video.file->finish();
 }
 
 QString JoinJourneyFrames(const QString& folderPath, int fps, const QString& path, VideoFormat format,

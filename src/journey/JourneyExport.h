@@ -7,22 +7,35 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 // A journey written out, as iceberg-render and the window's export both do it. progress gets the share done, 0
 // to 1, on the calling thread. Each returns empty once everything is written, else the reason, "stopped" when
 // stop ended it: a video that is not finished leaves no file and the old one in its place. Every file goes
 // through ReplacingFile, and what cannot be written is told before anything is drawn.
+// The memory for the frames drawn at once and for the writer is asked of the system before the first frame, as
+// for a still; when it is not there, then or later, the reason says how much the journey needs
+// (JourneyMemoryReason) and memoryNeeded, when given, gets it in bytes.
 
 // The whole journey into one video file in the format.
 QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFormat format,
-                           const std::atomic<bool>* stop, const std::function<void(double)>& progress = {});
+                           const std::atomic<bool>* stop, const std::function<void(double)>& progress = {},
+                           qint64* memoryNeeded = nullptr);
 
 // Frames first to last as folder/frame-00000.png ...; the folder is made when missing, and a frame already there
 // as a regular file is kept: each is written beside its place and renamed when complete, so one that is there is
 // whole. Frames are written only as regular files of the folder: a frame's name that is anything else (a link,
 // which would lead the frame elsewhere, a device, a fifo) is refused before the drawing, and left as it is.
 QString ExportJourneyFrames(const Journey& journey, const QString& folder, int first, int last,
-                            const std::atomic<bool>* stop, const std::function<void(double)>& progress = {});
+                            const std::atomic<bool>* stop, const std::function<void(double)>& progress = {},
+                            qint64* memoryNeeded = nullptr);
+
+// The memory that writing the journey takes at its peak with inFlight frames drawn at once, in bytes.
+qint64 JourneyMemoryNeed(const Journey& journey, int inFlight, std::optional<VideoFormat> format);
+
+// "not enough memory: ...", naming the frame's size and the megabytes, in the language of the translation loaded
+// for the context "JourneyExport".
+QString JourneyMemoryReason(const Journey& journey, qint64 bytes);
 
 // Joins folder's frame-00000.png, frame-00001.png ... into a video at fps frames a second.
 QString JoinJourneyFrames(const QString& folder, int fps, const QString& path, VideoFormat format,

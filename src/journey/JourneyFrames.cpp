@@ -18,7 +18,7 @@ int JourneyFramesInFlight()
 
 bool DrawJourneyFrames(const Journey& journey, const std::vector<ParameterPoint>& points,
                        const std::vector<int>& frames, int inFlight, const std::atomic<bool>* stop,
-                       const std::function<bool(int frame, const QImage& picture)>& deliver)
+                       const std::function<bool(int frame, const QImage& picture)>& deliver, bool* outOfMemory)
 {
     const std::size_t total = frames.size();
     const std::size_t window = std::size_t(std::max(inFlight, 1));
@@ -74,6 +74,10 @@ bool DrawJourneyFrames(const Journey& journey, const std::vector<ParameterPoint>
                 changed.wait_for(lock, std::chrono::milliseconds(50));
             }
             if (!finished.contains(nextToDeliver)) {
+                // Only a frame that ran out of memory fails; a stop is not a failure.
+                if (failed && outOfMemory != nullptr) {
+                    *outOfMemory = true;
+                }
                 complete = false;
                 break;
             }

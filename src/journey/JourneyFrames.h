@@ -16,7 +16,9 @@ int JourneyFramesInFlight();
 // of its c on a fresh surface with a fresh sequence, exactly as DrawScenePicture draws a still. Up to inFlight
 // frames are drawn at once, each on a thread of its own, and at most inFlight pictures exist at any time.
 // deliver gets every picture on the calling thread in the order of frames; returning false from it ends the
-// run. Returns true when every frame was delivered, false when stop was set or deliver declined.
+// run. Returns true when every frame was delivered, false when stop was set, deliver declined or a frame could
+// not be drawn for want of memory, which sets outOfMemory.
 bool DrawJourneyFrames(const Journey& journey, const std::vector<ParameterPoint>& points,
                        const std::vector<int>& frames, int inFlight, const std::atomic<bool>* stop,
-                       const std::function<bool(int frame, const QImage& picture)>& deliver);
+                       const std::function<bool(int frame, const QImage& picture)>& deliver,
+                       bool* outOfMemory = nullptr);

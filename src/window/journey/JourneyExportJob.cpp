@@ -52,9 +52,19 @@ void JourneyExportJob::start()
     thread_.reset(QThread::create([this] {
         const auto progress = [this](double done) { progress_ = int(done * ProgressSteps); };
         const std::optional<VideoFormat> format = VideoFormatFor(path_);
-        const QString reason = format
-            ? ExportJourneyVideo(journey_, path_, *format, &stop_, progress)
-            : ExportJourneyFrames(journey_, path_, 0, JourneyFrameCount(journey_) - 1, &stop_, progress);
+        qint64 memoryNeeded = 0;
+        QString reason = format
+            ? ExportJourneyVideo(journey_, path_, *format, &stop_, progress, &memoryNeeded)
+            : ExportJourneyFrames(journey_, path_, 0, JourneyFrameCount(journey_) - 1, &stop_, progress,
+                                  &memoryNeeded);
+        if (memoryNeeded > 0) {
+            reason = QStringLiteral("memoria insufficiente: il viaggio alla scala %1, %2 × %3 pixel per "
+                                    "fotogramma, richiede %4 MB, più di quanti ce ne siano")
+                         .arg(journey_.scale)
+                         .arg(SceneWidth * journey_.scale)
+                         .arg(SceneHeight * journey_.scale)
+                         .arg((memoryNeeded + (1 << 20) - 1) >> 20);
+        }
         // Empty only once the files are in their place, even when a cancel came during the last commit.
         written_ = reason.isEmpty();
         if (!stop_) {
