@@ -396,5 +396,59 @@ parziale.
         <source>--from and %1 name the same file %2</source>
         <translation>--from e %1 indicano lo stesso file %2</translation>
     </message>
+    <message>
+        <source>--from %1: a folder, not a picture or a parameter text</source>
+        <translation>--from %1: è una cartella, non un&apos;immagine né un testo di parametri</translation>
+    </message>
+</context>
+<context>
+    <name>SceneRecipe</name>
+    <message>
+        <source>longer than %1 characters</source>
+        <translation>più lungo di %1 caratteri</translation>
+    </message>
+    <message>
+        <source>a parameter text begins with &apos;iceberg:&apos;</source>
+        <translation>un testo di parametri comincia con &apos;iceberg:&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: not key=value</source>
+        <translation>&apos;%1&apos;: non è chiave=valore</translation>
+    </message>
+    <message>
+        <source>%1 given more than once</source>
+        <translation>%1 dato più di una volta</translation>
+    </message>
+    <message>
+        <source>%1 %2: not a finite number</source>
+        <translation>%1 %2: non è un numero finito</translation>
+    </message>
+    <message>
+        <source>quality %1: high or low</source>
+        <translation>quality %1: high o low</translation>
+    </message>
+    <message>
+        <source>scale %1: from %2 to %3</source>
+        <translation>scale %1: da %2 a %3</translation>
+    </message>
+    <message>
+        <source>sequence %1: a whole number from 0 up</source>
+        <translation>sequence %1: un numero intero da 0 in su</translation>
+    </message>
+    <message>
+        <source>version %1: not a version number</source>
+        <translation>version %1: non è un numero di versione</translation>
+    </message>
+    <message>
+        <source>cx and cy are both needed</source>
+        <translation>servono sia cx sia cy</translation>
+    </message>
+</context>
+<context>
+    <name>JourneyExport</name>
+    <message>
+        <source>not enough memory: the journey at scale %1, %2 x %3 pixels a frame, needs %4 MB, more than there is</source>
+        <translation>memoria insufficiente: il viaggio alla scala %1, %2 x %3 pixel per fotogramma, richiede %4 MB, più di quanti ce ne siano</translation>
+    </message>
 </context>
 </TS>

@@ -274,7 +274,7 @@ QImage ReadPictureFile(const QString& path, const QByteArray& format, QString& p
         problem = FailureText(failure);
         return QImage();
     }
-    QuietPictureReaders();
+    const QuietPictureReaders quiet;
     QImageReader reader(&file.device(), format);
     QImage picture = reader.read();
     problem = picture.isNull() ? reader.errorString() : QString();

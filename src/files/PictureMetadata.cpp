@@ -5,10 +5,13 @@
 #include "files/XmpModule.h"
 
 #include <QImageReader>
-#include <QLoggingCategory>
 #include <QtEndian>
 
+#include <cstdio>
 #include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 // Qt's PNG and JPEG writers keep every text of the picture; the others are given theirs through Exiv2.
@@ -47,19 +50,6 @@ const LoadedXmpModule& xmpModule()
         return module;
     }();
     return loaded;
-}
-
-QLoggingCategory::CategoryFilter otherFilter = nullptr;
-
-void quietImageReaders(QLoggingCategory* category)
-{
-    if (qstrncmp(category->categoryName(), "qt.gui.imageio", 14) == 0) {
-        category->setEnabled(QtDebugMsg, false);
-        category->setEnabled(QtInfoMsg, false);
-        category->setEnabled(QtWarningMsg, false);
-    } else if (otherFilter != nullptr) {
-        otherFilter(category);
-    }
 }
 
 // How a picture of the formats whose texts are XMP keeps its packet: a WebP in its "XMP " chunk, a TIFF in the
@@ -132,10 +122,44 @@ QString xmpTooLarge(const QByteArray& packet)
 }
 }
 
-void QuietPictureReaders()
+namespace {
+std::mutex quietLock;
+int quietDepth = 0;
+QtMessageHandler otherHandler = nullptr;
+int standardError = -1;
+
+void ignore(QtMsgType, const QMessageLogContext&, const QString&) { }
+}
+
+QuietPictureReaders::QuietPictureReaders()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { otherFilter = QLoggingCategory::installFilter(quietImageReaders); });
+    const std::lock_guard guard(quietLock);
+    if (quietDepth++ > 0) {
+        return;
+    }
+    otherHandler = qInstallMessageHandler(ignore);
+    std::fflush(stderr);
+    standardError = ::dup(STDERR_FILENO);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere >= 0) {
+        ::dup2(nowhere, STDERR_FILENO);
+        ::close(nowhere);
+    }
+}
+
+QuietPictureReaders::~QuietPictureReaders()
+{
+    const std::lock_guard guard(quietLock);
+    if (--quietDepth > 0) {
+        return;
+    }
+    std::fflush(stderr);
+    if (standardError >= 0) {
+        ::dup2(standardError, STDERR_FILENO);
+        ::close(standardError);
+        standardError = -1;
+    }
+    qInstallMessageHandler(otherHandler);
 }
 
 bool PictureTextNeedsXmp(const QImage& picture, const QByteArray& format)
@@ -157,7 +181,7 @@ QString AddPictureXmp(QByteArray& encoded, const QImage& picture)
 
 PictureDescription ReadPictureDescription(QIODevice& device)
 {
-    QuietPictureReaders();
+    const QuietPictureReaders quiet;
     QImageReader reader(&device);
     if (!reader.canRead()) {
         return {QString(), reader.errorString(), {}};
