@@ -11,6 +11,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 // Three frames at low quality, with numbers that only a shortest round trip keeps.
 Journey smallJourney()
@@ -60,6 +66,42 @@ TEST(CarriedJourney, FilesWithoutJourneyGiveNone)
     file.close();
     for (const QString& path : {labelled, garbage, folder.filePath(QStringLiteral("missing.webm"))}) {
         EXPECT_FALSE(ReadCarriedJourney(path).has_value()) << path.toStdString();
+    }
+}
+
+// What the window opens is read only from a regular file: a fifo, a device or a folder is refused at once, where
+// opening a fifo would wait for a writer for good.
+TEST(CarriedContentTest, OnlyARegularFileIsRead)
+{
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("fifo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString linked = folder.filePath(QStringLiteral("linked.mp4"));
+    ASSERT_TRUE(QFile::link(fifo, linked));
+    struct Case {
+        QString path;
+        FileFailure failure;
+    };
+    const Case cases[] = {
+        {fifo, FileFailure::of(FileFailure::Cause::NotARegularFile)},
+        {linked, FileFailure::of(FileFailure::Cause::NotARegularFile)},
+        {QStringLiteral("/dev/zero"), FileFailure::of(FileFailure::Cause::NotARegularFile)},
+        {folder.path(), FileFailure::system(EISDIR)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        auto read = std::async(std::launch::async, [&c] { return ReadCarriedContent(c.path); });
+        if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "still reading";
+            // A writer that comes and goes lets a reader waiting at the fifo go on.
+            const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            ::close(writer);
+        }
+        const CarriedContent content = read.get();
+        EXPECT_FALSE(content.journey.has_value());
+        EXPECT_EQ(content.picture.failure.cause, c.failure.cause);
+        EXPECT_EQ(content.picture.failure.systemError, c.failure.systemError);
+        EXPECT_EQ(content.picture.problem, FailureText(c.failure));
     }
 }
 }

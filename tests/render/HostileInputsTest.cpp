@@ -274,3 +274,20 @@ TEST_F(HostileInputsTest, DamagedPicturesAreToldInOneLine)
     }
 }
 }
+
+namespace {
+// The path through the keyframes takes memory for them, not for the thousands of chords that measure each: a
+// thousand keyframes are listed in the address space of a journey of two.
+TEST_F(HostileInputsTest, AThousandKeyframesAreListedInLittleMemory)
+{
+#ifdef ICEBERG_SANITIZED
+    GTEST_SKIP() << "AddressSanitizer holds more address space than the limit";
+#endif
+    put(QStringLiteral("thousand.json"), keyframes(1000));
+    const Outcome outcome = run(folder.path(), {QStringLiteral("--journey"), QStringLiteral("thousand.json"),
+                                                QStringLiteral("--list-frames")},
+                                rlim_t(160) << 20);
+    EXPECT_EQ(outcome.status, 0) << outcome.err.toStdString();
+    EXPECT_EQ(outcome.out, "0 0 0\n1 0.25 0.5\n");
+}
+}
