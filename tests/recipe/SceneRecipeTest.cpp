@@ -90,6 +90,36 @@ TEST(SceneRecipeTest, RefusesTextsBeyondTheBoundUnread)
     EXPECT_FALSE(ReadSceneRecipe(atBound + QLatin1Char('x')));
 }
 
+// A refused text says what is wrong in it, quoting no more than the start of a value.
+TEST(SceneRecipeTest, ARefusalSaysWhy)
+{
+    struct Case {
+        QString text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {QStringLiteral("iceberg:cx=0;cy=0;scale=17"), "scale 17: from 1 to 16"},
+        {QStringLiteral("iceberg:cx=0;cy=0;quality=best"), "quality best: high or low"},
+        {QStringLiteral("iceberg:cx=0;cy=0;cx=1"), "cx given more than once"},
+        {QStringLiteral("iceberg:cx=nan;cy=0"), "cx nan: not a finite number"},
+        {QStringLiteral("iceberg:cy=0"), "cx and cy are both needed"},
+        {QStringLiteral("iceberg:cx=0;;cy=0"), "'': not key=value"},
+        {QStringLiteral("iceberg:cx=0;cy=0;sequence=-1"), "sequence -1: a whole number from 0 up"},
+        {QStringLiteral("cx=0;cy=0"), "a parameter text begins with 'iceberg:'"},
+        {QStringLiteral("iceberg:cy=0;cx=") + QString(200, QLatin1Char('9')) + QStringLiteral("x"),
+         "cx 99999999999999999999999999999999999999999999999999999999999999999999999999999999...: not a finite "
+         "number"},
+    };
+    for (const Case& c : cases) {
+        QString problem;
+        EXPECT_FALSE(ReadSceneRecipe(c.text, problem)) << c.text.toStdString();
+        EXPECT_EQ(problem, QString::fromUtf8(c.reason)) << c.text.toStdString();
+    }
+    QString problem = QStringLiteral("left over");
+    EXPECT_TRUE(ReadSceneRecipe(u"iceberg:cx=0;cy=0", problem));
+    EXPECT_TRUE(problem.isEmpty());
+}
+
 // The fuzzer's seeds and findings, each a file of fuzz/scene-corpus.
 TEST(SceneRecipeTest, FuzzCorpusHoldsTheRoundTrip)
 {
