@@ -428,14 +428,6 @@ parziale.
         <translation>quality %1: high o low</translation>
     </message>
     <message>
-        <source>scale %1: from %2 to %3</source>
-        <translation>scale %1: da %2 a %3</translation>
-    </message>
-    <message>
-        <source>sequence %1: a whole number from 0 up</source>
-        <translation>sequence %1: un numero intero da 0 in su</translation>
-    </message>
-    <message>
         <source>version %1: not a version number</source>
         <translation>version %1: non è un numero di versione</translation>
     </message>

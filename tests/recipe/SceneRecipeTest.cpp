@@ -98,13 +98,13 @@ TEST(SceneRecipeTest, ARefusalSaysWhy)
         const char* reason;
     };
     const Case cases[] = {
-        {QStringLiteral("iceberg:cx=0;cy=0;scale=17"), "scale 17: from 1 to 16"},
+        {QStringLiteral("iceberg:cx=0;cy=0;scale=17"), "scale 17: not a whole number from 1 to 16"},
         {QStringLiteral("iceberg:cx=0;cy=0;quality=best"), "quality best: high or low"},
         {QStringLiteral("iceberg:cx=0;cy=0;cx=1"), "cx given more than once"},
         {QStringLiteral("iceberg:cx=nan;cy=0"), "cx nan: not a finite number"},
         {QStringLiteral("iceberg:cy=0"), "cx and cy are both needed"},
         {QStringLiteral("iceberg:cx=0;;cy=0"), "'': not key=value"},
-        {QStringLiteral("iceberg:cx=0;cy=0;sequence=-1"), "sequence -1: a whole number from 0 up"},
+        {QStringLiteral("iceberg:cx=0;cy=0;sequence=-1"), "sequence -1: not a whole number from 0 up"},
         {QStringLiteral("cx=0;cy=0"), "a parameter text begins with 'iceberg:'"},
         {QStringLiteral("iceberg:cy=0;cx=") + QString(200, QLatin1Char('9')) + QStringLiteral("x"),
          "cx 99999999999999999999999999999999999999999999999999999999999999999999999999999999...: not a finite "

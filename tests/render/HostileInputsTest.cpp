@@ -202,7 +202,7 @@ TEST_F(HostileInputsTest, EachEndsWithItsOneLine)
         {"a parameter text out of range",
          nothing,
          {"--from", "iceberg:cx=0;cy=0;scale=17", "--scene", "scene.png"},
-         "--from 'iceberg:cx=0;cy=0;scale=17': scale 17: from 1 to 16"},
+         "--from 'iceberg:cx=0;cy=0;scale=17': scale 17: not a whole number from 1 to 16"},
         {"a parameter text of five thousand characters",
          nothing,
          {"--from", longText, "--scene", "scene.png"},
