@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -33,8 +34,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 class ScriptedRestoreDialogs : public RestoreDialogs {
@@ -293,4 +301,46 @@ TEST(WindowPictureArgumentTest, TheFirstArgumentThatIsNoOption)
     for (const Case& c : cases) {
         EXPECT_EQ(WindowPictureArgument(ArgumentsOf(c.arguments)).toStdString(), c.picture);
     }
+}
+
+// A fifo, a device or a folder given to the window is refused before it is read, in Italian: opening a fifo would
+// wait for a writer with the window frozen.
+TEST_F(FrmiceRestoreTest, OnlyARegularFileIsRead)
+{
+    const QString fifo = folder.filePath(QStringLiteral("fifo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Should the window wait at the fifo after all, a writer that comes and goes lets it go on, and the test fails
+    // instead of hanging.
+    std::atomic<bool> done{false};
+    std::thread release([&done, &fifo] {
+        for (int tenth = 0; tenth < 200 && !done; ++tenth) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (!done) {
+            ::close(::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK));
+        }
+    });
+    struct Case {
+        Source source;
+        QString path;
+        const char* told;
+    };
+    const Case cases[] = {
+        {Source::CommandLine, fifo, "Non è un file normale."},
+        {Source::Drop, fifo, "Non è un file normale."},
+        {Source::Open, QStringLiteral("/dev/zero"), "Non è un file normale."},
+        {Source::Drop, folder.path(), "Impossibile leggere"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        messages.clear();
+        EXPECT_FALSE(restore(c.source, c.path, false));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.constFirst().contains(QString::fromUtf8(c.told))) << messages.constFirst().toStdString();
+        EXPECT_TRUE(messages.constFirst().contains(QDir::toNativeSeparators(c.path)))
+            << messages.constFirst().toStdString();
+        EXPECT_EQ(frmice.parameters().Cx, 0.0);
+    }
+    done = true;
+    release.join();
 }
