@@ -162,8 +162,9 @@ ParsedJourney ParseJourney(const QByteArray& json)
 ParsedJourney ReadJourneyFile(const QString& path)
 {
     InputFile file(path);
-    // A journey is a few hundred bytes; anything huge is not one.
-    constexpr qint64 MostBytes = 16 * 1024 * 1024;
+    // The most keyframes, indented and in their longest numbers, are about 100 KB; the JSON reader holds many
+    // times its input.
+    constexpr qint64 MostBytes = 1024 * 1024;
     QByteArray json;
     bool tooLarge = false;
     FileFailure failure = file.open();
@@ -174,7 +175,7 @@ ParsedJourney ReadJourneyFile(const QString& path)
         return failed(QStringLiteral("cannot read: %1").arg(FailureText(failure)));
     }
     if (tooLarge) {
-        return failed(QStringLiteral("not a journey: the file is larger than 16 MiB"));
+        return failed(QStringLiteral("not a journey: the file is larger than 1 MiB"));
     }
     return ParseJourney(json);
 }
