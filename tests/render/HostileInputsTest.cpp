@@ -32,6 +32,10 @@ struct Outcome {
 
 Outcome run(const QString& folder, const QStringList& arguments, rlim_t memoryLimit)
 {
+#ifdef ICEBERG_SANITIZED
+    // AddressSanitizer reserves far more address space than any limit here; the bound of time still holds.
+    memoryLimit = 0;
+#endif
     QProcess process;
     process.setWorkingDirectory(folder);
     process.setChildProcessModifier([memoryLimit] {
