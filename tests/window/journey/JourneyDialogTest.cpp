@@ -9,12 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 Journey tripOf(int frames, int fps, bool loop)
@@ -212,4 +217,43 @@ TEST(JourneyDialogTest, WindowOpensOneDialogWithCtrlJ)
     ASSERT_EQ(dialog->journey().keyframes.size(), 1u);
     EXPECT_EQ(dialog->journey().keyframes[0].Cx, window.parameters().Cx);
     EXPECT_EQ(dialog->journey().keyframes[0].Cy, window.parameters().Cy);
+}
+
+// An export that the memory cannot hold says so in Italian, naming what it needs, and leaves no file; as the
+// renderer, it asks for the memory before the first frame.
+TEST(JourneyExportJobTest, TooLittleMemoryIsToldInItalianAndLeavesNoFile)
+{
+#ifdef ICEBERG_SANITIZED
+    GTEST_SKIP() << "AddressSanitizer holds more address space than any limit the test could set";
+#endif
+    QTemporaryDir folder;
+    Journey journey = tripOf(2, 10, false);
+    journey.scale = 16;
+    // Room for the export's thread, far from the frames at scale 16 it asks for.
+    long pages = 0;
+    {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
+        pages = statm.readAll().split(' ').first().toLong();
+    }
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
+    const rlimit tight{rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(512) << 20), before.rlim_max};
+    for (const char* name : {"trip.webp", "frames"}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.filePath(QLatin1String(name));
+        JourneyExportJob job(journey, path, nullptr);
+        QSignalSpy ended(&job, &JourneyExportJob::ended);
+        ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
+        job.start();
+        const bool finished = ended.wait(60000);
+        ::setrlimit(RLIMIT_AS, &before);
+        ASSERT_TRUE(finished);
+        EXPECT_FALSE(ended.first().at(0).toBool());
+        EXPECT_TRUE(ended.first().at(1).toString().startsWith(
+            QStringLiteral("memoria insufficiente: il viaggio alla scala 16, 9808 × 7120 pixel per fotogramma, richiede ")))
+            << ended.first().at(1).toString().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
