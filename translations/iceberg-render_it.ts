@@ -400,6 +400,10 @@ parziale.
         <source>--from %1: a folder, not a picture or a parameter text</source>
         <translation>--from %1: è una cartella, non un&apos;immagine né un testo di parametri</translation>
     </message>
+    <message>
+        <source>%1 goes with a journey only</source>
+        <translation>%1 va solo con un viaggio</translation>
+    </message>
 </context>
 <context>
     <name>SceneRecipe</name>

@@ -63,14 +63,14 @@ QString run(const JourneyOptions& options, QIODevice& out)
 }
 }
 
-int RunJourneyCommand(const QStringList& arguments, QIODevice& out, QTextStream& err)
+int RunJourneyCommand(const RenderCommandLine& line, QIODevice& out, QTextStream& err)
 {
     const auto tell = [&err](const QString& reason) {
         err << "iceberg-render: " << reason << '\n';
         err.flush();
         return Failed;
     };
-    const ParsedJourneyOptions parsed = ParseJourneyOptions(arguments);
+    const ParsedJourneyOptions parsed = JourneyOptionsOf(line);
     if (!parsed.error.isEmpty()) {
         // Only a usage error is followed by the advice to read the help.
         tell(parsed.error);

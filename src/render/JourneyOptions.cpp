@@ -1,6 +1,7 @@
 #include "render/JourneyOptions.h"
 
 #include "render/ArgumentText.h"
+#include "render/RenderCommandLine.h"
 #include "files/FileNames.h"
 #include "files/ReplacingFile.h"
 #include "journey/JourneyFile.h"
@@ -12,21 +13,8 @@
 #include <QRegularExpression>
 
 #include <cstdlib>
-#include <map>
 
 namespace {
-const QStringList JourneyOptionNames{
-    QStringLiteral("--journey"), QStringLiteral("--through"),     QStringLiteral("--video"),
-    QStringLiteral("--frames"),  QStringLiteral("--list-frames"), QStringLiteral("--from-frames"),
-};
-const QStringList ValueNames{
-    QStringLiteral("--journey"),     QStringLiteral("--through"), QStringLiteral("--seconds"),
-    QStringLiteral("--fps"),         QStringLiteral("--quality"), QStringLiteral("--scale"),
-    QStringLiteral("--video"),       QStringLiteral("--frames"),  QStringLiteral("--range"),
-    QStringLiteral("--from-frames"),
-};
-const QStringList FlagNames{QStringLiteral("--loop"), QStringLiteral("--list-frames")};
-
 // Whether file, a resolved path, is one of the frames that a run reads from or writes to folder.
 bool isFrameOf(const QByteArray& file, const QString& folder)
 {
@@ -64,17 +52,12 @@ QString outputOverInput(const JourneyOptions& options, const QString& journeyPat
 }
 }
 
-bool IsJourneyCommand(const QStringList& arguments)
+ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
 {
-    for (const QString& argument : arguments) {
-        if (JourneyOptionNames.contains(argument.section(QLatin1Char('='), 0, 0))) {
-            return true;
-        }
-    }
-    return false;
+    return JourneyOptionsOf(RenderCommandLine(arguments));
 }
 
-ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
+ParsedJourneyOptions JourneyOptionsOf(const RenderCommandLine& line)
 {
     ParsedJourneyOptions parsed;
     JourneyOptions& options = parsed.options;
@@ -82,46 +65,12 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
         parsed.error = error;
         return parsed;
     };
-
-    std::map<QString, QStringList> values;
-    for (qsizetype index = 0; index < arguments.size(); ++index) {
-        const QString& argument = arguments[index];
-        const QString name
-            = argument.startsWith(QLatin1String("--")) ? argument.section(QLatin1Char('='), 0, 0) : argument;
-        if (FlagNames.contains(name)) {
-            if (name != argument) {
-                return fail(QCoreApplication::translate("iceberg-render", "%1 takes no value").arg(name));
-            }
-            values[name].append(QString());
-        } else if (ValueNames.contains(name)) {
-            if (name != argument) {
-                values[name].append(argument.mid(name.size() + 1));
-            } else if (index + 1 < arguments.size() && !arguments[index + 1].startsWith(QLatin1String("--"))) {
-                values[name].append(arguments[++index]);
-            } else {
-                return fail(QCoreApplication::translate("iceberg-render", "%1 needs a value").arg(name));
-            }
-        } else if (name == QLatin1String("--preset") || name == QLatin1String("--cx") || name == QLatin1String("--cy")
-                   || name == QLatin1String("--scene") || name == QLatin1String("--preview")) {
-            return fail(
-                QCoreApplication::translate("iceberg-render", "%1 cannot be combined with a journey").arg(name));
-        } else if (argument.startsWith(QLatin1Char('-'))) {
-            return fail(QCoreApplication::translate("iceberg-render", "unknown option %1").arg(QuotedArgument(name)));
-        } else {
-            return fail(
-                QCoreApplication::translate("iceberg-render", "unexpected argument %1").arg(QuotedArgument(argument)));
-        }
+    if (const QString mistake = line.mistake(OptionUse::Journey); !mistake.isEmpty()) {
+        return fail(mistake);
     }
-    for (const auto& [name, given] : values) {
-        if (given.size() > 1 && name != QLatin1String("--through")) {
-            return fail(QCoreApplication::translate("iceberg-render", "%1 given more than once").arg(name));
-        }
-    }
-    const auto given = [&values](const char* name) { return values.contains(QLatin1String(name)); };
-    const auto value = [&values](const char* name) { return values.at(QLatin1String(name)).constFirst(); };
 
-    const int outputs = int(given("--video") && !given("--from-frames")) + int(given("--frames"))
-        + int(given("--list-frames")) + int(given("--from-frames"));
+    const int outputs = int(line.given("video") && !line.given("from-frames")) + int(line.given("frames"))
+        + int(line.given("list-frames")) + int(line.given("from-frames"));
     if (outputs != 1) {
         return fail(outputs == 0
                         ? QCoreApplication::translate("iceberg-render",
@@ -129,25 +78,25 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
                         : QCoreApplication::translate(
                             "iceberg-render", "--video, --frames, --list-frames and --from-frames exclude each other"));
     }
-    options.fromFrames = given("--from-frames");
+    options.fromFrames = line.given("from-frames");
     if (options.fromFrames) {
-        if (!given("--video")) {
+        if (!line.given("video")) {
             return fail(QCoreApplication::translate("iceberg-render", "--from-frames needs --video"));
         }
-        for (const char* name : {"--through", "--seconds", "--loop", "--quality", "--scale", "--range"}) {
-            if (given(name)) {
+        for (const char* name : {"through", "seconds", "loop", "quality", "scale", "range"}) {
+            if (line.given(name)) {
                 return fail(QCoreApplication::translate("iceberg-render", "%1 cannot be combined with --from-frames")
-                                .arg(QLatin1String(name)));
+                                .arg(OptionName(name)));
             }
         }
-        options.framesFolder = value("--from-frames");
+        options.framesFolder = line.value("from-frames");
         if (options.framesFolder.isEmpty()) {
             return fail(QCoreApplication::translate("iceberg-render", "--from-frames: empty folder name"));
         }
     }
-    if (given("--video")) {
+    if (line.given("video")) {
         options.output = JourneyOutput::Video;
-        options.videoPath = value("--video");
+        options.videoPath = line.value("video");
         const std::optional<VideoFormat> format = VideoFormatFor(options.videoPath);
         if (options.videoPath.isEmpty() || !format) {
             return fail(
@@ -155,9 +104,9 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
                     .arg(QuotedArgument(options.videoPath), VideoSuffixes()));
         }
         options.videoFormat = *format;
-    } else if (given("--frames")) {
+    } else if (line.given("frames")) {
         options.output = JourneyOutput::Frames;
-        options.framesFolder = value("--frames");
+        options.framesFolder = line.value("frames");
         if (options.framesFolder.isEmpty()) {
             return fail(QCoreApplication::translate("iceberg-render", "--frames: empty folder name"));
         }
@@ -167,18 +116,18 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
 
     // The journey: from its file or from the line, and the line's values over the file's.
     Journey& journey = options.journey;
-    if (given("--journey") && given("--through")) {
+    if (line.given("journey") && line.given("through")) {
         return fail(QCoreApplication::translate("iceberg-render", "--journey and --through exclude each other"));
     }
-    if (given("--journey")) {
-        const ParsedJourney read = ReadJourneyFile(value("--journey"));
+    if (line.given("journey")) {
+        const ParsedJourney read = ReadJourneyFile(line.value("journey"));
         if (!read.error.isEmpty()) {
-            return fail(QStringLiteral("--journey %1: %2").arg(QuotedArgument(value("--journey")), read.error));
+            return fail(QStringLiteral("--journey %1: %2").arg(QuotedArgument(line.value("journey")), read.error));
         }
         journey = read.journey;
-    } else if (given("--through")) {
+    } else if (line.given("through")) {
         journey.keyframes.clear();
-        for (const QString& point : values.at(QStringLiteral("--through"))) {
+        for (const QString& point : line.values("through")) {
             const QStringList parts = point.split(QLatin1Char(','));
             const std::optional<double> cx = parts.size() == 2 ? ReadRealArgument(parts[0]) : std::nullopt;
             const std::optional<double> cy = parts.size() == 2 ? ReadRealArgument(parts[1]) : std::nullopt;
@@ -193,41 +142,41 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
         return fail(QCoreApplication::translate("iceberg-render",
                                                 "a journey needs --journey FILE or --through CX,CY (two or more)"));
     }
-    if (given("--seconds")) {
-        const std::optional<double> seconds = ReadRealArgument(value("--seconds"));
+    if (line.given("seconds")) {
+        const std::optional<double> seconds = ReadRealArgument(line.value("seconds"));
         if (!seconds || *seconds <= 0.0) {
             return fail(QCoreApplication::translate("iceberg-render", "--seconds %1: not a number above 0")
-                            .arg(QuotedArgument(value("--seconds"))));
+                            .arg(QuotedArgument(line.value("seconds"))));
         }
         journey.seconds = *seconds;
     }
-    if (given("--fps")) {
-        const std::optional<std::uint64_t> fps = ReadWholeNumber(value("--fps"), MinJourneyFps, MaxJourneyFps);
+    if (line.given("fps")) {
+        const std::optional<std::uint64_t> fps = ReadWholeNumber(line.value("fps"), MinJourneyFps, MaxJourneyFps);
         if (!fps) {
             return fail(
-                WholeNumberArgumentRefusal(QStringLiteral("--fps"), value("--fps"), MinJourneyFps, MaxJourneyFps));
+                WholeNumberArgumentRefusal(QStringLiteral("--fps"), line.value("fps"), MinJourneyFps, MaxJourneyFps));
         }
         journey.fps = int(*fps);
     }
-    if (given("--scale")) {
-        const std::optional<std::uint64_t> scale = ReadWholeNumber(value("--scale"), MinScale, MaxScale);
+    if (line.given("scale")) {
+        const std::optional<std::uint64_t> scale = ReadWholeNumber(line.value("scale"), MinScale, MaxScale);
         if (!scale) {
-            return fail(WholeNumberArgumentRefusal(QStringLiteral("--scale"), value("--scale"), MinScale, MaxScale));
+            return fail(WholeNumberArgumentRefusal(QStringLiteral("--scale"), line.value("scale"), MinScale, MaxScale));
         }
         journey.scale = int(*scale);
     }
-    if (given("--quality")) {
-        const QString quality = value("--quality");
+    if (line.given("quality")) {
+        const QString quality = line.value("quality");
         if (quality != QLatin1String("high") && quality != QLatin1String("low")) {
             return fail(QCoreApplication::translate("iceberg-render", "--quality %1: must be high or low")
                             .arg(QuotedArgument(quality)));
         }
         journey.lowQuality = quality == QLatin1String("low");
     }
-    if (given("--loop")) {
+    if (line.given("loop")) {
         journey.loop = true;
     }
-    if (const QString problem = outputOverInput(options, given("--journey") ? value("--journey") : QString());
+    if (const QString problem = outputOverInput(options, line.given("journey") ? line.value("journey") : QString());
         !problem.isEmpty()) {
         return fail(problem);
     }
@@ -236,20 +185,20 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
     }
     const QString problem = JourneyProblem(journey);
     if (!problem.isEmpty()) {
-        return fail(given("--journey")
-                        ? QStringLiteral("--journey %1: %2").arg(QuotedArgument(value("--journey")), problem)
+        return fail(line.given("journey")
+                        ? QStringLiteral("--journey %1: %2").arg(QuotedArgument(line.value("journey")), problem)
                         : problem);
     }
 
     const int frames = JourneyFrameCount(journey);
     options.firstFrame = 0;
     options.lastFrame = frames - 1;
-    if (given("--range")) {
+    if (line.given("range")) {
         if (options.output == JourneyOutput::Video) {
             return fail(QCoreApplication::translate("iceberg-render",
                                                     "--range goes with --frames or --list-frames, not --video"));
         }
-        const QStringList ends = value("--range").split(QLatin1Char('-'));
+        const QStringList ends = line.value("range").split(QLatin1Char('-'));
         const auto end = [&ends, frames](qsizetype index) {
             return ends.size() == 2 && frames > 0 ? ReadWholeNumber(ends[index], 0, std::uint64_t(frames - 1))
                                                   : std::nullopt;
@@ -260,7 +209,7 @@ ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments)
             return fail(
                 QCoreApplication::translate("iceberg-render",
                                             "--range %1: must be A-B with 0 <= A <= B <= %2, the journey's last frame")
-                    .arg(QuotedArgument(value("--range")))
+                    .arg(QuotedArgument(line.value("range")))
                     .arg(frames - 1));
         }
         options.firstFrame = int(*first);

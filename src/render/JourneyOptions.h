@@ -28,10 +28,11 @@ struct ParsedJourneyOptions {
     QString error; // one line naming the bad argument; empty when the arguments are good
 };
 
-// True when the arguments ask for a journey rather than a still.
-bool IsJourneyCommand(const QStringList& arguments);
+class RenderCommandLine;
 
-// The arguments without the program name. Numbers are read in the C locale, whatever the user's locale.
+// The arguments without the program name, or the line read from them, as a journey's. Numbers are read in the C
+// locale, whatever the user's locale.
 ParsedJourneyOptions ParseJourneyOptions(const QStringList& arguments);
+ParsedJourneyOptions JourneyOptionsOf(const RenderCommandLine& line);
 
 QString JourneyUsage();

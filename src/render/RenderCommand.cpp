@@ -6,6 +6,7 @@
 #include "render/JourneyCommand.h"
 #include "render/JourneyOptions.h"
 #include "render/ProgressBar.h"
+#include "render/RenderCommandLine.h"
 #include "render/StopSignals.h"
 #include "surface/BasePictures.h"
 #include "files/PictureFile.h"
@@ -287,11 +288,11 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
         err.flush();
         return Failed;
     };
-    const bool help = arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
-    if (IsJourneyCommand(arguments) && !help && !arguments.contains(QLatin1String("--version"))) {
-        return RunJourneyCommand(arguments, out, err);
+    const RenderCommandLine line(arguments);
+    if (line.asksForJourney() && !line.asksForHelp() && !line.asksForVersion()) {
+        return RunJourneyCommand(line, out, err);
     }
-    const ParsedRenderOptions parsed = ParseRenderOptions(arguments);
+    const ParsedRenderOptions parsed = RenderOptionsOf(line);
     if (!parsed.error.isEmpty()) {
         return failUsage(parsed.error);
     }

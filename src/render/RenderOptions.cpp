@@ -1,6 +1,7 @@
 #include "render/RenderOptions.h"
 
 #include "render/ArgumentText.h"
+#include "render/RenderCommandLine.h"
 #include "recipe/PictureRecipe.h"
 #include "surface/BasePictures.h"
 #include "files/PictureFile.h"
@@ -8,7 +9,6 @@
 #include "ProgramInfo.h"
 #include "program/WholeNumber.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cerrno>
@@ -25,24 +25,14 @@ std::optional<QByteArray> formatFor(const QString& path)
     }
     return PictureFormatFor(path);
 }
-
-struct ValueOption {
-    const char* name;
-    const char* valueName;
-};
-
-constexpr ValueOption ValueOptions[] = {
-    {"preset", "N"},   {"cx", "X"},       {"cy", "Y"},         {"quality", "high|low"},  {"scale", "K"},
-    {"sequence", "N"}, {"scene", "FILE"}, {"preview", "FILE"}, {"from", "FILE-OR-TEXT"},
-};
-
-QString longName(const char* name)
-{
-    return QStringLiteral("--") + QLatin1String(name);
-}
 }
 
 ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
+{
+    return RenderOptionsOf(RenderCommandLine(arguments));
+}
+
+ParsedRenderOptions RenderOptionsOf(const RenderCommandLine& line)
 {
     ParsedRenderOptions parsed;
     RenderOptions& options = parsed.options;
@@ -50,119 +40,75 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         parsed.error = error;
         return parsed;
     };
-
-    QCommandLineParser parser;
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    const QCommandLineOption version(QStringLiteral("version"), QString());
-    parser.addOption(help);
-    parser.addOption(version);
-    for (const ValueOption& option : ValueOptions) {
-        parser.addOption(QCommandLineOption(QLatin1String(option.name), QString(), QLatin1String(option.valueName)));
-    }
-    const bool parsedWell = parser.parse(QStringList(ProgramName) + arguments);
-
-    // Help and version win over anything else on the line, also over mistakes.
-    if (parser.isSet(help) || arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
-        options.showHelp = true;
+    if (line.asksForHelp() || line.asksForVersion()) {
+        options.showHelp = line.asksForHelp();
+        options.showVersion = line.asksForVersion();
         return parsed;
     }
-    if (parser.isSet(version) || arguments.contains(QLatin1String("--version"))) {
-        options.showVersion = true;
-        return parsed;
+    if (const QString mistake = line.mistake(OptionUse::Still); !mistake.isEmpty()) {
+        return fail(mistake);
     }
-
-    // The parser would take the next option for the value: "--cx --cy 0.1". No value starts with "--"; a negative
-    // number has one dash only.
-    for (qsizetype index = 0; index < arguments.size(); ++index) {
-        for (const ValueOption& option : ValueOptions) {
-            if (arguments[index] == longName(option.name)
-                && (index + 1 >= arguments.size() || arguments[index + 1].startsWith(QLatin1String("--")))) {
-                return fail(
-                    QCoreApplication::translate("iceberg-render", "%1 needs a value").arg(longName(option.name)));
-            }
-        }
-    }
-    if (!parser.unknownOptionNames().isEmpty()) {
-        const QString name = parser.unknownOptionNames().constFirst();
-        return fail(QCoreApplication::translate("iceberg-render", "unknown option %1")
-                        .arg(QuotedArgument((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name)));
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        return fail(QCoreApplication::translate("iceberg-render", "unexpected argument %1")
-                        .arg(QuotedArgument(parser.positionalArguments().constFirst())));
-    }
-    if (!parsedWell) {
-        return fail(parser.errorText());
-    }
-    for (const ValueOption& option : ValueOptions) {
-        if (parser.values(QLatin1String(option.name)).size() > 1) {
-            return fail(
-                QCoreApplication::translate("iceberg-render", "%1 given more than once").arg(longName(option.name)));
-        }
-    }
-
-    const auto given = [&parser](const char* name) { return parser.isSet(QLatin1String(name)); };
-    const auto value = [&parser](const char* name) { return parser.value(QLatin1String(name)); };
 
     // What the recipe says comes first, so that every option given beside it wins.
-    if (given("from")) {
-        const PictureRecipe read = ReadRecipeFromTextOrFile(value("from"));
+    if (line.given("from")) {
+        const PictureRecipe read = ReadRecipeFromTextOrFile(line.value("from"));
         if (!read.recipe) {
             if (read.failure.cause == FileFailure::Cause::System && read.failure.systemError == EISDIR) {
                 return fail(QCoreApplication::translate("iceberg-render",
                                                         "--from %1: a folder, not a picture or a parameter text")
-                                .arg(QuotedArgument(value("from"))));
+                                .arg(QuotedArgument(line.value("from"))));
             }
             return fail(read.problem.isEmpty()
                             ? QCoreApplication::translate("iceberg-render", "--from %1: no parameter text in it")
-                                  .arg(QuotedArgument(value("from")))
-                            : QStringLiteral("--from %1: %2").arg(QuotedArgument(value("from")), read.problem));
+                                  .arg(QuotedArgument(line.value("from")))
+                            : QStringLiteral("--from %1: %2").arg(QuotedArgument(line.value("from")), read.problem));
         }
         options.typedC = ParameterPoint{read.recipe->Cx, read.recipe->Cy};
         options.quality = read.recipe->HighQuality ? RenderQuality::High : RenderQuality::Low;
         options.scale = read.recipe->Scale;
         options.sequence = read.recipe->Sequence.value_or(0);
     }
-    if (given("preset")) {
+    if (line.given("preset")) {
         options.typedC.reset();
-        const std::optional<std::uint64_t> preset = ReadWholeNumber(value("preset"), 1, Presets.size());
+        const std::optional<std::uint64_t> preset = ReadWholeNumber(line.value("preset"), 1, Presets.size());
         if (!preset) {
             return fail(QCoreApplication::translate("iceberg-render", "--preset %1: not a preset from 1 to 5")
-                            .arg(QuotedArgument(value("preset"))));
+                            .arg(QuotedArgument(line.value("preset"))));
         }
         options.preset = int(*preset);
     }
     std::optional<double> cx;
     std::optional<double> cy;
     for (const char* name : {"cx", "cy"}) {
-        if (given(name)) {
-            const std::optional<double> real = ReadRealArgument(value(name));
+        if (line.given(name)) {
+            const std::optional<double> real = ReadRealArgument(line.value(name));
             if (!real) {
                 return fail(QCoreApplication::translate("iceberg-render", "%1 %2: not a finite number")
-                                .arg(longName(name), QuotedArgument(value(name))));
+                                .arg(OptionName(name), QuotedArgument(line.value(name))));
             }
             (name == std::string_view("cx") ? cx : cy) = real;
         }
     }
-    if (given("quality")) {
-        const QString quality = value("quality");
+    if (line.given("quality")) {
+        const QString quality = line.value("quality");
         if (quality != QLatin1String("high") && quality != QLatin1String("low")) {
             return fail(QCoreApplication::translate("iceberg-render", "--quality %1: must be high or low")
                             .arg(QuotedArgument(quality)));
         }
         options.quality = quality == QLatin1String("low") ? RenderQuality::Low : RenderQuality::High;
     }
-    if (given("scale")) {
-        const std::optional<std::uint64_t> scale = ReadWholeNumber(value("scale"), MinScale, MaxScale);
+    if (line.given("scale")) {
+        const std::optional<std::uint64_t> scale = ReadWholeNumber(line.value("scale"), MinScale, MaxScale);
         if (!scale) {
-            return fail(WholeNumberArgumentRefusal(QStringLiteral("--scale"), value("scale"), MinScale, MaxScale));
+            return fail(WholeNumberArgumentRefusal(QStringLiteral("--scale"), line.value("scale"), MinScale, MaxScale));
         }
         options.scale = int(*scale);
     }
-    if (given("sequence")) {
-        const std::optional<std::uint64_t> sequence = ReadWholeNumber(value("sequence"), 0, NoHighestBound);
+    if (line.given("sequence")) {
+        const std::optional<std::uint64_t> sequence = ReadWholeNumber(line.value("sequence"), 0, NoHighestBound);
         if (!sequence) {
-            return fail(WholeNumberArgumentRefusal(QStringLiteral("--sequence"), value("sequence"), 0, NoHighestBound));
+            return fail(
+                WholeNumberArgumentRefusal(QStringLiteral("--sequence"), line.value("sequence"), 0, NoHighestBound));
         }
         options.sequence = *sequence;
     }
@@ -177,24 +123,24 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
         {"preview", options.previewPath, options.previewFormat, QSize(PreviewSize, PreviewSize) * options.scale},
     };
     for (const Output& output : outputs) {
-        if (!given(output.name)) {
+        if (!line.given(output.name)) {
             continue;
         }
-        if (value(output.name).isEmpty()) {
+        if (line.value(output.name).isEmpty()) {
             return fail(
-                QCoreApplication::translate("iceberg-render", "%1: empty file name").arg(longName(output.name)));
+                QCoreApplication::translate("iceberg-render", "%1: empty file name").arg(OptionName(output.name)));
         }
-        output.path = value(output.name);
+        output.path = line.value(output.name);
         const std::optional<QByteArray> format = formatFor(output.path);
         if (!format) {
             return fail(
                 QCoreApplication::translate("iceberg-render", "%1 %2: no picture format for this suffix (known: %3)")
-                    .arg(longName(output.name), QuotedArgument(output.path), WritablePictureFormats()));
+                    .arg(OptionName(output.name), QuotedArgument(output.path), WritablePictureFormats()));
         }
         output.format = *format;
         if (const FileFailure failure = FormatHolds(output.format, output.size); failure.failed()) {
             return fail(QCoreApplication::translate("iceberg-render", "%1 %2: a %3 x %4 picture does not fit: %5")
-                            .arg(longName(output.name), QuotedArgument(output.path))
+                            .arg(OptionName(output.name), QuotedArgument(output.path))
                             .arg(output.size.width())
                             .arg(output.size.height())
                             .arg(FailureText(failure)));
@@ -202,11 +148,11 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
     }
 
     // Beside --from, one of the two replaces its part of the recipe's c.
-    if (cx.has_value() != cy.has_value() && !given("from")) {
+    if (cx.has_value() != cy.has_value() && !line.given("from")) {
         return fail(cx ? QCoreApplication::translate("iceberg-render", "--cx needs --cy")
                        : QCoreApplication::translate("iceberg-render", "--cy needs --cx"));
     }
-    if ((cx || cy) && given("preset")) {
+    if ((cx || cy) && line.given("preset")) {
         return fail(QCoreApplication::translate("iceberg-render", "--preset cannot be combined with --cx and --cy"));
     }
     if (cx || cy) {
@@ -227,8 +173,8 @@ ParsedRenderOptions ParseRenderOptions(const QStringList& arguments)
                         .arg(QuotedArgument(options.scenePath)));
     }
     // The picture a recipe was read from is an input: drawn over, it would be lost if the drawing differed.
-    if (given("from")) {
-        const QByteArray from = ReplacingFile::resolvedPath(value("from"));
+    if (line.given("from")) {
+        const QByteArray from = ReplacingFile::resolvedPath(line.value("from"));
         for (const auto& [name, path] : {std::pair{"--scene", &options.scenePath}, {"--preview", &options.previewPath}}) {
             if (!path->isEmpty() && *path != StandardOutputName && ReplacingFile::resolvedPath(*path) == from) {
                 return fail(QCoreApplication::translate("iceberg-render", "--from and %1 name the same file %2")

@@ -35,9 +35,13 @@ struct ParsedRenderOptions {
     QString error; // one line naming the bad argument; empty when the arguments are good
 };
 
-// The arguments without the program name, file names as FileNameFromBytes reads them. Arguments that name no
-// picture are good here, for the parameters alone. Numbers are read in the C locale, whatever the user's locale.
+class RenderCommandLine;
+
+// The arguments without the program name, file names as FileNameFromBytes reads them, or the line read from them,
+// as a still's. Arguments that name no picture are good here, for the parameters alone. Numbers are read in the C
+// locale, whatever the user's locale.
 ParsedRenderOptions ParseRenderOptions(const QStringList& arguments);
+ParsedRenderOptions RenderOptionsOf(const RenderCommandLine& line);
 
 QString RenderUsage();
 QString RenderVersion();

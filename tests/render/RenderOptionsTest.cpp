@@ -203,6 +203,12 @@ const BadCase BadCases[] = {
     {{"--scale", "two"}, "--scale"},
     {{"--scale"}, "--scale"},
     {{"--scale=4", "--scale=4"}, "--scale"},
+    // a journey's own options
+    {{"--scene", "a.png", "--fps", "5"}, "--fps goes with a journey only"},
+    {{"--scene", "a.png", "--seconds=2"}, "--seconds goes with a journey only"},
+    {{"--scene", "a.png", "--loop"}, "--loop goes with a journey only"},
+    {{"--scene", "a.png", "--range", "0-1"}, "--range goes with a journey only"},
+    {{"--scene", "a.png", "--loop=1"}, "--loop goes with a journey only"},
     {{"--scene", "scene.foo"}, "--scene"},
     {{"--scene", "scene.gif"}, "--scene"}, // Qt reads GIF but cannot write it
     {{"--scene", "scene"}, "--scene"},
