@@ -1,11 +1,18 @@
 #include "window/journal/Journal.h"
+#include "window/journal/JournalDialog.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 // What recording a scene costs the window's event thread (the hand-over to the journal's thread), and what the
 // journal's thread then spends on it (thumbnail, PNG, one transaction), on a journal in a temporary folder.
@@ -54,7 +61,8 @@ BENCHMARK(BM_JournalWriteOnItsThread)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
-// The start of a window with a full journal: the opening checks the whole file on the event thread.
+// A full journal from its opening to its end: the check of the whole file, on the journal's thread, which the end
+// waits for; the window's start does not.
 void BM_JournalOpenFull(benchmark::State& state)
 {
     QTemporaryDir folder;
@@ -78,4 +86,53 @@ void BM_JournalOpenFull(benchmark::State& state)
     state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
 }
 BENCHMARK(BM_JournalOpenFull)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+
+// "Diario" opened over a journal of many favourites (the scenes past the newest kept stay only as favourites),
+// each with a small thumbnail as a plain scene gives: the time until its first rows are shown, and the peak of
+// the process's memory by then.
+void BM_JournalDiaryOpen(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    {
+        JournalStore store;
+        store.open(path);
+    }
+    {
+        QImage plain(Journal::ThumbnailWidth, 111, QImage::Format_RGB32);
+        plain.fill(qRgb(10, 20, 60));
+        QByteArray thumbnail;
+        QBuffer buffer(&thumbnail);
+        buffer.open(QIODevice::WriteOnly);
+        plain.save(&buffer, "PNG");
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        database.setDatabaseName(path);
+        database.open();
+        QSqlQuery query(database);
+        query.exec(QStringLiteral("BEGIN"));
+        query.prepare(QStringLiteral("INSERT INTO scenes (recipe, drawn_at, thumbnail, favourite) VALUES (?, ?, ?, 1)"));
+        for (int number = 0; number < state.range(0); ++number) {
+            query.addBindValue(Recipe);
+            query.addBindValue(qlonglong(number) * 1000);
+            query.addBindValue(thumbnail);
+            query.exec();
+        }
+        query.exec(QStringLiteral("COMMIT"));
+        query.finish();
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    Journal journal(path);
+    journal.waitForRecords();
+    for (auto _ : state) {
+        JournalDialog diary(journal, nullptr);
+        diary.reload();
+        diary.show();
+        QApplication::processEvents();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_RSS_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_JournalDiaryOpen)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 }

@@ -4,24 +4,66 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QThread>
+
+namespace {
+struct ItalianReason {
+    const char* english; // how SQLite, Qt SQL or the store begin to say it
+    const char* italian;
+};
+
+// The causes a journal meets, as SQLite's own messages and the store's word for a folder it cannot make.
+constexpr ItalianReason ItalianReasons[] = {
+    {"cannot create the folder ", "impossibile creare la cartella "},
+    {"database is locked", "il database è bloccato da un altro programma"},
+    {"database table is locked", "una tabella del database è bloccata"},
+    {"file is not a database", "il file non è un database"},
+    {"database disk image is malformed", "l'immagine del database è danneggiata"},
+    {"attempt to write a readonly database", "tentativo di scrivere un database in sola lettura"},
+    {"unable to open database file", "impossibile aprire il file del database"},
+    {"database or disk is full", "il database o il disco è pieno"},
+    {"disk I/O error", "errore di input/output del disco"},
+    {"out of memory", "memoria esaurita"},
+    {"access permission denied", "permesso di accesso negato"},
+    {"Error opening database", "errore nell'apertura del database"},
+};
+
+// The cause in Italian where it is known; the rest of it (a folder's name) as it was. Any other cause is told in
+// SQLite's English, which still names it.
+QString italianReason(const QString& reason)
+{
+    for (const ItalianReason& known : ItalianReasons) {
+        const QLatin1String english(known.english);
+        if (reason.startsWith(english, Qt::CaseInsensitive)) {
+            return QString::fromUtf8(known.italian) + reason.mid(english.size());
+        }
+    }
+    return reason;
+}
+}
 
 // The journal's own connection, opened, used and closed on the journal's thread.
 class JournalWriter : public QObject {
     Q_OBJECT
 public:
-    explicit JournalWriter(const QString& path)
+    JournalWriter(const QString& path, const std::atomic<bool>& stopping)
         : path_(path)
+        , stopping_(stopping)
     {
     }
 
     void open()
     {
         store_ = std::make_unique<JournalStore>();
+        store_->setStop(&stopping_);
         const JournalStore::Opening opening = store_->open(path_);
-        if (!opening.problem.isEmpty()) {
-            emit failed(opening.problem);
+        if (opening.problem.isEmpty()) {
+            emit opened();
+        } else {
+            store_.reset();
+            emit failed(opening.problem, opening.movedTo, false);
         }
     }
 
@@ -41,16 +83,18 @@ public:
             emit recorded(*id);
         } else {
             store_.reset();
-            emit failed(problem);
+            emit failed(problem, QString(), true);
         }
     }
 
 signals:
+    void opened();
     void recorded(qint64 id);
-    void failed(const QString& reason);
+    void failed(const QString& reason, const QString& movedTo, bool writing);
 
 private:
     QString path_;
+    const std::atomic<bool>& stopping_;
     std::unique_ptr<JournalStore> store_;
 };
 
@@ -63,24 +107,13 @@ QString Journal::defaultPath()
 Journal::Journal(const QString& path, QObject* parent)
     : QObject(parent)
     , path_(path)
+    , thread_(std::make_unique<QThread>())
+    , writer_(new JournalWriter(path_, stopping_))
 {
-    const JournalStore::Opening opening = reader_.open(path_);
-    if (!opening.movedTo.isEmpty()) {
-        problem_ = QStringLiteral("Il diario delle scene era danneggiato (%1) ed è stato spostato in «%2». Il "
-                                  "programma continua senza diario.")
-                       .arg(opening.problem, QDir::toNativeSeparators(opening.movedTo));
-        return;
-    }
-    if (!opening.problem.isEmpty()) {
-        fail(opening.problem, false);
-        return;
-    }
-    available_ = true;
-    thread_ = std::make_unique<QThread>();
     thread_->setObjectName(QStringLiteral("Journal"));
-    writer_ = new JournalWriter(path_);
     writer_->moveToThread(thread_.get());
     connect(thread_.get(), &QThread::finished, writer_, &QObject::deleteLater);
+    connect(writer_, &JournalWriter::opened, this, &Journal::writer_Opened);
     connect(writer_, &JournalWriter::recorded, this, &Journal::recorded);
     connect(writer_, &JournalWriter::failed, this, &Journal::writer_Failed);
     // Below the drawings' workers, which the window waits for.
@@ -90,17 +123,17 @@ Journal::Journal(const QString& path, QObject* parent)
 
 Journal::~Journal()
 {
-    if (thread_) {
-        // Blocking, so that the scenes queued before are written first.
-        QMetaObject::invokeMethod(writer_, &JournalWriter::close, Qt::BlockingQueuedConnection);
-        thread_->quit();
-        thread_->wait();
-    }
+    // A lock another program holds is waited for no more; what is not written by then is lost, as at a kill.
+    stopping_ = true;
+    // Blocking, so that the scenes queued before are written first.
+    QMetaObject::invokeMethod(writer_, &JournalWriter::close, Qt::BlockingQueuedConnection);
+    thread_->quit();
+    thread_->wait();
 }
 
 void Journal::record(const QString& recipe, const QImage& scene)
 {
-    if (!available_) {
+    if (state_ == State::Unavailable) {
         return;
     }
     const qint64 drawnAt = QDateTime::currentMSecsSinceEpoch();
@@ -111,19 +144,38 @@ void Journal::record(const QString& recipe, const QImage& scene)
 
 void Journal::waitForRecords()
 {
-    if (available_) {
-        QMetaObject::invokeMethod(
-            writer_, [] {}, Qt::BlockingQueuedConnection);
-        // The writer's reports of what it wrote are queued for this thread; they arrive before the caller reads.
-        QCoreApplication::sendPostedEvents(this);
-    }
+    QMetaObject::invokeMethod(
+        writer_, [] {}, Qt::BlockingQueuedConnection);
+    // The writer's reports of what it did are queued for this thread; they arrive before the caller reads.
+    QCoreApplication::sendPostedEvents(this);
 }
 
 std::vector<JournalEntry> Journal::entries(bool onlyFavourites)
 {
     QString problem;
     std::vector<JournalEntry> found
-        = available_ ? reader_.entries(onlyFavourites, problem) : std::vector<JournalEntry>();
+        = available() ? reader_.entries(onlyFavourites, problem) : std::vector<JournalEntry>();
+    if (!problem.isEmpty()) {
+        fail(problem, false);
+    }
+    return found;
+}
+
+std::vector<JournalEntry> Journal::page(bool onlyFavourites, std::int64_t below, int count)
+{
+    QString problem;
+    std::vector<JournalEntry> found
+        = available() ? reader_.page(onlyFavourites, below, count, problem) : std::vector<JournalEntry>();
+    if (!problem.isEmpty()) {
+        fail(problem, false);
+    }
+    return found;
+}
+
+QByteArray Journal::thumbnail(std::int64_t id)
+{
+    QString problem;
+    const QByteArray found = available() ? reader_.thumbnail(id, problem) : QByteArray();
     if (!problem.isEmpty()) {
         fail(problem, false);
     }
@@ -133,7 +185,7 @@ std::vector<JournalEntry> Journal::entries(bool onlyFavourites)
 std::optional<JournalEntry> Journal::neighbour(std::int64_t id, bool older)
 {
     QString problem;
-    std::optional<JournalEntry> found = available_ ? reader_.neighbour(id, older, problem) : std::nullopt;
+    std::optional<JournalEntry> found = available() ? reader_.neighbour(id, older, problem) : std::nullopt;
     if (!problem.isEmpty()) {
         fail(problem, false);
     }
@@ -143,32 +195,68 @@ std::optional<JournalEntry> Journal::neighbour(std::int64_t id, bool older)
 std::optional<std::int64_t> Journal::newestId()
 {
     QString problem;
-    std::optional<std::int64_t> found = available_ ? reader_.newestId(problem) : std::nullopt;
+    std::optional<std::int64_t> found = available() ? reader_.newestId(problem) : std::nullopt;
     if (!problem.isEmpty()) {
         fail(problem, false);
     }
     return found;
 }
 
-void Journal::setFavourite(std::int64_t id, bool favourite)
+QString Journal::setFavourite(std::int64_t id, bool favourite)
 {
-    if (available_) {
-        const QString problem = reader_.setFavourite(id, favourite);
-        problem.isEmpty() ? emit changed() : fail(problem, true);
+    if (!available()) {
+        return QString();
     }
+    QString problem;
+    if (reader_.setFavourite(id, favourite, problem)) {
+        emit changed();
+    } else if (!problem.isEmpty()) {
+        fail(problem, true);
+    } else {
+        return QStringLiteral("Il diario tiene al più %1 preferiti: per aggiungerne uno, togli prima la stella a "
+                              "un altro.")
+            .arg(QLocale(QLocale::Italian, QLocale::Italy).toString(JournalStore::KeptFavourites));
+    }
+    return QString();
 }
 
 void Journal::remove(std::int64_t id)
 {
-    if (available_) {
+    if (available()) {
         const QString problem = reader_.remove(id);
         problem.isEmpty() ? emit changed() : fail(problem, true);
     }
 }
 
-void Journal::writer_Failed(const QString& reason)
+void Journal::writer_Opened()
 {
-    fail(reason, true);
+    if (state_ != State::Opening) {
+        return;
+    }
+    // The file is checked and its tables made: this connection only reads and changes rows.
+    const QString problem = reader_.attach(path_);
+    if (!problem.isEmpty()) {
+        fail(problem, false);
+        return;
+    }
+    state_ = State::Open;
+    emit opened();
+}
+
+void Journal::writer_Failed(const QString& reason, const QString& movedTo, bool writing)
+{
+    if (movedTo.isEmpty()) {
+        fail(reason, writing);
+        return;
+    }
+    if (!problem_.isEmpty()) {
+        return;
+    }
+    state_ = State::Unavailable;
+    problem_ = QStringLiteral("Il diario delle scene era danneggiato (%1) ed è stato spostato in «%2». Il "
+                              "programma continua senza diario.")
+                   .arg(italianReason(reason), QDir::toNativeSeparators(movedTo));
+    emit failed(problem_);
 }
 
 void Journal::fail(const QString& reason, bool writing)
@@ -176,10 +264,10 @@ void Journal::fail(const QString& reason, bool writing)
     if (!problem_.isEmpty()) {
         return;
     }
-    available_ = false;
+    state_ = State::Unavailable;
     problem_ = QStringLiteral("Il diario delle scene «%1» non si può %2: %3. Il programma continua senza diario.")
                    .arg(QDir::toNativeSeparators(path_),
-                        writing ? QStringLiteral("scrivere") : QStringLiteral("aprire"), reason);
+                        writing ? QStringLiteral("scrivere") : QStringLiteral("aprire"), italianReason(reason));
     emit failed(problem_);
 }
 

@@ -37,7 +37,7 @@ JournalControls::JournalControls(ShownScene scene, Journal& journal)
     connect(StepBack, &QAction::triggered, this, [this] { step(true); });
     connect(StepForward, &QAction::triggered, this, [this] { step(false); });
     connect(ShowJournal, &QAction::triggered, this, &JournalControls::showJournal_Triggered);
-    // A journal that did not open is told once the window is up.
+    // A journal that failed before these controls were made is told once the window is up.
     if (!journal_.problem().isEmpty()) {
         QTimer::singleShot(0, this, [this] { journal_Failed(journal_.problem()); });
     }
@@ -109,6 +109,11 @@ void JournalControls::showJournal_Triggered()
     if (dialog_ == nullptr) {
         dialog_ = new JournalDialog(journal_, scene_.window);
         connect(dialog_, &JournalDialog::restoreRequested, this, &JournalControls::restoreEntry);
+        connect(dialog_, &JournalDialog::told, this, [this](const QString& message) {
+            if (tell_) {
+                tell_(message);
+            }
+        });
     }
     dialog_->reload();
     dialog_->show();

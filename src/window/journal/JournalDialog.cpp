@@ -1,44 +1,23 @@
 #include "window/journal/JournalDialog.h"
 
-#include "recipe/SceneRecipe.h"
 #include "window/journal/Journal.h"
+#include "window/journal/JournalModel.h"
 
 #include <QCheckBox>
-#include <QDateTime>
 #include <QHBoxLayout>
-#include <QListWidget>
-#include <QLocale>
-#include <QPixmap>
+#include <QListView>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
-
-namespace {
-const QString Star = QStringLiteral("★");
-
-QString captionOf(const JournalEntry& entry)
-{
-    const QLocale italian(QLocale::Italian, QLocale::Italy);
-    const QString when = italian.toString(QDateTime::fromMSecsSinceEpoch(entry.drawnAt), QLocale::ShortFormat);
-    QString what = entry.recipe;
-    if (const std::optional<SceneRecipe> recipe = ReadSceneRecipe(entry.recipe)) {
-        what = QStringLiteral("c = %1 %2 %3i, qualità %4")
-                   .arg(QString::number(recipe->Cx, 'f', 5), recipe->Cy < 0 ? QStringLiteral("−") : QStringLiteral("+"),
-                        QString::number(std::abs(recipe->Cy), 'f', 5),
-                        recipe->HighQuality ? QStringLiteral("alta") : QStringLiteral("bassa"));
-    }
-    return (entry.favourite ? Star + QLatin1Char(' ') : QString()) + when + QLatin1Char('\n') + what;
-}
-}
 
 JournalDialog::JournalDialog(Journal& journal, QWidget* parent)
     : QDialog(parent)
-    , Scenes(new QListWidget(this))
+    , Scenes(new QListView(this))
+    , Rows(new JournalModel(journal, this))
     , OnlyFavourites(new QCheckBox(QStringLiteral("Solo preferiti"), this))
-    , Favourite(new QPushButton(Star + QStringLiteral(" Preferito"), this))
+    , Favourite(new QPushButton(QStringLiteral("★ Preferito"), this))
     , Delete(new QPushButton(QStringLiteral("Elimina"), this))
     , journal_(journal)
 {
@@ -46,10 +25,13 @@ JournalDialog::JournalDialog(Journal& journal, QWidget* parent)
     setWindowTitle(QStringLiteral("Diario"));
     setModal(false);
     Scenes->setObjectName(QStringLiteral("Scenes"));
+    Scenes->setModel(Rows);
     Scenes->setIconSize(QSize(Journal::ThumbnailWidth, Journal::ThumbnailWidth * 445 / 613));
     Scenes->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Besides the look of every row alike, the list then asks the first row alone for its size, not every row.
     Scenes->setUniformItemSizes(true);
     Scenes->setWordWrap(true);
+    Scenes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Favourite->setAutoDefault(false);
     Delete->setAutoDefault(false);
 
@@ -63,75 +45,83 @@ JournalDialog::JournalDialog(Journal& journal, QWidget* parent)
     layout->addLayout(buttons);
     resize(520, 560);
 
-    // itemActivated comes for a double-click and for Enter alike.
-    connect(Scenes, &QListWidget::itemActivated, this, &JournalDialog::scenes_Activated);
+    // activated comes for a double-click and for Enter alike.
+    connect(Scenes, &QListView::activated, this, &JournalDialog::scenes_Activated);
     connect(OnlyFavourites, &QCheckBox::toggled, this, &JournalDialog::reload);
     connect(Favourite, &QPushButton::clicked, this, &JournalDialog::favourite_Click);
     connect(Delete, &QPushButton::clicked, this, &JournalDialog::delete_Click);
     auto* deleteKey = new QShortcut(QKeySequence(Qt::Key_Delete), this);
     deleteKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(deleteKey, &QShortcut::activated, this, &JournalDialog::delete_Click);
-    connect(&journal_, &Journal::recorded, this, [this] {
-        if (isVisible()) {
-            reload();
-        }
-    });
+    connect(&journal_, &Journal::recorded, this, &JournalDialog::journal_Recorded);
+    // Opened on the journal's thread while the window was already in use.
+    connect(&journal_, &Journal::opened, this, &JournalDialog::reload);
 }
 
 void JournalDialog::reload()
 {
-    const std::optional<JournalEntry> before = chosen();
-    const int row = Scenes->currentRow();
-    shown_ = journal_.entries(OnlyFavourites->isChecked());
-    Scenes->clear();
-    for (const JournalEntry& entry : shown_) {
-        auto known = thumbnails_.find(entry.id);
-        if (known == thumbnails_.end()) {
-            QPixmap thumbnail;
-            thumbnail.loadFromData(entry.thumbnail, "PNG");
-            known = thumbnails_.insert(entry.id, QIcon(thumbnail));
-        }
-        auto* item = new QListWidgetItem(*known, captionOf(entry), Scenes);
-        if (before && before->id == entry.id) {
-            Scenes->setCurrentItem(item);
+    const std::optional<JournalEntry> before = Rows->entry(chosenRow());
+    Rows->reload(OnlyFavourites->isChecked());
+    if (Rows->rowCount() == 0) {
+        return;
+    }
+    int row = 0;
+    for (int shown = 0; before && shown < Rows->rowCount(); ++shown) {
+        if (Rows->entry(shown)->id == before->id) {
+            row = shown;
+            break;
         }
     }
-    if (Scenes->currentRow() < 0 && Scenes->count() > 0) {
-        Scenes->setCurrentRow(std::clamp(row, 0, Scenes->count() - 1));
+    Scenes->setCurrentIndex(Rows->index(row));
+}
+
+int JournalDialog::chosenRow() const
+{
+    return Scenes->currentIndex().isValid() ? Scenes->currentIndex().row() : -1;
+}
+
+void JournalDialog::journal_Recorded()
+{
+    if (isVisible()) {
+        const int row = chosenRow();
+        Rows->addNewer();
+        if (row < 0 && Rows->rowCount() > 0) {
+            Scenes->setCurrentIndex(Rows->index(0));
+        }
     }
 }
 
-std::optional<JournalEntry> JournalDialog::chosen() const
+void JournalDialog::scenes_Activated(const QModelIndex& index)
 {
-    const int row = Scenes->currentRow();
-    if (row < 0 || row >= int(shown_.size())) {
-        return std::nullopt;
-    }
-    return shown_[std::size_t(row)];
-}
-
-void JournalDialog::scenes_Activated(QListWidgetItem* item)
-{
-    const int row = Scenes->row(item);
-    if (row >= 0 && row < int(shown_.size())) {
-        // A copy: the drawing may reload the list.
-        const JournalEntry entry = shown_[std::size_t(row)];
-        emit restoreRequested(entry);
+    // A copy: the drawing may change the rows.
+    if (const std::optional<JournalEntry> entry = Rows->entry(index.row())) {
+        emit restoreRequested(*entry);
     }
 }
 
 void JournalDialog::favourite_Click()
 {
-    if (const std::optional<JournalEntry> entry = chosen()) {
-        journal_.setFavourite(entry->id, !entry->favourite);
-        reload();
+    const int row = chosenRow();
+    if (const std::optional<JournalEntry> entry = Rows->entry(row)) {
+        const QString refusal = journal_.setFavourite(entry->id, !entry->favourite);
+        if (!refusal.isEmpty()) {
+            emit told(refusal);
+        } else if (journal_.available()) {
+            Rows->setFavourite(row, !entry->favourite);
+        }
     }
 }
 
 void JournalDialog::delete_Click()
 {
-    if (const std::optional<JournalEntry> entry = chosen()) {
+    const int row = chosenRow();
+    if (const std::optional<JournalEntry> entry = Rows->entry(row)) {
         journal_.remove(entry->id);
-        reload();
+        if (journal_.available()) {
+            Rows->removeRow(row);
+        }
+        if (Rows->rowCount() > 0) {
+            Scenes->setCurrentIndex(Rows->index(std::clamp(row, 0, Rows->rowCount() - 1)));
+        }
     }
 }

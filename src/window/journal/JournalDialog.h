@@ -3,18 +3,17 @@
 #include "window/journal/JournalStore.h"
 
 #include <QDialog>
-#include <QHash>
-#include <QIcon>
 
 class Journal;
+class JournalModel;
 class QCheckBox;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
+class QModelIndex;
 class QPushButton;
 
 // "Diario": the journal's scenes as thumbnails, newest first, a star on the favourites. Double-click or Enter
 // restores a scene, Canc deletes it, "Solo preferiti" shows the favourites alone. Not modal: the window stays in
-// use beside it, and what it draws appears here.
+// use beside it, and what it draws appears here. Its rows are read as they are scrolled to.
 class JournalDialog : public QDialog {
     Q_OBJECT
 public:
@@ -22,21 +21,22 @@ public:
 
     void reload();
 
-    QListWidget* const Scenes;
+    QListView* const Scenes;
+    JournalModel* const Rows; // Scenes' model
     QCheckBox* const OnlyFavourites; // "Solo preferiti"
     QPushButton* const Favourite; // "Preferito": stars or unstars the chosen scene
     QPushButton* const Delete; // "Elimina", Canc
 
 signals:
     void restoreRequested(const JournalEntry& entry);
+    void told(const QString& message); // a star refused
 
 private:
-    void scenes_Activated(QListWidgetItem* item);
+    void scenes_Activated(const QModelIndex& index);
     void favourite_Click();
     void delete_Click();
-    std::optional<JournalEntry> chosen() const;
+    void journal_Recorded();
+    int chosenRow() const;
 
     Journal& journal_;
-    std::vector<JournalEntry> shown_;
-    QHash<qint64, QIcon> thumbnails_; // decoded once per scene: a full journal has two thousand
 };

@@ -14,6 +14,8 @@
 
 namespace {
 constexpr int BusyTimeout = 5000; // milliseconds another writer may hold the file
+// The wait of one statement for a lock when the waits can be stopped: the longest a stop waits.
+constexpr int StoppableBusyTimeout = 50;
 
 // SQLite's primary result codes for a file that is no database or whose pages are broken.
 constexpr int SqliteCorrupt = 11;
@@ -66,6 +68,25 @@ JournalStore::~JournalStore()
     }
 }
 
+void JournalStore::setStop(const std::atomic<bool>* stop)
+{
+    stop_ = stop;
+}
+
+QString JournalStore::attach(const QString& path)
+{
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    database.setDatabaseName(path);
+    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeout));
+    if (!database.open()) {
+        const QString reason = reasonOf(database.lastError());
+        database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection_);
+        return reason;
+    }
+    return QString();
+}
+
 bool JournalStore::isOpen() const
 {
     return QSqlDatabase::contains(connection_) && QSqlDatabase::database(connection_, false).isOpen();
@@ -79,7 +100,8 @@ JournalStore::Opening JournalStore::open(const QString& path)
     const auto attempt = [this, &path](QSqlError& failure) {
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
         database.setDatabaseName(path);
-        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeout));
+        database.setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(stop_ != nullptr ? StoppableBusyTimeout : BusyTimeout));
         if (!database.open()) {
             failure = database.lastError();
             return false;
@@ -125,7 +147,7 @@ JournalStore::Opening JournalStore::open(const QString& path)
             return {};
         }
         close();
-        if (!isBusy(failure) || deadline.hasExpired()) {
+        if (!isBusy(failure) || deadline.hasExpired() || stopped()) {
             break;
         }
         QThread::msleep(20);
@@ -153,9 +175,12 @@ std::optional<std::int64_t> JournalStore::record(const QString& recipe, std::int
     QSqlDatabase database = QSqlDatabase::database(connection_, false);
     // Immediate: the write lock is taken first, under the busy timeout, instead of after a read.
     QSqlQuery begin(database);
-    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        problem = reasonOf(begin.lastError());
-        return std::nullopt;
+    const QDeadlineTimer deadline(BusyTimeout);
+    while (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        if (!isBusy(begin.lastError()) || deadline.hasExpired() || stopped()) {
+            problem = reasonOf(begin.lastError());
+            return std::nullopt;
+        }
     }
     QSqlQuery insert(database);
     insert.prepare(QStringLiteral("INSERT INTO scenes (recipe, drawn_at, thumbnail) VALUES (?, ?, ?)"));
@@ -198,6 +223,39 @@ std::vector<JournalEntry> JournalStore::entries(bool onlyFavourites, QString& pr
     return found;
 }
 
+std::vector<JournalEntry> JournalStore::page(bool onlyFavourites, std::int64_t below, int count,
+                                             QString& problem) const
+{
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT id, recipe, drawn_at, NULL, favourite FROM scenes WHERE favourite >= ? "
+                                 "AND id < ? ORDER BY id DESC LIMIT ?"));
+    query.addBindValue(onlyFavourites ? 1 : 0);
+    query.addBindValue(qlonglong(below));
+    query.addBindValue(count);
+    std::vector<JournalEntry> found;
+    if (!query.exec()) {
+        problem = reasonOf(query.lastError());
+        return found;
+    }
+    while (query.next()) {
+        found.push_back(entryOf(query));
+    }
+    return found;
+}
+
+QByteArray JournalStore::thumbnail(std::int64_t id, QString& problem) const
+{
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.prepare(QStringLiteral("SELECT thumbnail FROM scenes WHERE id = ?"));
+    query.addBindValue(qlonglong(id));
+    if (!query.exec()) {
+        problem = reasonOf(query.lastError());
+        return QByteArray();
+    }
+    return query.next() ? query.value(0).toByteArray() : QByteArray();
+}
+
 std::optional<JournalEntry> JournalStore::neighbour(std::int64_t id, bool older, QString& problem) const
 {
     QSqlQuery query(QSqlDatabase::database(connection_, false));
@@ -223,13 +281,34 @@ std::optional<std::int64_t> JournalStore::newestId(QString& problem) const
                                                     : std::nullopt;
 }
 
-QString JournalStore::setFavourite(std::int64_t id, bool favourite)
+bool JournalStore::setFavourite(std::int64_t id, bool favourite, QString& problem)
 {
     QSqlQuery query(QSqlDatabase::database(connection_, false));
-    query.prepare(QStringLiteral("UPDATE scenes SET favourite = ? WHERE id = ?"));
-    query.addBindValue(favourite ? 1 : 0);
+    // One statement, so that no other process stars a scene between the count and the star.
+    query.prepare(favourite ? QStringLiteral("UPDATE scenes SET favourite = 1 WHERE id = ? AND favourite = 0 AND "
+                                             "(SELECT COUNT(*) FROM scenes WHERE favourite = 1) < ?")
+                            : QStringLiteral("UPDATE scenes SET favourite = 0 WHERE id = ?"));
     query.addBindValue(qlonglong(id));
-    return query.exec() ? QString() : reasonOf(query.lastError());
+    if (favourite) {
+        query.addBindValue(KeptFavourites);
+    }
+    if (!query.exec()) {
+        problem = reasonOf(query.lastError());
+        return false;
+    }
+    if (!favourite || query.numRowsAffected() > 0) {
+        return true;
+    }
+    // Nothing changed: a refusal, unless the scene was starred already.
+    QSqlQuery left(QSqlDatabase::database(connection_, false));
+    left.prepare(QStringLiteral("SELECT COUNT(*) < ? OR IFNULL(MAX(id = ?), 0) FROM scenes WHERE favourite = 1"));
+    left.addBindValue(KeptFavourites);
+    left.addBindValue(qlonglong(id));
+    if (!left.exec() || !left.next()) {
+        problem = reasonOf(left.lastError());
+        return false;
+    }
+    return left.value(0).toBool();
 }
 
 QString JournalStore::remove(std::int64_t id)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -22,6 +23,9 @@ struct JournalEntry {
 class JournalStore {
 public:
     static constexpr int KeptScenes = 2000; // besides every favourite
+    // A bound no one who stars scenes by hand meets (a star a minute, eight hours a day, for three weeks), which
+    // keeps the file under about half a gigabyte of thumbnails and its check at the start to seconds.
+    static constexpr int KeptFavourites = 10000;
 
     JournalStore();
     ~JournalStore();
@@ -34,7 +38,12 @@ public:
     };
     // Creates the file and its folder if needed. A file that is no journal or is damaged is moved aside, kept.
     Opening open(const QString& path);
+    // A connection to a journal that another connection of this process has opened: nothing is checked or
+    // written, so no lock is waited for. The reason it did not open, or empty.
+    QString attach(const QString& path);
     bool isOpen() const;
+    // From now on a wait for another connection's lock gives up as soon as stop is set. Before open.
+    void setStop(const std::atomic<bool>* stop);
 
     // The new scene's id, or the reason it was not recorded; scenes beyond the newest KeptScenes go, unless
     // they are favourites.
@@ -42,12 +51,20 @@ public:
                                        QString& problem);
     // Newest first.
     std::vector<JournalEntry> entries(bool onlyFavourites, QString& problem) const;
+    // At most count scenes older than the one with id below, newest first, without their thumbnails.
+    std::vector<JournalEntry> page(bool onlyFavourites, std::int64_t below, int count, QString& problem) const;
+    // Empty when the scene is gone or has none.
+    QByteArray thumbnail(std::int64_t id, QString& problem) const;
     // The scene recorded just before (older) or after (newer) the one with id, if any.
     std::optional<JournalEntry> neighbour(std::int64_t id, bool older, QString& problem) const;
     std::optional<std::int64_t> newestId(QString& problem) const;
-    QString setFavourite(std::int64_t id, bool favourite);
+    // False when a star is refused because KeptFavourites are kept, or on a failure, with its reason.
+    bool setFavourite(std::int64_t id, bool favourite, QString& problem);
     QString remove(std::int64_t id);
 
 private:
+    bool stopped() const { return stop_ != nullptr && stop_->load(); }
+
     QString connection_;
+    const std::atomic<bool>* stop_ = nullptr;
 };

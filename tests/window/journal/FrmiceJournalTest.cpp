@@ -3,6 +3,7 @@
 #include "window/journal/Journal.h"
 #include "window/journal/JournalControls.h"
 #include "window/journal/JournalDialog.h"
+#include "window/journal/JournalModel.h"
 #include "window/RestoreScene.h"
 
 #include <QAction>
@@ -11,7 +12,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -19,6 +23,7 @@
 #include <QTest>
 
 #include "support/DefaultLocale.h"
+#include "window/journal/FilledJournal.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +52,19 @@ protected:
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::AltModifier)
     {
         QTest::keyClick(&frmice, key, modifiers);
+    }
+
+    void showDiary()
+    {
+        press(Qt::Key_H, Qt::ControlModifier);
+        ASSERT_NE(controls->dialog(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(controls->dialog()));
+        QCoreApplication::processEvents();
+    }
+
+    static QString caption(JournalDialog* diary, int row)
+    {
+        return diary->Rows->data(diary->Rows->index(row), Qt::DisplayRole).toString();
     }
 
     std::vector<JournalEntry> entries(bool onlyFavourites = false)
@@ -141,36 +159,38 @@ TEST_F(FrmiceJournalTest, TheDiaryRestoresStarsFiltersAndDeletes)
     EXPECT_TRUE(diary->isVisible());
     EXPECT_FALSE(diary->isModal());
     EXPECT_EQ(diary->windowTitle().toStdString(), "Diario");
-    ASSERT_EQ(diary->Scenes->count(), 2);
-    EXPECT_FALSE(diary->Scenes->item(0)->icon().isNull());
+    ASSERT_EQ(diary->Rows->rowCount(), 2);
+    EXPECT_FALSE(diary->Rows->data(diary->Rows->index(0), Qt::DecorationRole).value<QIcon>().isNull());
 
     // The older scene, with Enter.
-    diary->Scenes->setCurrentRow(1);
+    diary->Scenes->setCurrentIndex(diary->Rows->index(1));
     diary->Scenes->setFocus();
     QTest::keyClick(diary->Scenes, Qt::Key_Return);
     EXPECT_EQ(frmice.Text1->text().toStdString(), "-0.82710");
     EXPECT_EQ(entries().size(), 2u);
 
     QTest::mouseClick(diary->Favourite, Qt::LeftButton);
-    EXPECT_TRUE(diary->Scenes->item(1)->text().startsWith(QStringLiteral("★")));
-    EXPECT_FALSE(diary->Scenes->item(0)->text().startsWith(QStringLiteral("★")));
+    EXPECT_TRUE(caption(diary, 1).startsWith(QStringLiteral("★")));
+    EXPECT_FALSE(caption(diary, 0).startsWith(QStringLiteral("★")));
     diary->OnlyFavourites->click();
-    ASSERT_EQ(diary->Scenes->count(), 1);
+    ASSERT_EQ(diary->Rows->rowCount(), 1);
     diary->OnlyFavourites->click();
 
     // Canc deletes the chosen scene.
-    diary->Scenes->setCurrentRow(0);
+    diary->Scenes->setCurrentIndex(diary->Rows->index(0));
     diary->Scenes->setFocus();
     QTest::keyClick(diary->Scenes, Qt::Key_Delete);
     const std::vector<JournalEntry> left = entries();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_TRUE(left[0].favourite);
-    EXPECT_EQ(diary->Scenes->count(), 1);
+    EXPECT_EQ(diary->Rows->rowCount(), 1);
 
-    // A scene drawn while it is open appears in it.
+    // A scene drawn while it is open appears in it, on top.
     QTest::mouseClick(frmice.Command2, Qt::LeftButton);
     journal->waitForRecords();
-    EXPECT_EQ(diary->Scenes->count(), 2);
+    ASSERT_EQ(diary->Rows->rowCount(), 2);
+    EXPECT_EQ(diary->Rows->entry(0)->id, entries().front().id);
+    EXPECT_TRUE(caption(diary, 1).startsWith(QStringLiteral("★")));
 }
 
 // A journal that cannot be used costs one message; the window draws on, and steps do nothing.
@@ -185,9 +205,116 @@ TEST_F(FrmiceJournalTest, AnUnusableJournalIsToldOnce)
     QTest::mouseClick(frmice.Command1, Qt::LeftButton);
     QTest::mouseClick(frmice.Command2, Qt::LeftButton);
     press(Qt::Key_Left);
+    journal->waitForRecords();
     QCoreApplication::processEvents();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.constFirst().contains(QLatin1String("journal.sqlite.damaged-")))
         << messages.constFirst().toStdString();
     EXPECT_EQ(frmice.Text1->text().toStdString(), "-0.20000");
+}
+
+// A journal of many favourites opens in the Diario with a page of its rows read and the thumbnails of the rows in
+// sight decoded; scrolling reads the next page, and the thumbnails kept stay bounded however far it goes.
+TEST_F(FrmiceJournalTest, ALargeJournalIsReadAsItIsShown)
+{
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    constexpr int Scenes = 200000;
+    ASSERT_TRUE(FillJournal(path, Scenes, true, PlainThumbnail()));
+    open(path);
+    journal->waitForRecords();
+    ASSERT_TRUE(journal->available()) << journal->problem().toStdString();
+    showDiary();
+    JournalDialog* diary = controls->dialog();
+    JournalModel* rows = diary->Rows;
+
+    EXPECT_EQ(rows->rowCount(), JournalModel::PageRows);
+    ASSERT_TRUE(rows->entry(0));
+    EXPECT_EQ(rows->entry(0)->drawnAt, Scenes - 1); // the newest
+    EXPECT_TRUE(rows->entry(0)->thumbnail.isEmpty()); // read when shown, not with the rows
+    const int inSight = diary->Scenes->viewport()->height() / diary->Scenes->sizeHintForRow(0) + 2;
+    EXPECT_GT(rows->thumbnailsRead(), 0);
+    EXPECT_LE(rows->thumbnailsRead(), inSight);
+
+    // To the end of what is read, again and again: a page more each time, and a screenful more of thumbnails.
+    constexpr int Scrolls = 6;
+    for (int scroll = 0; scroll < Scrolls; ++scroll) {
+        diary->Scenes->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GE(rows->rowCount(), 2 * JournalModel::PageRows);
+    EXPECT_LE(rows->rowCount(), (Scrolls + 1) * JournalModel::PageRows);
+    EXPECT_LE(rows->thumbnailsRead(), (Scrolls + 1) * inSight);
+    const int last = rows->rowCount() - 1;
+    EXPECT_EQ(rows->entry(last)->drawnAt, Scenes - 1 - last); // no scene skipped or repeated
+
+    // A row read late restores its scene like any other.
+    diary->Scenes->setCurrentIndex(rows->index(last));
+    diary->Scenes->setFocus();
+    QTest::keyClick(diary->Scenes, Qt::Key_Return);
+    EXPECT_EQ(frmice.Text1->text().toStdString(), "-0.64100");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// Another program holds the journal's lock while the window starts: the window shows and draws its first scene
+// meanwhile, and once the lock is given up the journal opens and records that scene, with nothing told.
+TEST_F(FrmiceJournalTest, ALockedJournalDoesNotDelayTheFirstScene)
+{
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    ASSERT_TRUE(FillJournal(path, 0, false, QByteArray()));
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+    other.setDatabaseName(path);
+    ASSERT_TRUE(other.open());
+    {
+        QSqlQuery lock(other);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(lock.exec(QStringLiteral("INSERT INTO scenes (recipe, drawn_at) VALUES ('other', 0)")));
+
+        QSignalSpy drawn(&frmice, &Frmice::sceneDrawn);
+        open(path);
+        QTest::mouseClick(frmice.Command1, Qt::LeftButton);
+        ASSERT_EQ(drawn.size(), 1);
+        // Still waiting for the lock, told of nothing.
+        EXPECT_FALSE(journal->available());
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(lock.exec(QStringLiteral("ROLLBACK")));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+
+    const std::vector<JournalEntry> recorded = entries();
+    EXPECT_TRUE(journal->available()) << journal->problem().toStdString();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded.front().recipe, WriteSceneRecipe(frmice.shownScene().recipe()));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// A star past the favourites' bound is refused in a word, and the row stays as it was.
+TEST_F(FrmiceJournalTest, AStarPastTheBoundIsRefused)
+{
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    ASSERT_TRUE(FillJournal(path, JournalStore::KeptFavourites, true, PlainThumbnail()));
+    open(path);
+    QTest::mouseClick(frmice.Command2, Qt::LeftButton);
+    journal->waitForRecords();
+    showDiary();
+    JournalDialog* diary = controls->dialog();
+    ASSERT_GT(diary->Rows->rowCount(), 1);
+    ASSERT_FALSE(diary->Rows->entry(0)->favourite);
+    diary->Scenes->setCurrentIndex(diary->Rows->index(0));
+    QTest::mouseClick(diary->Favourite, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.constFirst().startsWith(QStringLiteral("Il diario tiene al più 10.000 preferiti")))
+        << messages.constFirst().toStdString();
+    EXPECT_FALSE(caption(diary, 0).startsWith(QStringLiteral("★")));
+    EXPECT_FALSE(entries().front().favourite);
+
+    // With a star taken away there is room for it.
+    diary->Scenes->setCurrentIndex(diary->Rows->index(1));
+    QTest::mouseClick(diary->Favourite, Qt::LeftButton);
+    diary->Scenes->setCurrentIndex(diary->Rows->index(0));
+    QTest::mouseClick(diary->Favourite, Qt::LeftButton);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(caption(diary, 0).startsWith(QStringLiteral("★")));
+    EXPECT_TRUE(entries().front().favourite);
 }

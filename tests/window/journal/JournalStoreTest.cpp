@@ -2,6 +2,7 @@
 #include "window/journal/JournalStore.h"
 
 #include "support/NobodysCopies.h"
+#include "window/journal/FilledJournal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,7 +68,7 @@ TEST(JournalStoreTest, KeepsTheNewestScenesAndEveryFavourite)
     for (int number = 1; number <= recorded; ++number) {
         ASSERT_TRUE(store.record(recipeNumber(0, number), number, QByteArray("png"), problem)) << problem.toStdString();
         if (number == 1 || number == 3) {
-            ASSERT_EQ(store.setFavourite(number, true).toStdString(), "");
+            ASSERT_TRUE(store.setFavourite(number, true, problem)) << problem.toStdString();
         }
     }
     const std::vector<JournalEntry> kept = store.entries(false, problem);
@@ -138,17 +139,23 @@ TEST(JournalStoreTest, ADamagedFileIsMovedAsideAndKept)
         QFile::remove(path + QStringLiteral("-shm"));
 
         Journal journal(path);
+        journal.waitForRecords();
         EXPECT_FALSE(journal.available());
         const QStringList moved
             = QDir(folder.path()).entryList({QStringLiteral("journal.sqlite.damaged-*")}, QDir::Files);
         ASSERT_EQ(moved.size(), 1);
         EXPECT_TRUE(journal.problem().contains(moved.constFirst())) << journal.problem().toStdString();
+        EXPECT_TRUE(journal.problem().contains(QStringLiteral("il file non è un database"))
+                    || journal.problem().contains(QStringLiteral("l'immagine del database è danneggiata")))
+            << journal.problem().toStdString();
         EXPECT_EQ(contents(folder.filePath(moved.constFirst())), c.bytes);
         EXPECT_FALSE(QFile::exists(path));
         QFile::remove(folder.filePath(moved.constFirst()));
     }
     // The next start has a journal again.
-    EXPECT_TRUE(Journal(path).available());
+    Journal again(path);
+    again.waitForRecords();
+    EXPECT_TRUE(again.available()) << again.problem().toStdString();
 }
 
 // The thread records what it is given; the thumbnail is a quarter of the scene.
@@ -156,6 +163,7 @@ TEST(JournalStoreTest, RecordsOffTheEventThread)
 {
     QTemporaryDir folder;
     Journal journal(folder.filePath(QStringLiteral("sub/journal.sqlite")));
+    journal.waitForRecords();
     ASSERT_TRUE(journal.available()) << journal.problem().toStdString();
     QImage scene(613, 445, QImage::Format_RGB32);
     scene.fill(Qt::darkBlue);
@@ -221,6 +229,7 @@ TEST(JournalStoreTest, DISABLED_ChildOpensReadOnly)
     }
     ASSERT_FALSE(QFileInfo(path).isWritable()) << "the child can write the journal";
     Journal journal(path);
+    journal.waitForRecords();
     EXPECT_FALSE(journal.available());
     EXPECT_TRUE(journal.problem().contains(QLatin1String("Il programma continua senza diario")))
         << journal.problem().toStdString();
@@ -335,9 +344,9 @@ TEST(JournalStoreTest, ALockHeldTooLongIsToldOnce)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
     Journal journal(path);
-    ASSERT_TRUE(journal.available());
     // Its own thread has opened the file before the lock is taken.
     journal.waitForRecords();
+    ASSERT_TRUE(journal.available());
     QSignalSpy failed(&journal, &Journal::failed);
     {
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
@@ -347,9 +356,11 @@ TEST(JournalStoreTest, ALockHeldTooLongIsToldOnce)
         ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
         ASSERT_TRUE(lock.exec(QStringLiteral("INSERT INTO scenes (recipe, drawn_at) VALUES ('other', 0)")));
 
-        const Journal locked(folder.filePath(QStringLiteral("journal.sqlite")));
+        Journal locked(folder.filePath(QStringLiteral("journal.sqlite")));
+        locked.waitForRecords();
         EXPECT_FALSE(locked.available());
-        EXPECT_TRUE(locked.problem().contains(QLatin1String("locked"))) << locked.problem().toStdString();
+        EXPECT_TRUE(locked.problem().contains(QStringLiteral("il database è bloccato")))
+            << locked.problem().toStdString();
 
         QImage scene(613, 445, QImage::Format_RGB32);
         scene.fill(Qt::black);
@@ -377,8 +388,8 @@ TEST(JournalStoreTest, DISABLED_ChildFillsTheDisk)
         GTEST_SKIP() << "started by another test";
     }
     Journal journal(path);
-    ASSERT_TRUE(journal.available()) << journal.problem().toStdString();
     journal.waitForRecords();
+    ASSERT_TRUE(journal.available()) << journal.problem().toStdString();
     // Writes past the limit fail as on a full disk instead of ending the process.
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{256 * 1024, 256 * 1024};
@@ -420,4 +431,67 @@ TEST(JournalStoreTest, AFullDiskIsToldOnceAndKeepsWhatWasWritten)
     const std::vector<JournalEntry> entries = store.entries(false, problem);
     EXPECT_FALSE(entries.empty());
     EXPECT_LT(entries.size(), 40u);
+}
+
+// The favourites are bounded: past the bound a star is refused and nothing changes; a star taken away makes room.
+TEST(JournalStoreTest, FavouritesStopAtTheirBound)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    ASSERT_TRUE(FillJournal(path, JournalStore::KeptFavourites, true, QByteArray("png")));
+    JournalStore store;
+    ASSERT_EQ(store.open(path).problem.toStdString(), "");
+    QString problem;
+    const std::optional<std::int64_t> plain = store.record(recipeNumber(0, 1), 1, QByteArray(), problem);
+    ASSERT_TRUE(plain);
+
+    EXPECT_FALSE(store.setFavourite(*plain, true, problem));
+    EXPECT_EQ(problem.toStdString(), "");
+    EXPECT_EQ(store.entries(true, problem).size(), std::size_t(JournalStore::KeptFavourites));
+    // A scene starred already is no refusal.
+    EXPECT_TRUE(store.setFavourite(1, true, problem));
+    ASSERT_TRUE(store.setFavourite(1, false, problem));
+    EXPECT_TRUE(store.setFavourite(*plain, true, problem)) << problem.toStdString();
+    EXPECT_EQ(store.entries(true, problem).size(), std::size_t(JournalStore::KeptFavourites));
+    EXPECT_FALSE(store.setFavourite(1, true, problem));
+
+    // The journal says it in Italian, and stays in use.
+    Journal journal(path);
+    journal.waitForRecords();
+    ASSERT_TRUE(journal.available()) << journal.problem().toStdString();
+    EXPECT_EQ(journal.setFavourite(1, true).toStdString(),
+              "Il diario tiene al più 10.000 preferiti: per aggiungerne uno, togli prima la stella a un altro.");
+    EXPECT_TRUE(journal.available());
+    EXPECT_EQ(journal.setFavourite(*plain, false).toStdString(), "");
+    EXPECT_EQ(journal.setFavourite(1, true).toStdString(), "");
+}
+
+// A journal that cannot be opened is told in Italian, with what stood in its way; the constructor does not wait
+// for it.
+TEST(JournalStoreTest, WhyAJournalDidNotOpenIsToldInItalian)
+{
+    QTemporaryDir folder;
+    QFile plainFile(folder.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
+    plainFile.close();
+    struct Case {
+        const char* what;
+        QString path;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a folder inside a file", folder.filePath(QStringLiteral("file/sub/journal.sqlite")),
+         "impossibile creare la cartella "},
+        {"a folder for a file", folder.path(), "impossibile aprire il file del database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Journal journal(c.path);
+        QSignalSpy failed(&journal, &Journal::failed);
+        journal.waitForRecords();
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_FALSE(journal.available());
+        EXPECT_TRUE(journal.problem().contains(QString::fromUtf8(c.told))) << journal.problem().toStdString();
+        EXPECT_TRUE(journal.problem().endsWith(QStringLiteral("Il programma continua senza diario.")));
+    }
 }
