@@ -113,10 +113,10 @@ QString xmpTooLarge(const QByteArray& packet)
     if (packet.size() > MaxXmpPacketBytes) {
         return QStringLiteral("its XMP is larger than %1 KiB").arg(MaxXmpPacketBytes / 1024);
     }
-    // Every property is an element or an attribute.
-    const qsizetype properties = packet.count('<') + packet.count('=');
-    if (properties > MaxXmpProperties) {
-        return QStringLiteral("its XMP holds more than %1 properties").arg(MaxXmpProperties);
+    // Every property is an element, opened and closed, or an attribute: counting their marks costs one pass.
+    const qsizetype marks = packet.count('<') + packet.count('=');
+    if (marks > MaxXmpMarks) {
+        return QStringLiteral("its XMP holds more than %1 tags and attributes").arg(MaxXmpMarks);
     }
     return QString();
 }

@@ -26,10 +26,11 @@ struct PictureDescription {
     FileFailure failure; // why it was not opened, when that is why
 };
 
-// An XMP packet larger than this, or with more properties, is not parsed: a picture that carries a recipe holds a
-// few hundred bytes of it, and the parser's time grows with the square of the properties.
+// An XMP packet larger than this, or with more tags and attributes, is not parsed: a picture that carries a recipe
+// holds a few hundred bytes of it, and the parser's time grows with the square of the properties (2,000 of them
+// take a few hundredths of a second, 40,000 twelve seconds).
 constexpr qsizetype MaxXmpPacketBytes = 1 << 20;
-constexpr qsizetype MaxXmpProperties = 4096;
+constexpr qsizetype MaxXmpMarks = 4096;
 
 // The description that a picture file carries, from its text chunks, comments or XMP; the pixels are not read.
 // The file is read only when it is a regular file (InputFile.h).

@@ -207,7 +207,7 @@ TEST_F(HostileInputsTest, EachEndsWithItsOneLine)
              test.put(QStringLiteral("short.webp"), webpWithProperties(20000));
          },
          {"--from", "short.webp", "--scene", "scene.png"},
-         "--from 'short.webp': its XMP holds more than 4096 properties"},
+         "--from 'short.webp': its XMP holds more than 4096 tags and attributes"},
         {"a parameter text out of range",
          nothing,
          {"--from", "iceberg:cx=0;cy=0;scale=17", "--scene", "scene.png"},
