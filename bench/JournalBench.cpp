@@ -89,7 +89,8 @@ BENCHMARK(BM_JournalOpenFull)->Unit(benchmark::kMillisecond)->UseRealTime()->Rep
 
 // "Diario" opened over a journal of many favourites (the scenes past the newest kept stay only as favourites),
 // each with a small thumbnail as a plain scene gives: the time until its first rows are shown, and the peak of
-// the process's memory by then.
+// the process's memory by then. The peak is the whole process's: run one size at a time
+// (--benchmark_filter=BM_JournalDiaryOpen/20000/).
 void BM_JournalDiaryOpen(benchmark::State& state)
 {
     QTemporaryDir folder;
