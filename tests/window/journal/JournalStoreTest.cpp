@@ -5,6 +5,7 @@
 #include "window/journal/FilledJournal.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include <csignal>
 #include <cstdint>
@@ -494,4 +497,45 @@ TEST(JournalStoreTest, WhyAJournalDidNotOpenIsToldInItalian)
         EXPECT_TRUE(journal.problem().contains(QString::fromUtf8(c.told))) << journal.problem().toStdString();
         EXPECT_TRUE(journal.problem().endsWith(QStringLiteral("Il programma continua senza diario.")));
     }
+}
+
+// The end of a window whose journal waits for another program's lock does not wait for that lock: the lock is
+// given up only once the journal has ended, or, should the end wait for it, long after.
+TEST(JournalStoreTest, TheEndWaitsForNoLock)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    ASSERT_TRUE(FillJournal(path, 0, false, QByteArray()));
+    std::atomic<int> lockState = 0; // trying, held (1) or refused (-1)
+    std::atomic<bool> ended = false;
+    bool endedWhileLocked = false;
+    std::thread holder([&] {
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+            other.setDatabaseName(path);
+            other.open();
+            QSqlQuery lock(other);
+            const bool held = lock.exec(QStringLiteral("BEGIN EXCLUSIVE"))
+                && lock.exec(QStringLiteral("INSERT INTO scenes (recipe, drawn_at) VALUES ('other', 0)"));
+            lockState = held ? 1 : -1;
+            const QDeadlineTimer fallback(3000); // well within the journal's own wait for a lock
+            while (held && !ended && !fallback.hasExpired()) {
+                QThread::msleep(5);
+            }
+            endedWhileLocked = held && ended;
+            lock.exec(QStringLiteral("ROLLBACK"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    });
+    while (lockState == 0) {
+        QThread::msleep(1);
+    }
+    {
+        Journal journal(path);
+        journal.record(recipeNumber(0, 1), QImage(8, 8, QImage::Format_RGB32));
+    }
+    ended = true;
+    holder.join();
+    EXPECT_EQ(lockState, 1);
+    EXPECT_TRUE(endedWhileLocked);
 }
