@@ -361,19 +361,21 @@ TEST_F(RenderOutputsTest, AStopDuringTheLastFlushKeepsTheOldVideoOrEndsWithTheNe
         RunToEnd(arguments, folder.path());
         runs.push_back(clock.nsecsElapsed() / 1000);
     }
-    std::sort(runs.begin(), runs.end());
-    const qint64 typical = runs[1];
+    // The stops are spread over twice the longest run, and further while none has come after the end: a machine
+    // that grew busier after the measuring runs still sees both outcomes.
+    const qint64 longest = *std::max_element(runs.begin(), runs.end());
     constexpr int Attempts = 8;
+    constexpr int MostAttempts = 2 * Attempts;
     int stopped = 0;
     int finished = 0;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
+    for (int attempt = 0; attempt < Attempts || (finished == 0 && attempt < MostAttempts); ++attempt) {
         SCOPED_TRACE(testing::Message() << "attempt " << attempt);
         Put(folder.filePath(QStringLiteral("v.webm")), "OLDV");
         QProcess process;
         process.setWorkingDirectory(folder.path());
         process.start(Program, arguments);
         ASSERT_TRUE(process.waitForStarted());
-        QThread::usleep(quint64(typical * 2 * (attempt + 1) / Attempts));
+        QThread::usleep(quint64(longest * 2 * (attempt + 1) / Attempts));
         ::kill(pid_t(process.processId()), SIGTERM);
         ASSERT_TRUE(process.waitForFinished(60000));
         const FolderSnapshot after = SnapshotOf(folder.path());
