@@ -1,4 +1,5 @@
 #include "engine/ColumnEngine.h"
+#include "engine/TaskGroup.h"
 #include "fractal/FractalParameters.h"
 #include "fractal/IcebergScene.h"
 #include "fractal/ParameterText.h"

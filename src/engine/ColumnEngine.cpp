@@ -1,12 +1,11 @@
 #include "engine/ColumnEngine.h"
 
+#include "engine/CoreCount.h"
 #include "engine/DrawingPolicy.h"
 #include "engine/InOrderWriter.h"
 #include "engine/SideDrawingCount.h"
 #include "engine/JobScheduler.h"
 #include "engine/RowBlockWriters.h"
-
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -114,6 +113,6 @@ void SetRenderWorkerCount(int workers)
 
 int DefaultRenderWorkerCount()
 {
-    const int cores = QThread::idealThreadCount();
+    const int cores = CoreCount();
     return cores >= 2 ? cores : 0;
 }

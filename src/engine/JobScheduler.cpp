@@ -62,7 +62,7 @@ void JobScheduler::queue(JobProvider& provider, int jobs)
         const std::lock_guard lock(mutex_);
         Entry* entry = entryOf(provider);
         if (entry == nullptr) {
-            entries_.push_back(std::make_unique<Entry>(Entry{&provider, provider.priority()}));
+            entries_.push_back(std::make_unique<Entry>(Entry{&provider, provider.priority(), provider.waitsForJobs()}));
             entry = entries_.back().get();
         }
         if (entry->cancelled) {
@@ -120,6 +120,7 @@ void JobScheduler::work(int index)
         }
         --entry->queued;
         ++entry->running;
+        waiting_ += entry->waits ? 1 : 0;
         JobProvider& provider = *entry->provider;
         const bool wakeNext = idle_ > 0 && nextEntry() != nullptr;
         lock.unlock();
@@ -128,6 +129,7 @@ void JobScheduler::work(int index)
         }
         provider.executeJob();
         lock.lock();
+        waiting_ -= entry->waits ? 1 : 0;
         if (--entry->running == 0 && entry->cancelled) {
             jobDone_.notify_all();
         }
@@ -148,7 +150,8 @@ JobScheduler::Entry* JobScheduler::nextEntry()
 {
     Entry* next = nullptr;
     for (const std::unique_ptr<Entry>& entry : entries_) {
-        if (entry->queued > 0 && (next == nullptr || entry->priority > next->priority)) {
+        const bool leavesAWorker = !entry->waits || waiting_ + 1 < active_;
+        if (entry->queued > 0 && leavesAWorker && (next == nullptr || entry->priority > next->priority)) {
             next = entry.get();
         }
     }

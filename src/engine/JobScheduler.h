@@ -15,6 +15,9 @@ public:
 
     // The higher, the sooner its jobs are taken; fixed for the provider's life.
     virtual int priority() const = 0;
+    // True when a job may itself wait for other jobs of the scheduler (it draws with the workers' help): such jobs
+    // never take the last worker not running one, so that the jobs they wait for always find a worker. Fixed too.
+    virtual bool waitsForJobs() const { return false; }
     // On a worker, at the same time as other jobs of the same provider. A job dropped since it was queued leaves
     // nothing to do.
     virtual void executeJob() = 0;
@@ -51,6 +54,7 @@ private:
     struct Entry {
         JobProvider* provider;
         int priority;
+        bool waits;
         int queued = 0;
         int running = 0;
         bool cancelled = false;
@@ -69,5 +73,6 @@ private:
     std::vector<std::thread> threads_;
     int active_ = 0; // workers with an index below take jobs
     int idle_ = 0; // waiting for jobQueued_
+    int waiting_ = 0; // workers running a job that waits for jobs
     bool quitting_ = false;
 };

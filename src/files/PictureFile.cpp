@@ -134,7 +134,8 @@ FileFailure FormatHolds(const QByteArray& format, QSize size)
 }
 
 namespace {
-FileFailure encodePicture(QIODevice& device, const QImage& picture, const QByteArray& format)
+FileFailure encodePicture(QIODevice& device, const QImage& picture, const QByteArray& format,
+                          const TaskRunner* tasks)
 {
     const auto* file = dynamic_cast<const PictureFileDevice*>(&device);
     const auto deviceFailure = [&device, file]() {
@@ -155,7 +156,9 @@ FileFailure encodePicture(QIODevice& device, const QImage& picture, const QByteA
         }
         if (format == "png") {
             // Qt's writer tries every filter on every row, a third of a scene's cost, and packs on one core.
-            const PngResult result = WritePng(device, picture);
+            PngSettings settings;
+            settings.tasks = tasks;
+            const PngResult result = WritePng(device, picture, settings);
             if (result == PngResult::Written) {
                 return {};
             }
@@ -183,20 +186,20 @@ FileFailure encodePicture(QIODevice& device, const QImage& picture, const QByteA
 }
 }
 
-FileFailure WritePicture(QIODevice& device, const QImage& picture, const QByteArray& format)
+FileFailure WritePicture(QIODevice& device, const QImage& picture, const QByteArray& format, const TaskRunner* tasks)
 {
     if (const FileFailure failure = FormatHolds(format, picture.size()); failure.failed()) {
         return failure;
     }
     if (!PictureTextNeedsXmp(picture, format)) {
-        return encodePicture(device, picture, format);
+        return encodePicture(device, picture, format, tasks);
     }
     // The writer of this format drops the picture's texts: they are added as XMP to the encoded bytes in memory,
     // which are far fewer than the picture's.
     QByteArray encoded;
     QBuffer memory(&encoded);
     memory.open(QIODevice::WriteOnly);
-    if (const FileFailure failure = encodePicture(memory, picture, format); failure.failed()) {
+    if (const FileFailure failure = encodePicture(memory, picture, format, tasks); failure.failed()) {
         return failure;
     }
     if (const QString reason = AddPictureXmp(encoded, picture); !reason.isEmpty()) {
@@ -225,7 +228,7 @@ FileFailure PendingPictureFile::open()
     return file_->open();
 }
 
-FileFailure PendingPictureFile::write(const QImage& picture, const QByteArray& format)
+FileFailure PendingPictureFile::write(const QImage& picture, const QByteArray& format, const TaskRunner* tasks)
 {
     if (const FileFailure failure = FormatHolds(format, picture.size()); failure.failed()) {
         return failure;
@@ -236,7 +239,7 @@ FileFailure PendingPictureFile::write(const QImage& picture, const QByteArray& f
         }
     }
     PictureFileDevice device(*file_, stop_);
-    if (const FileFailure failure = WritePicture(device, picture, format); failure.failed()) {
+    if (const FileFailure failure = WritePicture(device, picture, format, tasks); failure.failed()) {
         return failure;
     }
     // Some encoders do not look at what their writes give.
@@ -260,10 +263,10 @@ void PendingPictureFile::undo()
 }
 
 FileFailure SavePictureFile(const QString& path, const QImage& picture, const QByteArray& format,
-                            const std::atomic<bool>* stop, LinksAtName links)
+                            const std::atomic<bool>* stop, LinksAtName links, const TaskRunner* tasks)
 {
     PendingPictureFile file(path, stop, links);
-    const FileFailure failure = file.write(picture, format);
+    const FileFailure failure = file.write(picture, format, tasks);
     return failure.failed() ? failure : file.commit();
 }
 

@@ -2,6 +2,7 @@
 
 #include "files/FileFailure.h"
 #include "files/ReplacingFile.h"
+#include "surface/TaskRunner.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -25,8 +26,10 @@ QString WritablePictureFormats();
 // A failure when the format cannot hold a picture of the size (an icon holds 256 x 256 at most), else none.
 FileFailure FormatHolds(const QByteArray& format, QSize size);
 
-// Writes picture to an open device: the one place where pictures are encoded.
-FileFailure WritePicture(QIODevice& device, const QImage& picture, const QByteArray& format);
+// Writes picture to an open device: the one place where pictures are encoded. A PNG's strips are packed as tasks of
+// tasks, when given, else on the calling thread.
+FileFailure WritePicture(QIODevice& device, const QImage& picture, const QByteArray& format,
+                         const TaskRunner* tasks = nullptr);
 
 // A picture file that replaces its destination only on commit(); destroyed before, it leaves nothing behind.
 // A write stops with a failure soon after stop is set.
@@ -41,7 +44,7 @@ public:
     // Makes the file beside its destination: a name that cannot be written fails here, before any picture.
     FileFailure open();
     // The whole file, down to the disk: after it, only the commit is left. Opens the file if open() was not called.
-    FileFailure write(const QImage& picture, const QByteArray& format);
+    FileFailure write(const QImage& picture, const QByteArray& format, const TaskRunner* tasks = nullptr);
     FileFailure commit();
     // After a commit, while the object lives: the destination as it was before.
     void undo();
@@ -57,4 +60,5 @@ QImage ReadPictureFile(const QString& path, const QByteArray& format, QString& p
 
 // write() and commit() at once.
 FileFailure SavePictureFile(const QString& path, const QImage& picture, const QByteArray& format,
-                            const std::atomic<bool>* stop = nullptr, LinksAtName links = LinksAtName::Followed);
+                            const std::atomic<bool>* stop = nullptr, LinksAtName links = LinksAtName::Followed,
+                            const TaskRunner* tasks = nullptr);

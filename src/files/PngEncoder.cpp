@@ -2,20 +2,14 @@
 
 #include <QColorSpace>
 #include <QPixelFormat>
-#include <QThread>
 
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <memory>
 #include <new>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -205,102 +199,6 @@ bool put(QIODevice& device, const Bytes& bytes)
     return device.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
 }
 
-// Packs the strips on threads of their own, a few ahead of the one being written, and hands them out in order.
-class StripPackers {
-public:
-    StripPackers(const QImage& picture, const Layout& layout, const PngSettings& settings, int rowsPerStrip, int strips,
-                 int threads)
-        : picture_(picture)
-        , layout_(layout)
-        , settings_(settings)
-        , rowsPerStrip_(rowsPerStrip)
-        , packed_(size_t(strips))
-        , ahead_(threads * 2)
-    {
-        for (int index = 0; index < threads; ++index) {
-            try {
-                threads_.emplace_back([this] { work(); });
-            } catch (const std::system_error&) {
-                // No more threads to be had: those started pack every strip, or, with none, the caller does.
-                break;
-            }
-        }
-    }
-
-    bool packing() const { return !threads_.empty(); }
-
-    ~StripPackers()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            abandoned_ = true;
-        }
-        changed_.notify_all();
-        for (std::thread& thread : threads_) {
-            thread.join();
-        }
-    }
-
-    // The strip, once packed, or nothing when a packer ran out of memory.
-    std::optional<PackedStrip> take(int index)
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return packed_[size_t(index)].has_value() || failed_; });
-        if (failed_) {
-            return std::nullopt;
-        }
-        std::optional<PackedStrip> strip = std::move(packed_[size_t(index)]);
-        packed_[size_t(index)].reset();
-        taken_ = index + 1;
-        lock.unlock();
-        changed_.notify_all();
-        return strip;
-    }
-
-private:
-    void work()
-    {
-        const int strips = int(packed_.size());
-        for (;;) {
-            int index = 0;
-            {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock,
-                              [&] { return abandoned_ || failed_ || next_ >= strips || next_ < taken_ + ahead_; });
-                if (abandoned_ || failed_ || next_ >= strips) {
-                    return;
-                }
-                index = next_++;
-            }
-            try {
-                const int first = index * rowsPerStrip_;
-                const int end = std::min(picture_.height(), first + rowsPerStrip_);
-                PackedStrip strip
-                    = packStrip(picture_, layout_, settings_, first, end, index == 0, index == strips - 1);
-                std::lock_guard lock(mutex_);
-                packed_[size_t(index)] = std::move(strip);
-            } catch (const std::bad_alloc&) {
-                std::lock_guard lock(mutex_);
-                failed_ = true;
-            }
-            changed_.notify_all();
-        }
-    }
-
-    const QImage& picture_;
-    const Layout& layout_;
-    const PngSettings& settings_;
-    const int rowsPerStrip_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::optional<PackedStrip>> packed_;
-    const int ahead_;
-    int next_ = 0;
-    int taken_ = 0;
-    bool abandoned_ = false;
-    bool failed_ = false;
-    std::vector<std::thread> threads_;
-};
 }
 
 PngResult WritePng(QIODevice& device, const QImage& picture, const PngSettings& settings)
@@ -339,7 +237,9 @@ PngResult WritePng(QIODevice& device, const QImage& picture, const PngSettings& 
     }
 
     const qsizetype rawBytes = layout.rowBytes * picture.height();
-    const int cores = settings.threads > 0 ? settings.threads : std::max(1, QThread::idealThreadCount());
+    const int cores = settings.threads > 0 ? settings.threads
+        : settings.tasks != nullptr        ? settings.tasks->threads()
+                                           : 1;
     const qsizetype stripBytes = settings.stripBytes > 0
         ? settings.stripBytes
         : std::clamp<qsizetype>(rawBytes / (2 * qsizetype(cores)), MinStripBytes, MaxStripBytes);
@@ -349,32 +249,31 @@ PngResult WritePng(QIODevice& device, const QImage& picture, const PngSettings& 
     const int threads = std::min(cores, stripCount);
 
     uLong adler = 1;
-    const auto writeStrip = [&](const PackedStrip& strip) {
-        adler = adler32_combine(adler, strip.adler, z_off_t(strip.rawSize));
-        return put(device, strip.chunk);
+    bool written = true;
+    std::vector<std::optional<PackedStrip>> packed(static_cast<std::size_t>(stripCount));
+    const auto pack = [&](int index) {
+        const int first = index * rowsPerStrip;
+        const int end = std::min(picture.height(), first + rowsPerStrip);
+        packed[std::size_t(index)]
+            = packStrip(picture, layout, settings, first, end, index == 0, index == stripCount - 1);
     };
-    std::unique_ptr<StripPackers> packers;
-    if (threads > 1) {
-        packers = std::make_unique<StripPackers>(picture, layout, settings, rowsPerStrip, stripCount, threads);
+    // In order as they are packed, a few ahead of the one being written, so that the packed bytes waiting stay few.
+    const auto write = [&](int index) {
+        const PackedStrip strip = std::move(*packed[std::size_t(index)]);
+        packed[std::size_t(index)].reset();
+        adler = adler32_combine(adler, strip.adler, z_off_t(strip.rawSize));
+        written = put(device, strip.chunk);
+        return written;
+    };
+    const TasksInTurn inTurn;
+    const TaskRunner& tasks = settings.tasks != nullptr && threads > 1 ? *settings.tasks : inTurn;
+    try {
+        tasks.runInOrder(stripCount, pack, write, 2 * threads);
+    } catch (const std::bad_alloc&) {
+        return PngResult::OutOfMemory;
     }
-    if (!packers || !packers->packing()) {
-        for (int index = 0; index < stripCount; ++index) {
-            const int first = index * rowsPerStrip;
-            const int end = std::min(picture.height(), first + rowsPerStrip);
-            if (!writeStrip(packStrip(picture, layout, settings, first, end, index == 0, index == stripCount - 1))) {
-                return PngResult::Failed;
-            }
-        }
-    } else {
-        for (int index = 0; index < stripCount; ++index) {
-            const std::optional<PackedStrip> strip = packers->take(index);
-            if (!strip) {
-                return PngResult::OutOfMemory;
-            }
-            if (!writeStrip(*strip)) {
-                return PngResult::Failed;
-            }
-        }
+    if (!written) {
+        return PngResult::Failed;
     }
     // The stream's check, in a chunk of its own: it covers every strip.
     Bytes check;

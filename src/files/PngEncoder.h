@@ -1,5 +1,7 @@
 #pragma once
 
+#include "surface/TaskRunner.h"
+
 #include <QIODevice>
 #include <QImage>
 
@@ -17,12 +19,14 @@ struct PngSettings {
     // 1 packs in 1.7 ms on 15 cores in strips of 32 KB, 5.7 ms in three of 256 KB; larger pictures pack no faster in
     // smaller strips). A picture of one strip is packed on the caller's thread.
     qsizetype stripBytes = 0;
-    int threads = 0; // 0: one a core
+    int threads = 0; // 0: as many as tasks runs at once
+    // Where the strips are packed; none: on the calling thread alone.
+    const TaskRunner* tasks = nullptr;
 };
 
 // An 8-bit RGB or RGBA PNG with the picture's texts (tEXt, zTXt beyond 40 characters, iTXt for what Latin-1
-// cannot hold) and resolution. Large pictures are packed in strips of rows on several threads into one zlib
-// stream, each strip ending at a flush so that its deflate needs nothing of the others'. Written in order to
+// cannot hold) and resolution. Large pictures are packed in strips of rows as tasks of the settings' runner into one
+// zlib stream, each strip ending at a flush so that its deflate needs nothing of the others'. Written in order to
 // device as the strips are ready; Failed when a write to device fails. Pictures of indexed, grey or 16-bit
 // formats are Unsupported, for Qt's writer.
 PngResult WritePng(QIODevice& device, const QImage& picture, const PngSettings& settings = {});

@@ -1,8 +1,8 @@
 #include "fractal/MandelbrotMap.h"
 
+#include "engine/TaskGroup.h"
 #include "fractal/FractalParameters.h"
 #include "surface/BasePictures.h"
-#include "surface/RowsOnAllCores.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +75,7 @@ QImage RenderMandelbrotMap(int size, int scale)
     const double pixelSize = scale * (MapToParameter(1, 0, size, size).Cx - MapToParameter(0, 0, size, size).Cx);
     // Rows shared out over the cores, each taking the next: a window on a HiDPI screen draws its map when it opens.
     std::vector<QRgb> pixels(std::size_t(size) * std::size_t(size));
-    DrawRowsOnAllCores(size, [&](int py) {
+    RunTasks(size, DrawingPriority::OutermostWindowDrawing, [&](int py) {
         for (int px = 0; px < size; ++px) {
             const ParameterPoint c = MapToParameter(px, py, size, size);
             const Orbit orbit = iterate(c.Cx, c.Cy);

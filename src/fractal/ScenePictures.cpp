@@ -2,6 +2,7 @@
 
 #include "surface/BasePictures.h"
 #include "engine/SideDrawingCount.h"
+#include "engine/TaskGroup.h"
 #include "fractal/IcebergScene.h"
 #include "fractal/JuliaPreview.h"
 #include "surface/UniformRandom.h"
@@ -43,7 +44,7 @@ std::optional<QImage> DrawScenePicture(FractalParameters parameters, int scale, 
     const SideDrawingCount beside(priority);
     ensureMemoryFor(QSize(SceneWidth, SceneHeight) * scale);
     UniformRandomSequence random = start;
-    DrawingSurface Picture1 = MakeSceneSurface(scale);
+    DrawingSurface Picture1 = MakeSceneSurface(scale, TasksOnAllCores(priority));
     if (!DrawIcebergScene(Picture1, parameters,
                           {random, scale, {}, progress, {priority, ColumnWrites::OnWorkers, stop}})) {
         return std::nullopt;

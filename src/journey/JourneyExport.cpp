@@ -1,4 +1,5 @@
 #include "journey/JourneyExport.h"
+#include "engine/TaskGroup.h"
 
 #include "journey/JourneyFile.h"
 #include "journey/JourneyFrames.h"
@@ -153,6 +154,7 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
     QString reason;
     bool outOfMemory = false;
     std::size_t done = 0;
+    const TasksOnAllCores frameTasks(DrawingPriority::AnimationFrame);
     const bool complete = DrawJourneyFrames(
         journey, points, frames, *inFlight, stop,
         [&](int frame, const QImage& picture) {
@@ -167,7 +169,7 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
                 return false;
             }
             reason = FailureText(SavePictureFile(QDir(folder).filePath(JourneyFrameName(frame)), labelled, "png",
-                                                 nullptr, LinksAtName::Refused));
+                                                 nullptr, LinksAtName::Refused, &frameTasks));
             if (!reason.isEmpty()) {
                 reason = QStringLiteral("cannot write %1: %2").arg(JourneyFrameName(frame), reason);
                 return false;

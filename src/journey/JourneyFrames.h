@@ -14,7 +14,8 @@ int JourneyFramesInFlight();
 
 // Draws the given frames of the journey (numbers into points, the journey's frame points), each as the scene
 // of its c on a fresh surface with a fresh sequence, exactly as DrawScenePicture draws a still. Up to inFlight
-// frames are drawn at once, each on a thread of its own, and at most inFlight pictures exist at any time.
+// frames are drawn at once, as tasks of the engine and on the calling thread while it waits for the next, and at
+// most inFlight pictures exist at any time.
 // deliver gets every picture on the calling thread in the order of frames; returning false from it ends the
 // run. Returns true when every frame was delivered, false when stop was set, deliver declined or a frame could
 // not be drawn for want of memory, which sets outOfMemory.

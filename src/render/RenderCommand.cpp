@@ -1,4 +1,5 @@
 #include "render/RenderCommand.h"
+#include "engine/TaskGroup.h"
 
 #include "fractal/ParameterText.h"
 #include "recipe/PictureRecipe.h"
@@ -16,7 +17,6 @@
 #include <QFileDevice>
 
 #include <algorithm>
-#include <future>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -57,28 +57,14 @@ PicturesWanted PicturesWantedBy(const RenderOptions& options)
     return options.scenePath.isEmpty() ? PicturesWanted::Preview : PicturesWanted::Both;
 }
 
-namespace {
-// Work run on a thread of its own, or at its get() where no thread can be had.
-template<typename Work>
-auto besideOrDeferred(Work work) -> std::future<decltype(work())>
-{
-    try {
-        return std::async(std::launch::async, std::move(work));
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, std::move(work));
-    }
-}
-}
-
 std::optional<RenderedPictures> RenderPictures(const FractalParameters& parameters, int scale, std::uint64_t sequence,
                                                const std::atomic<bool>* stop,
                                                const std::function<void(double)>& progress, PicturesWanted wanted)
 {
     RenderedPictures pictures;
-    std::future<QImage> preview;
-    if (wanted != PicturesWanted::Scene) {
-        preview = besideOrDeferred([&parameters, scale] { return DrawPreviewPicture(parameters, scale); });
-    }
+    // Beside the scene, on a worker, or on this thread after it where none is free.
+    TaskGroup preview(wanted != PicturesWanted::Scene ? 1 : 0, DrawingPriority::Poster,
+                      [&](int) { pictures.preview = DrawPreviewPicture(parameters, scale); });
     if (wanted != PicturesWanted::Preview) {
         std::optional<QImage> scene
             = DrawScenePicture(parameters, scale, UniformRandomSequence::after(sequence), stop, progress);
@@ -87,9 +73,7 @@ std::optional<RenderedPictures> RenderPictures(const FractalParameters& paramete
         }
         pictures.scene = std::move(*scene);
     }
-    if (preview.valid()) {
-        pictures.preview = preview.get();
-    }
+    preview.waitForAll();
     const SceneRecipe label = PictureLabel(parameters, scale, sequence != 0 ? std::optional(sequence) : std::nullopt);
     for (QImage* picture : {&pictures.scene, &pictures.preview}) {
         if (!picture->isNull()) {
@@ -155,14 +139,15 @@ QString writeAll(std::vector<Output>& outputs, const RenderedPictures& pictures,
     const bool filesAtOnce = std::all_of(outputs.begin(), outputs.end(), [](const Output& output) {
         return output.file && output.format == QByteArrayLiteral("png");
     });
-    std::vector<std::future<FileFailure>> written(outputs.size());
-    for (std::size_t index = 0; index < outputs.size(); ++index) {
-        if (Output& output = outputs[index]; output.file) {
-            const auto write
-                = [&output, &picture = pictureOf(output)] { return output.file->write(picture, output.format); };
-            written[index]
-                = filesAtOnce && index > 0 ? besideOrDeferred(write) : std::async(std::launch::deferred, write);
-        }
+    const TasksOnAllCores strips(DrawingPriority::Poster);
+    std::vector<FileFailure> written(outputs.size());
+    const auto write = [&](int index) {
+        Output& output = outputs[std::size_t(index)];
+        written[std::size_t(index)] = output.file->write(pictureOf(output), output.format, &strips);
+    };
+    std::optional<TaskGroup> together;
+    if (filesAtOnce) {
+        together.emplace(int(outputs.size()), DrawingPriority::Poster, write);
     }
     QByteArray forStandardOutput;
     const Output* toStandardOutput = nullptr;
@@ -170,12 +155,17 @@ QString writeAll(std::vector<Output>& outputs, const RenderedPictures& pictures,
         Output& output = outputs[index];
         FileFailure reason;
         if (output.file) {
-            reason = written[index].get();
+            if (together) {
+                together->waitFor(int(index));
+            } else {
+                write(int(index));
+            }
+            reason = written[index];
         } else {
             toStandardOutput = &output;
             QBuffer buffer(&forStandardOutput);
             buffer.open(QIODevice::WriteOnly);
-            reason = WritePicture(buffer, pictureOf(output), output.format);
+            reason = WritePicture(buffer, pictureOf(output), output.format, &strips);
         }
         if (reason.failed()) {
             return failure(output, FailureText(reason));

@@ -32,9 +32,9 @@ QImage MoonPicture()
     return loadAsset(":/assets/moon.bmp", "bmp");
 }
 
-QImage MoonPictureAt(int scale)
+QImage MoonPictureAt(int scale, const TaskRunner& rows)
 {
-    return scale == 1 ? MoonPicture() : DrawFullMoon(MoonSize.width() * scale, MoonSize.height() * scale);
+    return scale == 1 ? MoonPicture() : DrawFullMoon(MoonSize.width() * scale, MoonSize.height() * scale, rows);
 }
 
 DrawingSurface MakeMapSurface()
@@ -52,11 +52,11 @@ DrawingSurface MakePreviewSurface(int scale)
     return DrawingSurface(PreviewSize * scale, PreviewSize * scale, {PreviewBackground, QImage(), {}, scale});
 }
 
-DrawingSurface MakeSceneSurface(int scale)
+DrawingSurface MakeSceneSurface(int scale, const TaskRunner& rows)
 {
     return DrawingSurface(SceneWidth * scale, SceneHeight * scale,
                           {SceneBackground,
                            QImage(),
-                           {{SkyBandPosition, SkyBandPicture()}, {MoonPosition, MoonPictureAt(scale), scale != 1}},
+                           {{SkyBandPosition, SkyBandPicture()}, {MoonPosition, MoonPictureAt(scale, rows), scale != 1}},
                            scale});
 }

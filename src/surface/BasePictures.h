@@ -1,6 +1,7 @@
 #pragma once
 
 #include "surface/DrawingSurface.h"
+#include "surface/TaskRunner.h"
 
 // The three surfaces of the window with their base pictures, shared by the window and the headless renderer.
 constexpr int MapSize = 149;
@@ -22,8 +23,9 @@ constexpr QSize MoonSize(48, 47);
 QImage MapPicture();
 QImage SkyBandPicture();
 QImage MoonPicture();
-// The moon at a scale K: the asset at 1, drawn from its definition at K times its size above.
-QImage MoonPictureAt(int scale);
+// The moon at a scale K: the asset at 1, drawn from its definition at K times its size above, its rows as tasks of
+// rows.
+QImage MoonPictureAt(int scale, const TaskRunner& rows = TasksInTurn());
 
 // The preview and the scene at a scale K are K times wider and higher, their pictures scaled with them; the moon
 // is drawn at K.
@@ -31,4 +33,5 @@ DrawingSurface MakeMapSurface(); // PicM: the Mandelbrot picture, yellow foregro
 // The map at its picture's size, for a map drawn at a scale.
 DrawingSurface MakeMapSurface(const QImage& picture);
 DrawingSurface MakePreviewSurface(int scale = 1); // Pic2: black
-DrawingSurface MakeSceneSurface(int scale = 1); // Picture1: dark blue, sky band, moon
+// Picture1: dark blue, sky band, moon (MoonPictureAt).
+DrawingSurface MakeSceneSurface(int scale = 1, const TaskRunner& rows = TasksInTurn());

@@ -1,7 +1,6 @@
 #include "surface/FullMoon.h"
 
 #include "surface/RoundHalfEven.h"
-#include "surface/RowsOnAllCores.h"
 
 #include <algorithm>
 #include <array>
@@ -142,7 +141,7 @@ FullMoonShade FullMoonColour(double brightness)
     return {21 + t * (216 - 21), 20 + t * (226 - 20), 30 + t * (220 - 30) + tint};
 }
 
-QImage DrawFullMoon(int width, int height)
+QImage DrawFullMoon(int width, int height, const TaskRunner& rows)
 {
     QImage moon(width, height, QImage::Format_RGB32);
     // Taken once: every row's thread writes through them, and a QImage's own row access is not for threads.
@@ -154,7 +153,7 @@ QImage DrawFullMoon(int width, int height)
     // A few samples per pixel where pixels are coarse, one where they are fine; the rim's cover is measured exactly
     // enough from the distance alone.
     const int samples = std::max(1, int(std::ceil(192.0 / width)));
-    DrawRowsOnAllCores(height, [&](int py) {
+    rows.run(height, [&](int py) {
         auto* const row = reinterpret_cast<QRgb*>(bits + py * rowBytes);
         for (int px = 0; px < width; ++px) {
             const double cover

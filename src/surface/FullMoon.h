@@ -1,5 +1,7 @@
 #pragma once
 
+#include "surface/TaskRunner.h"
+
 #include <QImage>
 
 // The moon of the scene: a full moon filling its picture, light grey highlands, darker grey maria and a few
@@ -21,5 +23,5 @@ struct FullMoonShade {
 FullMoonShade FullMoonColour(double brightness);
 
 // The disc drawn at width × height pixels in continuous shades, its rim blended into black: a moon of K times the
-// asset's size at K > 1.
-QImage DrawFullMoon(int width, int height);
+// asset's size at K > 1. Its rows are tasks of rows, the same pixels on any number of threads.
+QImage DrawFullMoon(int width, int height, const TaskRunner& rows);

@@ -1,5 +1,8 @@
 #include "video/AnimatedPngFile.h"
 
+#include "engine/ColumnDrawing.h"
+#include "engine/CoreCount.h"
+#include "engine/TaskGroup.h"
 #include "files/PictureMetadata.h"
 #include "video/VideoBytes.h"
 
@@ -9,8 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <future>
-#include <thread>
+#include <memory>
 
 namespace {
 std::uint32_t crcOf(const char* bytes, qsizetype size, std::uint32_t crc = 0xffffffffu)
@@ -85,16 +87,10 @@ public:
         : bytes_(bytes)
         , size_(size)
         , fps_(fps)
-        , inFlight_(std::size_t(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)))
+        , inFlight_(std::size_t(std::clamp(CoreCount(), 1, 8)))
     {
     }
 
-    ~AnimatedPngFile() override
-    {
-        for (std::future<QByteArray>& pending : pending_) {
-            pending.wait();
-        }
-    }
 
     QString open(const QByteArray& description)
     {
@@ -118,7 +114,16 @@ public:
         if (const QString problem = FrameSizeProblem(picture.size(), size_); !problem.isEmpty()) {
             return problem;
         }
-        pending_.push_back(std::async(std::launch::async, compressedRows, picture));
+        // Each frame a task of its own, packed on a worker beside the next frames' drawing, or here when it is
+        // waited for and no worker took it.
+        auto pending = std::make_unique<PendingFrame>();
+        pending->picture = picture;
+        PendingFrame& frame = *pending;
+        pending->packing = std::make_unique<TaskGroup>(1, DrawingPriority::AnimationFrame, [&frame](int) {
+            frame.rows = compressedRows(frame.picture);
+            frame.picture = QImage();
+        });
+        pending_.push_back(std::move(pending));
         while (pending_.size() >= inFlight_) {
             const QString reason = writeOldest();
             if (!reason.isEmpty()) {
@@ -156,7 +161,8 @@ private:
 
     QString writeOldest()
     {
-        const QByteArray rows = pending_.front().get();
+        pending_.front()->packing->waitForAll();
+        const QByteArray rows = std::move(pending_.front()->rows);
         pending_.pop_front();
         QByteArray control;
         appendNumber(control, sequence_++);
@@ -194,7 +200,12 @@ private:
     QSize size_;
     int fps_;
     std::size_t inFlight_;
-    std::deque<std::future<QByteArray>> pending_;
+    struct PendingFrame {
+        QImage picture;
+        QByteArray rows;
+        std::unique_ptr<TaskGroup> packing; // last, so that it ends before what its task writes
+    };
+    std::deque<std::unique_ptr<PendingFrame>> pending_;
     qint64 countAt_ = 0;
     std::uint32_t sequence_ = 0;
     std::uint32_t frames_ = 0;

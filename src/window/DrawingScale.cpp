@@ -1,5 +1,6 @@
 #include "window/DrawingScale.h"
 
+#include "engine/TaskGroup.h"
 #include "fractal/MandelbrotMap.h"
 #include "program/WholeNumber.h"
 #include "surface/BasePictures.h"
@@ -70,5 +71,5 @@ DrawingSurface MakeWindowSurface(WindowPicture picture, int scale)
     case WindowPicture::Scene:
         break;
     }
-    return MakeSceneSurface(scale);
+    return MakeSceneSurface(scale, TasksOnAllCores(DrawingPriority::OutermostWindowDrawing));
 }

@@ -1,5 +1,7 @@
 #include "files/PngEncoder.h"
 
+#include "engine/TaskGroup.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImage>
@@ -11,6 +13,9 @@
 #include <string>
 
 namespace {
+// Strips packed as a poster's are, on the workers and the calling thread.
+const TasksOnAllCores onAllCores(DrawingPriority::Poster);
+
 // Smooth rows with noise on top: the filters and the packing have something to do, and every pixel counts.
 QImage Picture(int width, int height, QImage::Format format)
 {
@@ -103,6 +108,7 @@ TEST(PngEncoderTest, PicturesComeBackPixelForPixel)
             settings.filter = filter;
             settings.stripBytes = c.stripBytes;
             settings.threads = c.threads;
+            settings.tasks = &onAllCores;
             const QImage back = Decoded(Encoded(picture, settings));
             ASSERT_FALSE(back.isNull());
             ASSERT_EQ(back.size(), picture.size());
@@ -145,6 +151,7 @@ TEST(PngEncoderTest, AFailingDeviceFailsTheWrite)
         PngSettings settings;
         settings.stripBytes = 2000;
         settings.threads = threads;
+        settings.tasks = &onAllCores;
         const qint64 whole = Encoded(picture, settings).size();
         for (const qint64 limit : {qint64(0), qint64(40), whole / 3, whole - 1}) {
             SCOPED_TRACE("threads " + std::to_string(threads) + ", limit " + std::to_string(limit));

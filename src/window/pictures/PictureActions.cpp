@@ -1,4 +1,5 @@
 #include "window/pictures/PictureActions.h"
+#include "engine/TaskGroup.h"
 
 #include "fractal/FractalParameters.h"
 #include "surface/BasePictures.h"
@@ -221,7 +222,9 @@ void PictureActions::savePicture(QImage picture, const QString& title, const QSt
     if (path.isEmpty()) {
         return;
     }
-    const FileFailure failure = SavePictureFile(path, picture, *PictureFormatFor(path));
+    // The user waits for it: packed at the window's own priority.
+    const TasksOnAllCores tasks(DrawingPriority::OutermostWindowDrawing);
+    const FileFailure failure = SavePictureFile(path, picture, *PictureFormatFor(path), nullptr, &tasks);
     if (failure.failed()) {
         tellFailure(title, path, ItalianFailureText(failure));
         return;

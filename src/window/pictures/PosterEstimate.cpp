@@ -1,5 +1,6 @@
 #include "window/pictures/PosterEstimate.h"
 
+#include "engine/TaskGroup.h"
 #include "fractal/ScenePictures.h"
 #include "surface/BasePictures.h"
 #include "files/PictureFile.h"
@@ -23,9 +24,11 @@ PosterEstimate MeasurePosterEstimate(const FractalParameters& parameters)
     PosterEstimate estimate;
     estimate.sceneSeconds = double(timer.nsecsElapsed()) / 1e9;
     if (scene) {
+        // Packed as a poster is, in the same strips.
+        const TasksOnAllCores posterTasks(DrawingPriority::Poster);
         QBuffer encoded;
         encoded.open(QIODevice::WriteOnly);
-        if (!WritePicture(encoded, *scene, "png").failed()) {
+        if (!WritePicture(encoded, *scene, "png", &posterTasks).failed()) {
             estimate.bytesPerPixel = double(encoded.size()) / (double(scene->width()) * scene->height());
         }
     }
