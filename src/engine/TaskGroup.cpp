@@ -64,9 +64,12 @@ bool TaskGroup::waitFor(int index)
             halted_ = true;
             return false;
         }
-        if (const int task = take(); task >= 0) {
-            run(task, lock);
-            continue;
+        // Only up to the task waited for: the owner goes on with its own work as soon as that one is done.
+        if (next_ <= index) {
+            if (const int task = take(); task >= 0) {
+                run(task, lock);
+                continue;
+            }
         }
         taskDone_.wait_for(lock, LookInterval);
     }

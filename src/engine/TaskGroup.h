@@ -38,10 +38,9 @@ public:
     void allow(int end);
     int allowed() const { return allowed_; }
 
-    // Once task index has run, running the tasks allowed and not begun on this thread meanwhile. False when the stop
-    // was set first: no task begins after that. A task's exception ends the group: no task begins after it, and it
-    // is thrown here once the tasks running have ended.
-    // Index is below allowed().
+    // Once task index has run, running it and the tasks before it that no worker has begun on this thread. False when
+    // the stop was set first: no task begins after that. A task's exception ends the group: no task begins after it,
+    // and it is thrown here once the tasks running have ended. Index is below allowed().
     bool waitFor(int index);
     bool waitForAll();
 

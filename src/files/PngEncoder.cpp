@@ -1,4 +1,5 @@
 #include "files/PngEncoder.h"
+#include "surface/ConvertedAlone.h"
 
 #include <QColorSpace>
 #include <QPixelFormat>
@@ -127,7 +128,7 @@ PackedStrip packStrip(const QImage& picture, const Layout& layout, const PngSett
     const int from = first > 0 && settings.filter == PngSettings::Filter::Up ? first - 1 : first;
     const QImage view(picture.constScanLine(from), picture.width(), end - from, picture.bytesPerLine(),
                       picture.format());
-    const QImage rows = view.convertToFormat(layout.rowFormat);
+    const QImage rows = ConvertedAlone(view, layout.rowFormat);
     if (rows.isNull()) {
         throw std::bad_alloc();
     }

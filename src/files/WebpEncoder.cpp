@@ -1,4 +1,5 @@
 #include "files/WebpEncoder.h"
+#include "surface/ConvertedAlone.h"
 
 #include <webp/encode.h>
 
@@ -15,7 +16,7 @@ WebpResult WriteWebp(QIODevice& device, const QImage& picture)
     // The encoder's ARGB is QImage's 0xAARRGGBB in a native word; only an image with alpha needs a conversion.
     const QImage pixels = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
         ? picture
-        : picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        : ConvertedAlone(picture, picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (pixels.isNull()) {
         return WebpResult::OutOfMemory;
     }

@@ -58,5 +58,6 @@ DrawingSurface MakeSceneSurface(int scale, const TaskRunner& rows)
                           {SceneBackground,
                            QImage(),
                            {{SkyBandPosition, SkyBandPicture()}, {MoonPosition, MoonPictureAt(scale, rows), scale != 1}},
-                           scale});
+                           scale},
+                          Rgb(0, 0, 0), rows);
 }

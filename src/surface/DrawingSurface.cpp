@@ -3,24 +3,12 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
 
 namespace {
 // Qt's painter spreads the fills of a large drawing over its global thread pool and waits for them (Qt 6.4), for
-// good when the pool cannot start a thread. Where this process cannot start one (a limit on processes), the base
-// is painted in strips of rows too few for the painter to spread.
+// good when the pool cannot start a thread, which a limit on processes or memory may refuse at any count. The base
+// is painted in strips of rows too few for the painter to spread, shared among the engine's threads instead.
 constexpr int StripRows = 16;
-
-bool threadCanStart()
-{
-    try {
-        std::thread([] {}).join();
-        return true;
-    } catch (const std::system_error&) {
-        return false;
-    }
-}
 
 QImage wrap(const std::vector<std::uint32_t>& pixels, int width, int height)
 {
@@ -29,28 +17,36 @@ QImage wrap(const std::vector<std::uint32_t>& pixels, int width, int height)
 }
 }
 
-DrawingSurface::DrawingSurface(int width, int height, const BasePicture& base, Colour foreground)
+DrawingSurface::DrawingSurface(int width, int height, const BasePicture& base, Colour foreground,
+                               const TaskRunner& strips)
     : grid_(width, height)
     , foreground_(foreground)
     , basePicture_(base)
     , pixels_(std::size_t(width) * std::size_t(height))
 {
-    composeBase(pixels_.data());
+    composeBase(pixels_.data(), strips);
     markAllChanged();
 }
 
-void DrawingSurface::composeBase(std::uint32_t* pixels) const
+void DrawingSurface::composeBase(std::uint32_t* pixels, const TaskRunner& strips) const
 {
-    QImage composed(reinterpret_cast<uchar*>(pixels), width(), height(), width() * int(sizeof(std::uint32_t)),
-                    QImage::Format_RGB32);
-    composed.fill(QColor::fromRgb(basePicture_.background.argb()));
-    QPainter painter(&composed);
-    // Scaled by the painter, so that no picture is ever held at the poster's size.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, basePicture_.scale != 1);
-    const int strip = threadCanStart() ? height() : StripRows;
-    for (int top = 0; top < height(); top += strip) {
-        painter.save();
-        painter.setClipRect(QRect(0, top, width(), strip));
+    QImage(reinterpret_cast<uchar*>(pixels), width(), height(), width() * int(sizeof(std::uint32_t)),
+           QImage::Format_RGB32)
+        .fill(QColor::fromRgb(basePicture_.background.argb()));
+    if (basePicture_.picture.isNull() && basePicture_.children.empty()) {
+        return;
+    }
+    // Each strip through a picture of its own over the same pixels, which a painter of its own may paint while the
+    // others paint theirs: the whole picture's transform, clipped to the strip's rows, gives every pixel as one
+    // painter over the whole would.
+    strips.run((height() + StripRows - 1) / StripRows, [&](int index) {
+        const int top = index * StripRows;
+        QImage composed(reinterpret_cast<uchar*>(pixels), width(), height(), width() * int(sizeof(std::uint32_t)),
+                        QImage::Format_RGB32);
+        QPainter painter(&composed);
+        // Scaled by the painter, so that no picture is ever held at the poster's size.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, basePicture_.scale != 1);
+        painter.setClipRect(QRect(0, top, width(), StripRows));
         painter.scale(basePicture_.scale, basePicture_.scale);
         if (!basePicture_.picture.isNull()) {
             painter.drawImage(QPoint(0, 0), basePicture_.picture);
@@ -65,15 +61,14 @@ void DrawingSurface::composeBase(std::uint32_t* pixels) const
                 painter.drawImage(child.position, child.picture);
             }
         }
-        painter.restore();
-    }
+    });
 }
 
 void DrawingSurface::reset()
 {
     if (base_.empty()) {
         base_.resize(pixels_.size());
-        composeBase(base_.data());
+        composeBase(base_.data(), TasksInTurn());
     }
     std::copy(base_.begin(), base_.end(), pixels_.begin());
     markAllChanged();
@@ -109,7 +104,7 @@ QImage DrawingSurface::basePicture() const
         return wrap(base_, width(), height()).copy();
     }
     QImage picture(width(), height(), QImage::Format_RGB32);
-    composeBase(reinterpret_cast<std::uint32_t*>(picture.bits()));
+    composeBase(reinterpret_cast<std::uint32_t*>(picture.bits()), TasksInTurn());
     return picture;
 }
 

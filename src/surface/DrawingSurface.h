@@ -1,6 +1,7 @@
 #pragma once
 
 #include "surface/Colour.h"
+#include "surface/TaskRunner.h"
 
 #include <QImage>
 #include <QPoint>
@@ -133,7 +134,9 @@ public:
         int scale = 1;
     };
 
-    DrawingSurface(int width, int height, const BasePicture& base, Colour foreground = Rgb(0, 0, 0));
+    // The base is painted in strips of rows, as tasks of strips.
+    DrawingSurface(int width, int height, const BasePicture& base, Colour foreground = Rgb(0, 0, 0),
+                   const TaskRunner& strips = TasksInTurn());
 
     int width() const { return grid_.width(); }
     int height() const { return grid_.height(); }
@@ -192,7 +195,7 @@ public:
 
 private:
     void markAllChanged();
-    void composeBase(std::uint32_t* pixels) const;
+    void composeBase(std::uint32_t* pixels, const TaskRunner& strips) const;
 
     PixelGrid grid_;
     Colour foreground_;

@@ -4,6 +4,7 @@
 #include "engine/CoreCount.h"
 #include "engine/TaskGroup.h"
 #include "files/PictureMetadata.h"
+#include "surface/ConvertedAlone.h"
 #include "video/VideoBytes.h"
 
 #include <QtEndian>
@@ -63,7 +64,7 @@ QByteArray chunk(const char* type, const QByteArray& data)
 // sky and the ice, whose rows repeat the ones above.
 QByteArray compressedRows(const QImage& picture)
 {
-    const QImage frame = picture.convertToFormat(QImage::Format_RGB888);
+    const QImage frame = ConvertedAlone(picture, QImage::Format_RGB888);
     const int rowBytes = frame.width() * 3;
     QByteArray filtered;
     filtered.resize(qsizetype(frame.height()) * (rowBytes + 1));

@@ -1,11 +1,12 @@
 #include "video/PaddedFrame.h"
+#include "surface/ConvertedAlone.h"
 
 #include <cstdint>
 #include <cstring>
 
 QImage PaddedFrame(const QImage& picture, QSize frame)
 {
-    QImage source = picture.convertToFormat(QImage::Format_RGB32);
+    QImage source = ConvertedAlone(picture, QImage::Format_RGB32);
     if (frame == source.size()) {
         return source;
     }

@@ -1,4 +1,5 @@
 #include "video/WebpVideoFile.h"
+#include "surface/ConvertedAlone.h"
 
 #include "video/VideoBytes.h"
 
@@ -73,7 +74,7 @@ public:
         if (const QString problem = FrameSizeProblem(picture.size(), size_); !problem.isEmpty()) {
             return problem;
         }
-        const QImage frame = picture.convertToFormat(QImage::Format_RGB32);
+        const QImage frame = ConvertedAlone(picture, QImage::Format_RGB32);
         WebPPicture webp;
         if (!WebPPictureInit(&webp)) {
             return QStringLiteral("cannot encode: libwebp's version does not match");
