@@ -224,7 +224,8 @@ void PictureActions::savePicture(QImage picture, const QString& title, const QSt
     }
     // The user waits for it: packed at the window's own priority.
     const TasksOnAllCores tasks(DrawingPriority::OutermostWindowDrawing);
-    const FileFailure failure = SavePictureFile(path, picture, *PictureFormatFor(path), nullptr, &tasks);
+    const FileFailure failure = SavePictureFile(path, picture, *PictureFormatFor(path), nullptr,
+                                                LinksAtName::Followed, &tasks);
     if (failure.failed()) {
         tellFailure(title, path, ItalianFailureText(failure));
         return;
