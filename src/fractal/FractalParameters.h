@@ -3,9 +3,18 @@
 #include <array>
 #include <utility>
 
-// The grid steps of the iceberg: high quality samples four times as many points as low quality.
+// The iceberg's quality, as the check box "Qualità alta" shows it, a recipe and a journey carry it and the renderer's
+// --quality gives it: high quality samples four times as many points as low quality.
+enum class Quality { Low, High };
+
+// The grid steps of the iceberg at each quality.
 constexpr double HighQualityStep = 0.3;
 constexpr double LowQualityStep = 0.6;
+
+constexpr double GridStepOf(Quality quality)
+{
+    return quality == Quality::High ? HighQualityStep : LowQualityStep;
+}
 
 // The one record of the fractal's parameters, owned by the window. The renderers read it at every use and
 // never write it, so a change made while a drawing yields reaches the rest of that drawing.
@@ -15,10 +24,16 @@ struct FractalParameters {
     double GridStep = HighQualityStep;
 };
 
-// Compares with the high step exactly: whatever else GridStep holds, the toggle goes back to high quality.
+// High only at the high step exactly: any other step (a test's) counts as low.
+inline Quality QualityOf(const FractalParameters& parameters)
+{
+    return parameters.GridStep == HighQualityStep ? Quality::High : Quality::Low;
+}
+
+// Whatever else GridStep holds, the toggle goes back to high quality.
 inline void ToggleQuality(FractalParameters& parameters)
 {
-    parameters.GridStep = parameters.GridStep == HighQualityStep ? LowQualityStep : HighQualityStep;
+    parameters.GridStep = GridStepOf(QualityOf(parameters) == Quality::High ? Quality::Low : Quality::High);
 }
 
 struct ParameterPoint {

@@ -77,3 +77,19 @@ ParameterPoint PresetAsShown(int number, const QLocale& locale)
     };
     return {asShown(preset.Cx), asShown(preset.Cy)};
 }
+
+QString WriteQualityText(Quality quality)
+{
+    return quality == Quality::High ? QStringLiteral("high") : QStringLiteral("low");
+}
+
+std::optional<Quality> ReadQualityText(QStringView text)
+{
+    if (text == u"high") {
+        return Quality::High;
+    }
+    if (text == u"low") {
+        return Quality::Low;
+    }
+    return std::nullopt;
+}

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -16,6 +17,11 @@ QString WriteParameterText(double value, const QLocale& locale);
 // numbers that are infinite or NaN give nothing, so the parameter keeps its value. Every text that
 // WriteParameterText produces reads back as the value it shows.
 std::optional<double> ReadParameterText(const QString& text, const QLocale& locale);
+
+// "high" or "low", as recipes, journey files and the renderer's --quality write the quality; a text that is neither,
+// in any other case or with spaces too, gives nothing.
+QString WriteQualityText(Quality quality);
+std::optional<Quality> ReadQualityText(QStringView text);
 
 // The c that preset button number (1 to 5) leaves in the parameters: each field shows its value in five decimals
 // and reads that text back, so the parameter is what the text reads as, not the table's exact value.

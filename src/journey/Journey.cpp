@@ -77,11 +77,5 @@ std::vector<ParameterPoint> JourneyFramePoints(const Journey& journey)
 
 FractalParameters JourneyFrameParameters(const Journey& journey, ParameterPoint c)
 {
-    FractalParameters parameters;
-    if (journey.lowQuality) {
-        ToggleQuality(parameters);
-    }
-    parameters.Cx = c.Cx;
-    parameters.Cy = c.Cy;
-    return parameters;
+    return {c.Cx, c.Cy, GridStepOf(journey.quality)};
 }

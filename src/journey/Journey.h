@@ -12,7 +12,7 @@ struct Journey {
     std::vector<ParameterPoint> keyframes;
     double seconds = 10.0;
     int fps = 30;
-    bool lowQuality = false; // the iceberg's grid step 0.6 instead of 0.3
+    Quality quality = Quality::High;
     int scale = 1;
     bool loop = false; // the path closes, and the frame after the last would be the first
 };

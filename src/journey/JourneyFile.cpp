@@ -1,6 +1,7 @@
 #include "journey/JourneyFile.h"
 
 #include "files/InputFile.h"
+#include "fractal/ParameterText.h"
 #include "files/ReplacingFile.h"
 
 #include <QJsonArray>
@@ -140,11 +141,11 @@ ParsedJourney ParseJourney(const QByteArray& json)
         }
     }
     if (object.contains(QualityKey)) {
-        const QString quality = object.value(QualityKey).toString();
-        if (quality != QLatin1String("high") && quality != QLatin1String("low")) {
+        const std::optional<Quality> quality = ReadQualityText(object.value(QualityKey).toString());
+        if (!quality) {
             return failed(QStringLiteral("\"quality\" must be \"high\" or \"low\""));
         }
-        journey.lowQuality = quality == QLatin1String("low");
+        journey.quality = *quality;
     }
     if (object.contains(LoopKey)) {
         if (!object.value(LoopKey).isBool()) {
@@ -188,7 +189,7 @@ QByteArray JourneyJson(const Journey& journey)
     }
     const QJsonObject object{
         {KeyframesKey, keyframes}, {SecondsKey, journey.seconds},
-        {FpsKey, journey.fps},     {QualityKey, journey.lowQuality ? QStringLiteral("low") : QStringLiteral("high")},
+        {FpsKey, journey.fps},     {QualityKey, WriteQualityText(journey.quality)},
         {ScaleKey, journey.scale}, {LoopKey, journey.loop},
     };
     return QJsonDocument(object).toJson(QJsonDocument::Indented);

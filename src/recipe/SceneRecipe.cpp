@@ -1,5 +1,6 @@
 #include "recipe/SceneRecipe.h"
 
+#include "fractal/ParameterText.h"
 #include "program/WholeNumber.h"
 #include "surface/Scale.h"
 #include "ProgramInfo.h"
@@ -64,7 +65,7 @@ SceneRecipe RecipeOf(const FractalParameters& parameters, int scale)
     SceneRecipe recipe;
     recipe.Cx = parameters.Cx;
     recipe.Cy = parameters.Cy;
-    recipe.HighQuality = parameters.GridStep == HighQualityStep;
+    recipe.Quality = QualityOf(parameters);
     recipe.Scale = scale;
     return recipe;
 }
@@ -74,7 +75,7 @@ FractalParameters ParametersOf(const SceneRecipe& recipe)
     FractalParameters parameters;
     parameters.Cx = recipe.Cx;
     parameters.Cy = recipe.Cy;
-    parameters.GridStep = recipe.HighQuality ? HighQualityStep : LowQualityStep;
+    parameters.GridStep = GridStepOf(recipe.Quality);
     return parameters;
 }
 
@@ -83,7 +84,7 @@ QString WriteSceneRecipe(const SceneRecipe& recipe)
     QString text = Prefix
         + QStringLiteral("cx=%1;cy=%2;quality=%3;scale=%4")
               .arg(shortest(recipe.Cx), shortest(recipe.Cy),
-                   recipe.HighQuality ? QStringLiteral("high") : QStringLiteral("low"))
+                   WriteQualityText(recipe.Quality))
               .arg(recipe.Scale);
     if (recipe.Sequence) {
         text += QStringLiteral(";sequence=%1").arg(*recipe.Sequence);
@@ -157,11 +158,12 @@ std::optional<SceneRecipe> ReadSceneRecipe(QStringView text, QString& problem)
             }
             (key == u"cx" ? cx : cy) = real;
         } else if (key == u"quality") {
-            if (value != u"high" && value != u"low") {
+            const std::optional<Quality> quality = ReadQualityText(value);
+            if (!quality) {
                 problem = why("quality %1: high or low").arg(shown(value));
                 return std::nullopt;
             }
-            recipe.HighQuality = value == u"high";
+            recipe.Quality = *quality;
         } else if (key == u"scale") {
             const std::optional<std::uint64_t> scale
                 = ReadWholeNumber(value, MinScale, MaxScale, WholeNumberForm::Exact);

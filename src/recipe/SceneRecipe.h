@@ -15,7 +15,7 @@
 struct SceneRecipe {
     double Cx = 0.0;
     double Cy = 0.0;
-    bool HighQuality = true;
+    ::Quality Quality = ::Quality::High;
     int Scale = 1;
     std::optional<std::uint64_t> Sequence; // random values drawn before the scene
     QString Version; // of the program that wrote it; informative only

@@ -1,5 +1,6 @@
 #include "render/JourneyOptions.h"
 
+#include "fractal/ParameterText.h"
 #include "render/ArgumentText.h"
 #include "render/RenderCommandLine.h"
 #include "files/FileNames.h"
@@ -166,12 +167,12 @@ ParsedJourneyOptions JourneyOptionsOf(const RenderCommandLine& line)
         journey.scale = int(*scale);
     }
     if (line.given("quality")) {
-        const QString quality = line.value("quality");
-        if (quality != QLatin1String("high") && quality != QLatin1String("low")) {
+        const std::optional<Quality> quality = ReadQualityText(line.value("quality"));
+        if (!quality) {
             return fail(QCoreApplication::translate("iceberg-render", "--quality %1: must be high or low")
-                            .arg(QuotedArgument(quality)));
+                            .arg(QuotedArgument(line.value("quality"))));
         }
-        journey.lowQuality = quality == QLatin1String("low");
+        journey.quality = *quality;
     }
     if (line.given("loop")) {
         journey.loop = true;

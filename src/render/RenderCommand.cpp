@@ -35,9 +35,7 @@ constexpr int Failed = 2;
 FractalParameters RenderParameters(const RenderOptions& options, const QLocale& locale)
 {
     FractalParameters parameters;
-    if (options.quality == RenderQuality::Low) {
-        ToggleQuality(parameters);
-    }
+    parameters.GridStep = GridStepOf(options.quality);
     if (options.typedC) {
         parameters.Cx = options.typedC->Cx;
         parameters.Cy = options.typedC->Cy;

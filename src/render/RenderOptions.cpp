@@ -1,5 +1,6 @@
 #include "render/RenderOptions.h"
 
+#include "fractal/ParameterText.h"
 #include "render/ArgumentText.h"
 #include "render/RenderCommandLine.h"
 #include "recipe/PictureRecipe.h"
@@ -64,7 +65,7 @@ ParsedRenderOptions RenderOptionsOf(const RenderCommandLine& line)
                             : QStringLiteral("--from %1: %2").arg(QuotedArgument(line.value("from")), read.problem));
         }
         options.typedC = ParameterPoint{read.recipe->Cx, read.recipe->Cy};
-        options.quality = read.recipe->HighQuality ? RenderQuality::High : RenderQuality::Low;
+        options.quality = read.recipe->Quality;
         options.scale = read.recipe->Scale;
         options.sequence = read.recipe->Sequence.value_or(0);
     }
@@ -90,12 +91,12 @@ ParsedRenderOptions RenderOptionsOf(const RenderCommandLine& line)
         }
     }
     if (line.given("quality")) {
-        const QString quality = line.value("quality");
-        if (quality != QLatin1String("high") && quality != QLatin1String("low")) {
+        const std::optional<Quality> quality = ReadQualityText(line.value("quality"));
+        if (!quality) {
             return fail(QCoreApplication::translate("iceberg-render", "--quality %1: must be high or low")
-                            .arg(QuotedArgument(quality)));
+                            .arg(QuotedArgument(line.value("quality"))));
         }
-        options.quality = quality == QLatin1String("low") ? RenderQuality::Low : RenderQuality::High;
+        options.quality = *quality;
     }
     if (line.given("scale")) {
         const std::optional<std::uint64_t> scale = ReadWholeNumber(line.value("scale"), MinScale, MaxScale);

@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <optional>
 
-enum class RenderQuality { High, Low };
-
 // The file name that stands for standard output.
 inline const QString StandardOutputName = QStringLiteral("-");
 
@@ -19,7 +17,7 @@ inline const QString StandardOutputName = QStringLiteral("-");
 struct RenderOptions {
     int preset = 1; // button "1" to "5"; ignored when typedC is set
     std::optional<ParameterPoint> typedC; // --cx and --cy, used as given
-    RenderQuality quality = RenderQuality::High;
+    Quality quality = Quality::High;
     int scale = 1; // both pictures this many times larger and denser
     std::uint64_t sequence = 0; // random values drawn before the scene, as a window tells them
     QString scenePath; // empty: not written; a run names one picture at least

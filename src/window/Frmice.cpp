@@ -442,7 +442,7 @@ void Frmice::drawWithParameters(const FractalParameters& parameters)
         return;
     }
     parameters_ = parameters;
-    Check1->setChecked(parameters_.GridStep == HighQualityStep);
+    Check1->setChecked(QualityOf(parameters_) == Quality::High);
     writeParameterFields();
     drawPreviewAndScene();
 }

@@ -25,7 +25,7 @@ Journey smallJourney()
     journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}, {0.1 + 0.2, -0.45}};
     journey.seconds = 0.6;
     journey.fps = 5;
-    journey.lowQuality = true;
+    journey.quality = Quality::Low;
     journey.loop = true;
     return journey;
 }

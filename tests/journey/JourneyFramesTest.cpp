@@ -10,7 +10,7 @@ Journey shortJourney()
     journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
     journey.seconds = 1.0;
     journey.fps = 5;
-    journey.lowQuality = true;
+    journey.quality = Quality::Low;
     return journey;
 }
 }

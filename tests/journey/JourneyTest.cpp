@@ -142,7 +142,7 @@ TEST(JourneyTest, FileReadsBackTheSameJourney)
     journey.keyframes.push_back({0.1 + 0.2, -1.0 / 3.0});
     journey.seconds = 2.5;
     journey.fps = 120;
-    journey.lowQuality = true;
+    journey.quality = Quality::Low;
     journey.scale = 16;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("trip.json"));
@@ -155,7 +155,7 @@ TEST(JourneyTest, FileReadsBackTheSameJourney)
     }
     EXPECT_EQ(read.journey.seconds, journey.seconds);
     EXPECT_EQ(read.journey.fps, journey.fps);
-    EXPECT_EQ(read.journey.lowQuality, journey.lowQuality);
+    EXPECT_EQ(read.journey.quality, journey.quality);
     EXPECT_EQ(read.journey.scale, journey.scale);
     EXPECT_EQ(read.journey.loop, journey.loop);
 

@@ -25,7 +25,7 @@ Journey twoFrames()
     journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
     journey.seconds = 0.2;
     journey.fps = 10;
-    journey.lowQuality = true;
+    journey.quality = Quality::Low;
     return journey;
 }
 

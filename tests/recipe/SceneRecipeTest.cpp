@@ -13,10 +13,10 @@
 
 TEST(SceneRecipeTest, WritesShortestCLocaleNumbersAndTheVersion)
 {
-    SceneRecipe recipe{-0.641, 0.347, true, 1, std::nullopt, QString()};
+    SceneRecipe recipe{-0.641, 0.347, Quality::High, 1, std::nullopt, QString()};
     EXPECT_EQ(WriteSceneRecipe(recipe).toStdString(),
               std::string("iceberg:cx=-0.641;cy=0.347;quality=high;scale=1;version=") + ProgramVersion);
-    recipe = {0.1 + 0.2, -1e-300, false, 8, 42, QString()};
+    recipe = {0.1 + 0.2, -1e-300, Quality::Low, 8, 42, QString()};
     EXPECT_EQ(WriteSceneRecipe(recipe).toStdString(),
               std::string("iceberg:cx=0.30000000000000004;cy=-1e-300;quality=low;scale=8;sequence=42;version=")
                   + ProgramVersion);
@@ -26,10 +26,10 @@ TEST(SceneRecipeTest, WrittenRecipesReadBackExactly)
 {
     const double values[] = {-0.641, 0.1 + 0.2, 5e-324, -std::numeric_limits<double>::max(), 1.0 / 3.0, -0.0};
     for (const double value : values) {
-        for (const bool high : {true, false}) {
+        for (const Quality quality : {Quality::High, Quality::Low}) {
             const SceneRecipe recipe{value,
                                      -value,
-                                     high,
+                                     quality,
                                      16,
                                      std::numeric_limits<std::uint64_t>::max(),
                                      QString::fromLatin1(ProgramVersion)};
@@ -79,7 +79,7 @@ TEST(SceneRecipeTest, ReadsWhatItKnowsAndRefusesWhatIsWrong)
     const std::optional<SceneRecipe> read
         = ReadSceneRecipe(u"iceberg:cy=0.7;quality=low;cx=-0.2;scale=4;sequence=9;version=0.9");
     ASSERT_TRUE(read);
-    EXPECT_EQ(*read, (SceneRecipe{-0.2, 0.7, false, 4, 9, QStringLiteral("0.9")}));
+    EXPECT_EQ(*read, (SceneRecipe{-0.2, 0.7, Quality::Low, 4, 9, QStringLiteral("0.9")}));
 }
 
 TEST(SceneRecipeTest, RefusesTextsBeyondTheBoundUnread)

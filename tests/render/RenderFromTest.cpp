@@ -25,17 +25,17 @@ TEST(RenderFromTest, TheRecipeGivesWhatNoOptionGives)
         bool typed;
         double Cx;
         double Cy;
-        RenderQuality quality;
+        Quality quality;
         int scale;
         int preset = 1;
     };
     const Case cases[] = {
-        {{"--from", Recipe}, true, -0.123456789, 0.7, RenderQuality::Low, 3},
-        {{"--from", Recipe, "--scale", "8"}, true, -0.123456789, 0.7, RenderQuality::Low, 8},
-        {{"--quality", "high", "--from", Recipe}, true, -0.123456789, 0.7, RenderQuality::High, 3},
-        {{"--from", Recipe, "--cx", "0.25"}, true, 0.25, 0.7, RenderQuality::Low, 3},
-        {{"--from", Recipe, "--cx", "0.25", "--cy", "-1"}, true, 0.25, -1.0, RenderQuality::Low, 3},
-        {{"--from", Recipe, "--preset", "4"}, false, 0, 0, RenderQuality::Low, 3, 4},
+        {{"--from", Recipe}, true, -0.123456789, 0.7, Quality::Low, 3},
+        {{"--from", Recipe, "--scale", "8"}, true, -0.123456789, 0.7, Quality::Low, 8},
+        {{"--quality", "high", "--from", Recipe}, true, -0.123456789, 0.7, Quality::High, 3},
+        {{"--from", Recipe, "--cx", "0.25"}, true, 0.25, 0.7, Quality::Low, 3},
+        {{"--from", Recipe, "--cx", "0.25", "--cy", "-1"}, true, 0.25, -1.0, Quality::Low, 3},
+        {{"--from", Recipe, "--preset", "4"}, false, 0, 0, Quality::Low, 3, 4},
     };
     for (const Case& c : cases) {
         const ParsedRenderOptions parsed = ParseRenderOptions(ArgumentsOf(c.arguments));
@@ -87,13 +87,13 @@ TEST(RenderFromTest, APosterFromASavedPicture)
         ASSERT_TRUE(saved.recipe) << name << saved.problem.toStdString();
         EXPECT_EQ(saved.recipe->Cx, -0.7123456);
         EXPECT_EQ(saved.recipe->Cy, 0.25);
-        EXPECT_FALSE(saved.recipe->HighQuality);
+        EXPECT_EQ(saved.recipe->Quality, Quality::Low);
         EXPECT_EQ(saved.recipe->Scale, 1);
     }
 
     run(ArgumentsOf({"--from", "saved.webp", "--scale", "2", "--scene", "big.png", "--preview", "bigp.png"}));
     const PictureRecipe big = ReadPictureRecipe(folder.filePath(QStringLiteral("big.png")));
     ASSERT_TRUE(big.recipe);
-    EXPECT_EQ(*big.recipe, (SceneRecipe{-0.7123456, 0.25, false, 2, std::nullopt, big.recipe->Version}));
+    EXPECT_EQ(*big.recipe, (SceneRecipe{-0.7123456, 0.25, Quality::Low, 2, std::nullopt, big.recipe->Version}));
     EXPECT_EQ(QImage(folder.filePath(QStringLiteral("big.png"))).size(), QSize(613 * 2, 445 * 2));
 }

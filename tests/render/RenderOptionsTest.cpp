@@ -21,7 +21,7 @@ struct GoodCase {
     bool typed;
     double Cx; // when typed
     double Cy;
-    RenderQuality quality;
+    Quality quality;
     const char* scene;
     const char* preview;
     int scale = 1;
@@ -30,51 +30,51 @@ struct GoodCase {
 };
 
 const GoodCase GoodCases[] = {
-    {{}, 1, false, 0, 0, RenderQuality::High, "", ""},
-    {{"--preset", "3"}, 3, false, 0, 0, RenderQuality::High, "", ""},
-    {{"--preset", "5", "--quality", "low"}, 5, false, 0, 0, RenderQuality::Low, "", ""},
-    {{"--quality", "high", "--preset", "1"}, 1, false, 0, 0, RenderQuality::High, "", ""},
-    {{"--cx", "-0.75", "--cy", "0.1"}, 1, true, -0.75, 0.1, RenderQuality::High, "", ""},
-    {{"--cy", "0.1", "--cx", "-0.75"}, 1, true, -0.75, 0.1, RenderQuality::High, "", ""},
-    {{"--cx", "+0.25", "--cy", "-1e-3"}, 1, true, 0.25, -0.001, RenderQuality::High, "", ""},
-    {{"--cx", "-0.641234567", "--cy", "2"}, 1, true, -0.641234567, 2.0, RenderQuality::High, "", ""},
-    {{"--scene", "out/a.png", "--preview", "b.png"}, 1, false, 0, 0, RenderQuality::High, "out/a.png", "b.png"},
+    {{}, 1, false, 0, 0, Quality::High, "", ""},
+    {{"--preset", "3"}, 3, false, 0, 0, Quality::High, "", ""},
+    {{"--preset", "5", "--quality", "low"}, 5, false, 0, 0, Quality::Low, "", ""},
+    {{"--quality", "high", "--preset", "1"}, 1, false, 0, 0, Quality::High, "", ""},
+    {{"--cx", "-0.75", "--cy", "0.1"}, 1, true, -0.75, 0.1, Quality::High, "", ""},
+    {{"--cy", "0.1", "--cx", "-0.75"}, 1, true, -0.75, 0.1, Quality::High, "", ""},
+    {{"--cx", "+0.25", "--cy", "-1e-3"}, 1, true, 0.25, -0.001, Quality::High, "", ""},
+    {{"--cx", "-0.641234567", "--cy", "2"}, 1, true, -0.641234567, 2.0, Quality::High, "", ""},
+    {{"--scene", "out/a.png", "--preview", "b.png"}, 1, false, 0, 0, Quality::High, "out/a.png", "b.png"},
     {{"--preview", "-p.png", "--scene", "s.png", "--quality", "low", "--cx", "0", "--cy", "0"},
      1,
      true,
      0.0,
      0.0,
-     RenderQuality::Low,
+     Quality::Low,
      "s.png",
      "-p.png"},
     // '=' forms, the same options as the separate forms
-    {{"--cx=-0.75", "--cy=0.1"}, 1, true, -0.75, 0.1, RenderQuality::High, "", ""},
+    {{"--cx=-0.75", "--cy=0.1"}, 1, true, -0.75, 0.1, Quality::High, "", ""},
     {{"--preset=4", "--quality=low", "--scene=a.png", "--preview=b.png"},
      4,
      false,
      0,
      0,
-     RenderQuality::Low,
+     Quality::Low,
      "a.png",
      "b.png"},
-    {{"--cx=-0.5", "--cy", "-0.25"}, 1, true, -0.5, -0.25, RenderQuality::High, "", ""},
+    {{"--cx=-0.5", "--cy", "-0.25"}, 1, true, -0.5, -0.25, Quality::High, "", ""},
     // spaces around numbers
-    {{"--cx", " -0.75", "--cy", "0.1 "}, 1, true, -0.75, 0.1, RenderQuality::High, "", ""},
-    {{"--cx=\t1e-2 ", "--cy= 0"}, 1, true, 0.01, 0.0, RenderQuality::High, "", ""},
-    {{"--preset", " 2 "}, 2, false, 0, 0, RenderQuality::High, "", ""},
+    {{"--cx", " -0.75", "--cy", "0.1 "}, 1, true, -0.75, 0.1, Quality::High, "", ""},
+    {{"--cx=\t1e-2 ", "--cy= 0"}, 1, true, 0.01, 0.0, Quality::High, "", ""},
+    {{"--preset", " 2 "}, 2, false, 0, 0, Quality::High, "", ""},
     // the scale, passed through
-    {{"--scale", "1"}, 1, false, 0, 0, RenderQuality::High, "", "", 1},
-    {{"--scale=16", "--preset", "2"}, 2, false, 0, 0, RenderQuality::High, "", "", 16},
-    {{"--scale", " 3 "}, 1, false, 0, 0, RenderQuality::High, "", "", 3},
+    {{"--scale", "1"}, 1, false, 0, 0, Quality::High, "", "", 1},
+    {{"--scale=16", "--preset", "2"}, 2, false, 0, 0, Quality::High, "", "", 16},
+    {{"--scale", " 3 "}, 1, false, 0, 0, Quality::High, "", "", 3},
     // a plus sign before a whole number, as before a real one
-    {{"--scale=+2", "--preset", "+3"}, 3, false, 0, 0, RenderQuality::High, "", "", 2},
+    {{"--scale=+2", "--preset", "+3"}, 3, false, 0, 0, Quality::High, "", "", 2},
     // the suffix chooses the format, whatever its case; '-' is PNG on standard output
     {{"--scene", "a.jpg", "--preview", "b.BMP"},
      1,
      false,
      0,
      0,
-     RenderQuality::High,
+     Quality::High,
      "a.jpg",
      "b.BMP",
      1,
@@ -85,17 +85,17 @@ const GoodCase GoodCases[] = {
      false,
      0,
      0,
-     RenderQuality::High,
+     Quality::High,
      "a.jpeg",
      "b.tiff",
      1,
      "jpeg",
      "tiff"},
-    {{"--scene", "dir.v2/a.Png"}, 1, false, 0, 0, RenderQuality::High, "dir.v2/a.Png", "", 1, "png", "png"},
-    {{"--scene", "-"}, 1, false, 0, 0, RenderQuality::High, "-", ""},
-    {{"--preview=-", "--scene", "s.bmp"}, 1, false, 0, 0, RenderQuality::High, "s.bmp", "-", 1, "bmp", "png"},
+    {{"--scene", "dir.v2/a.Png"}, 1, false, 0, 0, Quality::High, "dir.v2/a.Png", "", 1, "png", "png"},
+    {{"--scene", "-"}, 1, false, 0, 0, Quality::High, "-", ""},
+    {{"--preview=-", "--scene", "s.bmp"}, 1, false, 0, 0, Quality::High, "s.bmp", "-", 1, "bmp", "png"},
     // an icon holds the preview at scale 1, 149 x 149
-    {{"--preview", "p.ico"}, 1, false, 0, 0, RenderQuality::High, "", "p.ico", 1, "png", "ico"},
+    {{"--preview", "p.ico"}, 1, false, 0, 0, Quality::High, "", "p.ico", 1, "png", "ico"},
 };
 
 TEST(RenderOptionsTest, GoodArguments)

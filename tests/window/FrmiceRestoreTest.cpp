@@ -152,10 +152,10 @@ TEST_F(FrmiceRestoreTest, EachSourceRestoresItsScene)
         const char* cy;
     };
     const Case cases[] = {
-        {Source::Open, "open.png", {-0.2, 0.7, false, 4, 9, QString()}, "-0.20000", "0.70000"},
-        {Source::Drop, "drop.webp", {-0.8271, 0.103, true, 1, std::nullopt, QString()}, "-0.82710", "0.10300"},
-        {Source::Paste, nullptr, {-0.0151, -0.75598, false, 1, std::nullopt, QString()}, "-0.01510", "-0.75598"},
-        {Source::CommandLine, "argument.jpg", {-0.72483, -0.17617, true, 2, 1, QString()}, "-0.72483", "-0.17617"},
+        {Source::Open, "open.png", {-0.2, 0.7, Quality::Low, 4, 9, QString()}, "-0.20000", "0.70000"},
+        {Source::Drop, "drop.webp", {-0.8271, 0.103, Quality::High, 1, std::nullopt, QString()}, "-0.82710", "0.10300"},
+        {Source::Paste, nullptr, {-0.0151, -0.75598, Quality::Low, 1, std::nullopt, QString()}, "-0.01510", "-0.75598"},
+        {Source::CommandLine, "argument.jpg", {-0.72483, -0.17617, Quality::High, 2, 1, QString()}, "-0.72483", "-0.17617"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cx);
@@ -165,7 +165,7 @@ TEST_F(FrmiceRestoreTest, EachSourceRestoresItsScene)
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(frmice.Text1->text().toStdString(), c.cx);
         EXPECT_EQ(frmice.Text2->text().toStdString(), c.cy);
-        EXPECT_EQ(frmice.Check1->isChecked(), c.recipe.HighQuality);
+        EXPECT_EQ(frmice.Check1->isChecked(), c.recipe.Quality == Quality::High);
         const FractalParameters expected = ParametersOf(c.recipe);
         EXPECT_EQ(frmice.parameters().Cx, expected.Cx);
         EXPECT_EQ(frmice.parameters().Cy, expected.Cy);
@@ -187,7 +187,7 @@ TEST_F(FrmiceRestoreTest, AJourneyVideoOpensTheJourneyDialog)
     journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
     journey.seconds = 0.4;
     journey.fps = 5;
-    journey.lowQuality = true;
+    journey.quality = Quality::Low;
     const struct {
         Source source;
         const char* file;
@@ -267,7 +267,7 @@ TEST_F(FrmiceRestoreTest, CopiesGiveTheParameterText)
     // The text tells where the random sequence stood when the scene began, as a poster's does.
     const std::uint64_t sceneStart = ProcessUniformRandom().drawn();
     frmice.restoreScene({-0.2, 0.7, LowQualityStep});
-    const SceneRecipe expected{-0.2, 0.7, false, 1, sceneStart, QString()};
+    const SceneRecipe expected{-0.2, 0.7, Quality::Low, 1, sceneStart, QString()};
     QClipboard* clipboard = QGuiApplication::clipboard();
 
     QTest::keyClick(&frmice, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);

@@ -20,7 +20,7 @@ QString captionOf(const JournalEntry& entry)
         what = QStringLiteral("c = %1 %2 %3i, qualità %4")
                    .arg(QString::number(recipe->Cx, 'f', 5), recipe->Cy < 0 ? QStringLiteral("−") : QStringLiteral("+"),
                         QString::number(std::abs(recipe->Cy), 'f', 5),
-                        recipe->HighQuality ? QStringLiteral("alta") : QStringLiteral("bassa"));
+                        recipe->Quality == Quality::High ? QStringLiteral("alta") : QStringLiteral("bassa"));
     }
     return (entry.favourite ? QStringLiteral("★ ") : QString()) + when + QLatin1Char('\n') + what;
 }

@@ -160,7 +160,7 @@ Journey JourneyDialog::journey() const
     journey.seconds = seconds_->value();
     journey.fps = fps_->value();
     journey.loop = loop_->isChecked();
-    journey.lowQuality = quality_->currentIndex() == 1;
+    journey.quality = quality_->currentIndex() == 1 ? Quality::Low : Quality::High;
     journey.scale = 1;
     return journey;
 }
@@ -172,7 +172,7 @@ void JourneyDialog::setJourney(const Journey& journey)
     seconds_->setValue(journey.seconds);
     fps_->setValue(journey.fps);
     loop_->setChecked(journey.loop);
-    quality_->setCurrentIndex(journey.lowQuality ? 1 : 0);
+    quality_->setCurrentIndex(journey.quality == Quality::Low ? 1 : 0);
     showKeyframes(-1);
 }
 

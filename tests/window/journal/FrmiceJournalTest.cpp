@@ -114,7 +114,7 @@ TEST_F(FrmiceJournalTest, BackAndForwardThroughTheScenesDrawn)
     const std::optional<SceneRecipe> newest = ReadSceneRecipe(four.front().recipe);
     ASSERT_TRUE(newest);
     EXPECT_EQ(newest->Cx, -0.2);
-    EXPECT_FALSE(newest->HighQuality);
+    EXPECT_EQ(newest->Quality, Quality::Low);
     press(Qt::Key_Left);
     EXPECT_EQ(frmice.Text1->text().toStdString(), "-0.01510");
     EXPECT_TRUE(frmice.Check1->isChecked());

@@ -28,7 +28,7 @@ Journey tripOf(int frames, int fps, bool loop)
     journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
     journey.fps = fps;
     journey.seconds = double(frames) / fps;
-    journey.lowQuality = true;
+    journey.quality = Quality::Low;
     journey.loop = loop;
     return journey;
 }
