@@ -50,6 +50,40 @@ TEST(FractalParametersTest, ToggleComparesWithTheHighStepExactly)
     }
 }
 
+// The quality a recipe or a journey records of the parameters: high at the high step exactly, as the check box shows
+// it, and each quality's step the one it draws with.
+TEST(FractalParametersTest, TheQualityOfAStepIsHighAtTheHighStepExactlyAndGivesItsStepBack)
+{
+    struct Case {
+        double step;
+        Quality quality;
+    };
+    for (const Case c : {Case{0.3, Quality::High}, Case{0.6, Quality::Low}, Case{0.1 + 0.2, Quality::Low},
+                         Case{0.15, Quality::Low}}) {
+        SCOPED_TRACE(testing::Message() << "GridStep " << c.step);
+        EXPECT_EQ(QualityOf({0.0, 0.0, c.step}), c.quality);
+    }
+    EXPECT_EQ(GridStepOf(Quality::High), 0.3);
+    EXPECT_EQ(GridStepOf(Quality::Low), 0.6);
+    for (const Quality quality : {Quality::High, Quality::Low}) {
+        EXPECT_EQ(QualityOf({0.0, 0.0, GridStepOf(quality)}), quality);
+    }
+}
+
+// The one reader of the quality's text, for recipes, journey files and the renderer's options alike.
+TEST(FractalParametersTest, TheQualityTextIsHighOrLowExactly)
+{
+    EXPECT_EQ(WriteQualityText(Quality::High), QStringLiteral("high"));
+    EXPECT_EQ(WriteQualityText(Quality::Low), QStringLiteral("low"));
+    for (const Quality quality : {Quality::High, Quality::Low}) {
+        EXPECT_EQ(ReadQualityText(WriteQualityText(quality)), quality);
+    }
+    for (const char* text : {"", "High", "LOW", " high", "low ", "hig", "highs", "medium", "alta"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(ReadQualityText(QString::fromLatin1(text)));
+    }
+}
+
 // A preset button writes its c into the fields, which read it back: the table's values must survive that in every
 // locale, or the drawing would not be of the c the table names.
 TEST(FractalParametersTest, EachPresetReadsBackThroughItsFieldsAsItself)
