@@ -52,7 +52,7 @@ TEST(JourneyOptionsTest, GoodJourneys)
         EXPECT_EQ(options.journey.keyframes[1].Cy, -0.6);
         EXPECT_EQ(options.journey.fps, c.fps);
         EXPECT_EQ(options.journey.scale, c.scale);
-        EXPECT_EQ(options.journey.lowQuality, c.lowQuality);
+        EXPECT_EQ(options.journey.quality == Quality::Low, c.lowQuality);
         EXPECT_EQ(options.journey.loop, c.loop);
         EXPECT_EQ(options.firstFrame, c.firstFrame);
         EXPECT_EQ(options.lastFrame, c.lastFrame);
