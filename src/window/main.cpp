@@ -3,6 +3,7 @@
 #include "window/Frmice.h"
 #include "window/journal/Journal.h"
 #include "window/journal/JournalControls.h"
+#include "window/QtPoolThread.h"
 #include "window/QtTranslations.h"
 #include "window/RestoreScene.h"
 #include "window/WindowCommandLine.h"
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -43,6 +45,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Before any other thread of the process, Qt's or the engine's, takes what a limit leaves.
+    if (!StartQtPoolThread()) {
+        std::fputs("iceberg: the system gives no thread to paint the window with\n", stderr);
+        // Qt's pool holds the thread it could not start, and its end would wait for it for good.
+        std::fflush(stderr);
+        std::_Exit(2);
+    }
     if (const std::optional<int> scale = WindowScaleArgument(arguments)) {
         SetForcedDrawingScale(scale);
     }

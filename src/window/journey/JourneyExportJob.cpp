@@ -4,7 +4,6 @@
 #include "journey/JourneyExport.h"
 
 #include <QProgressDialog>
-#include <QThread>
 
 namespace {
 constexpr int ProgressSteps = 1000;
@@ -30,15 +29,12 @@ JourneyExportJob::JourneyExportJob(const Journey& journey, const QString& path, 
     dialog_->setMinimumDuration(0);
     connect(dialog_, &QProgressDialog::canceled, this, &JourneyExportJob::cancel);
     progressTimer_.setInterval(ProgressInterval);
-    connect(&progressTimer_, &QTimer::timeout, this, [this] { dialog_->setValue(progress_); });
+    connect(&progressTimer_, &QTimer::timeout, this,
+            [this] { dialog_->setValue(int(job_.progress() * ProgressSteps)); });
 }
 
 JourneyExportJob::~JourneyExportJob()
 {
-    if (thread_) {
-        stop_ = true;
-        thread_->wait();
-    }
     delete dialog_;
 }
 
@@ -49,13 +45,14 @@ QProgressDialog* JourneyExportJob::progressDialog() const
 
 void JourneyExportJob::start()
 {
-    thread_.reset(QThread::create([this] {
-        const auto progress = [this](double done) { progress_ = int(done * ProgressSteps); };
+    connect(&job_, &BackgroundJob::ended, this, &JourneyExportJob::job_Ended);
+    job_.start([this](const std::atomic<bool>& stop, std::atomic<double>& progress) -> QString {
+        const auto report = [&progress](double done) { progress = done; };
         const std::optional<VideoFormat> format = VideoFormatFor(path_);
         qint64 memoryNeeded = 0;
         QString reason = format
-            ? ExportJourneyVideo(journey_, path_, *format, &stop_, progress, &memoryNeeded)
-            : ExportJourneyFrames(journey_, path_, 0, JourneyFrameCount(journey_) - 1, &stop_, progress,
+            ? ExportJourneyVideo(journey_, path_, *format, &stop, report, &memoryNeeded)
+            : ExportJourneyFrames(journey_, path_, 0, JourneyFrameCount(journey_) - 1, &stop, report,
                                   &memoryNeeded);
         if (memoryNeeded > 0) {
             reason = QStringLiteral("memoria insufficiente: il viaggio alla scala %1, %2 × %3 pixel per "
@@ -67,12 +64,8 @@ void JourneyExportJob::start()
         }
         // Empty only once the files are in their place, even when a cancel came during the last commit.
         written_ = reason.isEmpty();
-        if (!stop_) {
-            reason_ = reason;
-        }
-    }));
-    connect(thread_.get(), &QThread::finished, this, &JourneyExportJob::exportThread_Finished);
-    thread_->start();
+        return stop ? QString() : reason;
+    });
     progressTimer_.start();
     dialog_->setValue(0);
     dialog_->show();
@@ -80,15 +73,13 @@ void JourneyExportJob::start()
 
 void JourneyExportJob::cancel()
 {
-    stop_ = true;
+    job_.stop();
     dialog_->hide();
 }
 
-void JourneyExportJob::exportThread_Finished()
+void JourneyExportJob::job_Ended(const QString& failure)
 {
-    thread_->wait();
-    thread_.reset();
     progressTimer_.stop();
     dialog_->hide();
-    emit ended(written_, reason_);
+    emit ended(written_, failure);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journey/Journey.h"
+#include "window/BackgroundJob.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,7 +12,6 @@
 #include <memory>
 
 class QProgressDialog;
-class QThread;
 class QWidget;
 
 // A journey exported away from the event thread, into a video (the suffix chooses the format) or, for a path
@@ -33,16 +33,14 @@ signals:
     void ended(bool written, const QString& reason);
 
 private:
-    void exportThread_Finished();
+    void job_Ended(const QString& failure);
 
     const Journey journey_;
     const QString path_;
     const QPointer<QProgressDialog> dialog_;
     QTimer progressTimer_;
-    std::unique_ptr<QThread> thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> progress_{0}; // per mille
-    // Written by the export thread before it ends, read after.
+    // Written by the job's thread before it ends, read after.
     bool written_ = false;
-    QString reason_;
+    // Last, so that it stops and ends before what its work writes goes.
+    BackgroundJob job_;
 };

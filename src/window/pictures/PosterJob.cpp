@@ -1,5 +1,6 @@
 #include "window/pictures/PosterJob.h"
 
+#include "engine/TaskGroup.h"
 #include "fractal/ScenePictures.h"
 #include "surface/BasePictures.h"
 #include "files/PictureFile.h"
@@ -9,7 +10,6 @@
 
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QThread>
 
 #include <new>
 
@@ -46,10 +46,6 @@ PosterJob::PosterJob(const FractalParameters& parameters, int scale, UniformRand
 
 PosterJob::~PosterJob()
 {
-    if (thread_) {
-        stop_ = true;
-        thread_->wait();
-    }
     delete dialog_;
 }
 
@@ -60,40 +56,39 @@ QProgressDialog* PosterJob::progressDialog() const
 
 void PosterJob::start()
 {
-    thread_.reset(QThread::create([this] {
-        auto file = std::make_unique<PendingPictureFile>(path_, &stop_);
+    connect(&job_, &BackgroundJob::ended, this, &PosterJob::job_Ended);
+    job_.start([this](const std::atomic<bool>& stop, std::atomic<double>& progress) -> QString {
+        auto file = std::make_unique<PendingPictureFile>(path_, &stop);
         // A name that cannot be written is told before the drawing, not after it.
         FileFailure failure = file->open();
         if (!failure.failed()) {
             try {
-                std::optional<QImage> picture
-                    = DrawScenePicture(parameters_, scale_, sceneStart_, &stop_,
-                                       [this](double done) { progress_ = int(done * ProgressSteps); });
+                std::optional<QImage> picture = DrawScenePicture(parameters_, scale_, sceneStart_, &stop,
+                                                                 [&progress](double done) { progress = done; });
                 if (!picture) {
-                    return;
+                    return QString();
                 }
                 writing_ = true;
                 LabelPicture(*picture, PictureLabel(parameters_, scale_, sceneStart_.drawn()));
-                failure = file->write(*picture, format_);
+                const TasksOnAllCores strips(DrawingPriority::Poster);
+                failure = file->write(*picture, format_, &strips);
             } catch (const std::bad_alloc&) {
                 const QSize size(SceneWidth * scale_, SceneHeight * scale_);
-                reason_ = QStringLiteral("L'immagine di %1 × %2 pixel richiede %3 MB di memoria, più di quanta "
-                                         "ce ne sia.")
-                              .arg(size.width())
-                              .arg(size.height())
-                              .arg((PictureMemoryNeed(size) + (1 << 20) - 1) >> 20);
-                return;
+                return QStringLiteral("L'immagine di %1 × %2 pixel richiede %3 MB di memoria, più di quanta "
+                                      "ce ne sia.")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg((PictureMemoryNeed(size) + (1 << 20) - 1) >> 20);
             }
         }
         // A write that the stop broke off is a cancel, not a failure.
         if (!failure.failed()) {
             file_ = std::move(file);
-        } else if (!stop_) {
-            reason_ = ItalianFailureText(failure);
+        } else if (!stop) {
+            return ItalianFailureText(failure);
         }
-    }));
-    connect(thread_.get(), &QThread::finished, this, &PosterJob::drawingThread_Finished);
-    thread_->start();
+        return QString();
+    });
     progressTimer_.start();
     dialog_->setValue(0);
     dialog_->show();
@@ -103,7 +98,7 @@ void PosterJob::start()
 void PosterJob::cancel()
 {
     cancelled_ = true;
-    stop_ = true;
+    job_.stop();
     dialog_->hide();
 }
 
@@ -114,14 +109,13 @@ void PosterJob::showProgress()
         // The encoder tells nothing of its progress.
         dialog_->setRange(0, 0);
     } else if (!writing_) {
-        dialog_->setValue(progress_);
+        dialog_->setValue(int(job_.progress() * ProgressSteps));
     }
 }
 
-void PosterJob::drawingThread_Finished()
+void PosterJob::job_Ended(const QString& failure)
 {
-    thread_->wait();
-    thread_.reset();
+    reason_ = failure;
     progressTimer_.stop();
     dialog_->hide();
     // Here on the event thread, where the cancel is handled: a cancel that came first leaves no file.

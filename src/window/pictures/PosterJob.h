@@ -2,6 +2,7 @@
 
 #include "fractal/FractalParameters.h"
 #include "surface/UniformRandom.h"
+#include "window/BackgroundJob.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -14,7 +15,6 @@
 
 class PendingPictureFile;
 class QProgressDialog;
-class QThread;
 class QWidget;
 
 // A poster of the scene: drawn at a scale and written to its file away from the event thread, so that the window
@@ -42,7 +42,7 @@ signals:
 
 private:
     void showProgress();
-    void drawingThread_Finished();
+    void job_Ended(const QString& failure);
 
     const FractalParameters parameters_;
     const int scale_;
@@ -52,12 +52,11 @@ private:
     // A child of the window, which may go first.
     const QPointer<QProgressDialog> dialog_;
     QTimer progressTimer_;
-    std::unique_ptr<QThread> thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> progress_{0}; // per mille of the drawing
     std::atomic<bool> writing_{false};
     bool cancelled_ = false;
-    // Written by the drawing thread before it ends, read after.
+    // Written by the job's thread before it ends, read after.
     std::unique_ptr<PendingPictureFile> file_;
     QString reason_;
+    // Last, so that it stops and ends before what its work writes goes.
+    BackgroundJob job_;
 };

@@ -4,6 +4,7 @@
 #include "window/pictures/PictureActions.h"
 #include "window/pictures/PictureDialogs.h"
 #include "window/pictures/PosterJob.h"
+#include "window/BackgroundJob.h"
 #include "window/SurfaceView.h"
 #include "surface/UniformRandom.h"
 
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -31,6 +33,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -283,6 +287,29 @@ TEST_F(FrmicePosterTest, AFailedWriteIsToldOnceAndLeavesNoFile)
     ASSERT_TRUE(ended.wait(PosterWait));
     ASSERT_EQ(record.messages.size(), 1);
     EXPECT_TRUE(record.messages.constFirst().contains(QDir::toNativeSeparators(file("gone/poster.png"))));
+    EXPECT_TRUE(FolderEntries(folder.path()).isEmpty());
+}
+
+// No thread to be had for the poster (a limit on processes): that is told once, its dialog closes, no file is left
+// and the next poster may start.
+TEST_F(FrmicePosterTest, AThreadThatCannotStartIsToldAndTheDialogCloses)
+{
+    BackgroundJob::setThreadStarter([](const std::function<void()>&) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    dialogs->scales = {2};
+    dialogs->files = {file("poster.png")};
+    QSignalSpy ended(&frmice.pictureActions(), &PictureActions::posterEnded);
+    frmice.pictureActions().SavePoster->trigger();
+    QPointer<QProgressDialog> progress
+        = frmice.pictureActions().posterRunning() ? frmice.pictureActions().poster()->progressDialog() : nullptr;
+    const bool told = ended.wait(10000);
+    BackgroundJob::setThreadStarter({});
+    ASSERT_TRUE(told) << "the poster's end was never told";
+    EXPECT_FALSE(frmice.pictureActions().posterRunning());
+    EXPECT_TRUE(progress.isNull() || !progress->isVisible());
+    ASSERT_EQ(record.messages.size(), 1);
+    EXPECT_TRUE(record.messages.constFirst().contains(QStringLiteral("thread"))) << record.messages.constFirst().toStdString();
     EXPECT_TRUE(FolderEntries(folder.path()).isEmpty());
 }
 
