@@ -117,10 +117,12 @@ ShownScene Frmice::shownScene()
     ShownScene shown;
     shown.window = this;
     shown.parameters = [this] { return parameters_; };
-    shown.start = [this] { return sceneStart_; };
-    shown.recipe = [this] { return PictureLabel(parameters_, Picture1->scale(), sceneStart_.drawn()); };
+    shown.recipe = [this] { return sceneRecord_; };
+    // Only scenes hand over to the event loop, so a part that runs while a drawing does runs inside a scene.
+    shown.drawing = [this] { return drawingsRunning_ > 0; };
     shown.picture = [this] { return Picture1->surface().snapshot(); };
     shown.restore = [this](const FractalParameters& parameters) { restoreScene(parameters); };
+    shown.reopen = [this](const SceneRecipe& record) { reopenScene(record); };
     shown.whenDrawn = [this](QObject* receiver, std::function<void()> heard) {
         connect(this, &Frmice::sceneDrawn, receiver, std::move(heard));
     };
@@ -266,6 +268,7 @@ void Frmice::mouseMoveEvent(QMouseEvent* event)
 void Frmice::frmice_Load()
 {
     parameters_ = FractalParameters{0.0, 0.0, HighQualityStep};
+    sceneRecord_ = PictureLabel(parameters_, Picture1->scale(), 0);
 }
 
 void Frmice::frmice_MouseMove()
@@ -436,6 +439,17 @@ void Frmice::restoreScene(const FractalParameters& parameters)
     drawWithParameters(parameters);
 }
 
+void Frmice::reopenScene(const SceneRecipe& record)
+{
+    if (nestingFull()) {
+        return;
+    }
+    if (record.Sequence) {
+        ProcessUniformRandom() = UniformRandomSequence::after(*record.Sequence);
+    }
+    restoreScene(ParametersOf(record));
+}
+
 void Frmice::drawWithParameters(const FractalParameters& parameters)
 {
     if (nestingFull()) {
@@ -465,7 +479,7 @@ void Frmice::drawPreviewAndScene()
 // one started inside another's yield is the one the user waits for, and goes first.
 DrawingContext Frmice::sceneContext()
 {
-    sceneStart_ = ProcessUniformRandom();
+    sceneRecord_ = PictureLabel(parameters_, Picture1->scale(), ProcessUniformRandom().drawn());
     return DrawingContext{ProcessUniformRandom(),
                           Picture1->scale(),
                           [this] { yieldToEvents(); },

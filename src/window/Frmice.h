@@ -2,6 +2,7 @@
 
 #include "fractal/DrawingContext.h"
 #include "fractal/FractalParameters.h"
+#include "recipe/SceneRecipe.h"
 #include "window/DrawingScale.h"
 #include "window/RepaintPacer.h"
 
@@ -49,6 +50,9 @@ public:
     // Sets c and the quality and draws the preview and the scene, as a preset button does, and marks c on the
     // map as a press there would.
     void restoreScene(const FractalParameters& parameters);
+    // The same for a recorded scene, drawn from where its sequence stood when it has one, so that the scene is the
+    // recorded picture again; without one, as restoreScene.
+    void reopenScene(const SceneRecipe& record);
 
     // What the window's parts are given of it: the window's one wiring.
     ShownScene shownScene();
@@ -137,7 +141,7 @@ private:
     void presetClick(int number);
     void drawPreviewAndScene(); // as a preset does, for the c that stands
     void drawWithParameters(const FractalParameters& parameters);
-    // The context of a scene that begins now; it remembers where the sequence stands, for the poster of the scene.
+    // The context of a scene that begins now; it takes the scene's record.
     DrawingContext sceneContext();
     void yieldToEvents();
     // K for the window's screen: its device pixel ratio rounded up, unless a scale is forced.
@@ -146,7 +150,10 @@ private:
     void writeParameterFields();
 
     FractalParameters parameters_;
-    UniformRandomSequence sceneStart_; // where the process-wide sequence stood when the current scene began
+    // The scene on the screen as it began: c, quality, scale and where the process-wide sequence stood. A scene
+    // started in another's yield draws all of its own and leaves the other only the rest of its columns, so its
+    // record stays when the other ends.
+    SceneRecipe sceneRecord_;
     GrowthPace* growthPace_ = nullptr;
     RepaintPacer pacer_;
     std::function<void()> yieldHook_;

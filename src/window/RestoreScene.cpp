@@ -103,7 +103,7 @@ bool RestoreScene::restoreFromFile(const QString& path)
         dialogs_->tell(&window_, OpenTitle, QStringLiteral("«%1» non contiene i parametri di una scena.").arg(name));
         return false;
     }
-    shown_.restore(ParametersOf(*read.recipe));
+    shown_.reopen(*read.recipe);
     return true;
 }
 
@@ -114,7 +114,7 @@ bool RestoreScene::restoreFromText(const QString& text)
         dialogs_->tell(&window_, PasteTitle, QStringLiteral("Gli appunti non contengono i parametri di una scena."));
         return false;
     }
-    shown_.restore(ParametersOf(*recipe));
+    shown_.reopen(*recipe);
     return true;
 }
 

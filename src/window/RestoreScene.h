@@ -22,8 +22,9 @@ public:
 
 // Scenes made again from their parameter text: a picture opened ("Apri…", Ctrl+O), dropped on the window or
 // named on the command line, or a text pasted (Ctrl+Shift+V); a video carrying a journey opens the journey
-// dialog with it instead. And the text of the current scene copied
-// (Ctrl+Shift+C). A source without parameters costs one message that names it, and changes nothing.
+// dialog with it instead. A text that tells where the sequence stood draws the very picture it records; one without
+// draws as a preset does. And the record of the scene on the screen copied (Ctrl+Shift+C). A source without
+// parameters costs one message that names it, and changes nothing.
 class RestoreScene : public QObject {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include "window/RestoreScene.h"
 #include "window/SurfaceView.h"
 #include "window/WindowCommandLine.h"
+#include "render/RenderCommand.h"
 #include "surface/BasePictures.h"
 #include "files/PictureFile.h"
 #include "surface/UniformRandom.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,8 +30,10 @@
 #include "support/PictureComparison.h"
 #include "support/Arguments.h"
 #include "support/DefaultLocale.h"
+#include "support/ProgramRun.h"
 #include "support/LibraryPictures.h"
 #include "support/SceneSupport.h"
+#include "window_support/ScriptedDialogs.h"
 #include "window_support/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -141,7 +145,8 @@ protected:
 };
 }
 
-// Every way in sets c and the quality as a preset does: the fields, the box, the preview and the scene.
+// Every way in sets c and the quality as a preset does: the fields, the box, the preview and the scene, which is drawn
+// from where the recorded sequence stood, where the text tells it, and otherwise from where the window's stands.
 TEST_F(FrmiceRestoreTest, EachSourceRestoresItsScene)
 {
     struct Case {
@@ -176,7 +181,56 @@ TEST_F(FrmiceRestoreTest, EachSourceRestoresItsScene)
         EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), map.snapshot()));
         const RenderedPictures library = LibraryPictures(expected);
         EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), library.preview));
-        EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), library.scene));
+        const QImage scene = c.recipe.Sequence ? RenderPictures(expected, 1, *c.recipe.Sequence)->scene : library.scene;
+        EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), scene));
+    }
+}
+
+// A picture reopened is the picture saved: the same pixels as the file and as iceberg-render --from gives it, and
+// the sequence goes on from there as it went on after the saved scene.
+TEST_F(FrmiceRestoreTest, AReopenedPictureIsThePictureSaved)
+{
+    ScriptedDialogs::Record asked;
+    auto scripted = std::make_unique<ScriptedDialogs>(asked);
+    ScriptedDialogs& saving = *scripted;
+    frmice.pictureActions().setDialogs(std::move(scripted));
+    QTest::mouseClick(frmice.Command3, Qt::LeftButton); // so that the saved scene does not begin the sequence
+    QTest::mouseClick(frmice.Command1, Qt::LeftButton);
+    const QString saved = folder.filePath(QStringLiteral("saved.png"));
+    saving.files.push_back(saved);
+    QTest::keyClick(&frmice, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&frmice, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QTest::mouseClick(frmice.Iceberg, Qt::LeftButton);
+    const QImage next = frmice.Picture1->surface().snapshot();
+
+    const QImage file(saved);
+    ASSERT_FALSE(file.isNull());
+    const ProgramRun render = RunProgram(QStringLiteral(ICEBERG_BINARY_DIR "/iceberg-render"),
+                                         {QStringLiteral("--from"), saved, QStringLiteral("--scene"),
+                                          folder.filePath(QStringLiteral("render.png"))},
+                                         folder.path());
+    ASSERT_EQ(render.exitCode, 0) << render.err.toStdString();
+    const QImage rendered(folder.filePath(QStringLiteral("render.png")));
+    EXPECT_TRUE(SamePicture(rendered, file));
+
+    const struct {
+        Source source;
+        QString pathOrText;
+    } cases[] = {
+        {Source::Open, saved},
+        {Source::Drop, saved},
+        {Source::CommandLine, saved},
+        {Source::Paste, copied},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.source));
+        QTest::mouseClick(frmice.Command4, Qt::LeftButton);
+        ASSERT_TRUE(restore(c.source, c.pathOrText));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), file));
+        QTest::mouseClick(frmice.Iceberg, Qt::LeftButton);
+        EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), next));
     }
 }
 

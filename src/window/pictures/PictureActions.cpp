@@ -36,9 +36,9 @@ QString namePart(double value)
     return text == QLatin1String("-0.00000") ? text.mid(1) : text;
 }
 
-QString pictureName(const FractalParameters& parameters, const QString& ending = QString())
+QString pictureName(const SceneRecipe& record, const QString& ending = QString())
 {
-    return QStringLiteral("iceberg_%1_%2%3.png").arg(namePart(parameters.Cx), namePart(parameters.Cy), ending);
+    return QStringLiteral("iceberg_%1_%2%3.png").arg(namePart(record.Cx), namePart(record.Cy), ending);
 }
 
 // Where a dialog opens before any save has worked.
@@ -130,7 +130,7 @@ void PictureActions::pic2_ContextMenu(const QPoint& position)
 
 void PictureActions::saveScene_Triggered()
 {
-    savePicture(scene_.surface().snapshot(), SaveSceneTitle, pictureName(shown_.parameters()));
+    savePicture(scene_.surface().snapshot(), SaveSceneTitle, pictureName(shown_.recipe()));
 }
 
 void PictureActions::savePoster_Triggered()
@@ -140,8 +140,10 @@ void PictureActions::savePoster_Triggered()
                              QStringLiteral("Un'immagine in grande è già in preparazione."));
         return;
     }
-    const FractalParameters parameters = shown_.parameters();
-    const UniformRandomSequence sceneStart = shown_.start();
+    // The scene on the screen, whatever the fields say by now.
+    const SceneRecipe record = shown_.recipe();
+    const FractalParameters parameters = ParametersOf(record);
+    const UniformRandomSequence sceneStart = UniformRandomSequence::after(record.Sequence.value_or(0));
     const std::optional<int> scale = dialogs_->chooseScale(&window_, parameters);
     if (!scale) {
         return;
@@ -149,7 +151,7 @@ void PictureActions::savePoster_Triggered()
     // The name tells the size, and where the sequence stood, which iceberg-render --sequence takes to draw the same
     // poster.
     const QString path = chooseWritableFile(
-        SavePosterTitle, pictureName(parameters, QStringLiteral("-%1x-sequenza%2").arg(*scale).arg(sceneStart.drawn())),
+        SavePosterTitle, pictureName(record, QStringLiteral("-%1x-sequenza%2").arg(*scale).arg(sceneStart.drawn())),
         QSize(SceneWidth, SceneHeight) * *scale);
     if (path.isEmpty()) {
         return;
@@ -175,7 +177,7 @@ void PictureActions::copyScene_Triggered()
 void PictureActions::savePreview_Triggered()
 {
     savePicture(preview_.surface().snapshot(), SavePreviewTitle,
-                pictureName(shown_.parameters(), QStringLiteral("-anteprima")));
+                pictureName(shown_.recipe(), QStringLiteral("-anteprima")));
 }
 
 void PictureActions::copyPreview_Triggered()
@@ -217,7 +219,9 @@ QString PictureActions::chooseWritableFile(const QString& title, const QString& 
 
 void PictureActions::savePicture(QImage picture, const QString& title, const QString& suggestedName)
 {
+    // The record and the state of the drawing at the moment of the pixels, not after the dialog.
     LabelPicture(picture, shown_.recipe());
+    const bool unfinished = shown_.drawing();
     const QString path = chooseWritableFile(title, suggestedName, picture.size());
     if (path.isEmpty()) {
         return;
@@ -230,13 +234,13 @@ void PictureActions::savePicture(QImage picture, const QString& title, const QSt
         tellFailure(title, path, ItalianFailureText(failure));
         return;
     }
-    savedIn(path);
+    savedIn(path, unfinished);
 }
 
-void PictureActions::savedIn(const QString& path)
+void PictureActions::savedIn(const QString& path, bool unfinished)
 {
     lastFolder_ = QFileInfo(path).absolutePath();
-    ShowSaveNotice(&scene_, path);
+    ShowSaveNotice(&scene_, path, unfinished);
 }
 
 void PictureActions::tellFailure(const QString& title, const QString& path, const QString& reason)

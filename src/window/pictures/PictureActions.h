@@ -22,8 +22,8 @@ class QPoint;
 class PictureActions : public QObject {
     Q_OBJECT
 public:
-    // Keys and menus for the shown scene's window; the pictures of the views of scene and preview, the poster of the
-    // scene's parameters as they stand when it is asked for, drawn from where the scene began.
+    // Keys and menus for the shown scene's window; the pictures of the views of scene and preview, named and labelled
+    // by the shown scene's record, and the poster of that record.
     PictureActions(ShownScene shown, SurfaceView& scene, SurfaceView& preview);
     ~PictureActions() override;
 
@@ -60,7 +60,9 @@ private:
     QString chooseWritableFile(const QString& title, const QString& suggestedName, QSize size);
     void savePicture(QImage picture, const QString& title, const QString& suggestedName);
     void tellFailure(const QString& title, const QString& path, const QString& reason);
-    void savedIn(const QString& path); // a file was written: its folder is kept and the user told
+    // A file was written: its folder is kept and the user told, and told that the picture is a moment of a
+    // drawing where it is.
+    void savedIn(const QString& path, bool unfinished = false);
 
     ShownScene shown_;
     QWidget& window_;

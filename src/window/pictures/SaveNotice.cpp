@@ -10,7 +10,7 @@ const QString NoticeName = QStringLiteral("SaveNotice");
 constexpr int Margin = 6;
 }
 
-void ShowSaveNotice(QWidget* over, const QString& path)
+void ShowSaveNotice(QWidget* over, const QString& path, bool unfinished)
 {
     auto* notice = over->findChild<QLabel*>(NoticeName, Qt::FindDirectChildrenOnly);
     if (notice == nullptr) {
@@ -26,7 +26,10 @@ void ShowSaveNotice(QWidget* over, const QString& path)
         QObject::connect(timer, &QTimer::timeout, notice, &QWidget::hide);
     }
     const int room = over->width() - 2 * Margin - 16;
-    const QString text = QStringLiteral("Salvata in %1").arg(QDir::toNativeSeparators(path));
+    QString text = QStringLiteral("Salvata in %1").arg(QDir::toNativeSeparators(path));
+    if (unfinished) {
+        text += QStringLiteral(" (disegno in corso)");
+    }
     notice->setText(QFontMetrics(notice->font()).elidedText(text, Qt::ElideMiddle, room));
     notice->setToolTip(text);
     notice->adjustSize();
