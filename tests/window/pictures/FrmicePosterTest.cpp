@@ -93,7 +93,9 @@ TEST_F(FrmicePosterTest, APosterIsWhatTheRendererDrawsAndTheWindowGoesOnMeanwhil
             QTest::mouseClick(frmice.Check1, Qt::LeftButton);
         }
         if (c.fromMap) {
+            // A press only sets the fields; the poster is of the scene on the screen, so the scene is drawn.
             QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, QPoint(109, 59));
+            frmice.Iceberg->click();
         } else {
             frmice.Command1->click();
         }
