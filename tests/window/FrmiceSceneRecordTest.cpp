@@ -34,7 +34,7 @@ const QPoint MapPress(74 + SurfaceBorder, 60 + SurfaceBorder); // a c far from e
 SceneRecipe presetRecord(int number, std::uint64_t sequence)
 {
     const ParameterPoint& preset = Presets[std::size_t(number - 1)];
-    return {preset.Cx, preset.Cy, true, 1, sequence, QString()};
+    return {preset.Cx, preset.Cy, Quality::High, 1, sequence, QString()};
 }
 
 QString namePart(double value)
