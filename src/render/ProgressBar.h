@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -7,6 +8,9 @@
 // A bar with the percentage and, after the first seconds, the time left, redrawn in place a few times a second on a
 // terminal. Nothing is written where the stream is not a terminal, so that logs and pipes stay clean. A bar that
 // reaches 100 % stays on its line, with the time taken; one broken off earlier is taken away again.
+// The line fits the terminal's width, read again at each redraw so that it follows a resize: the bar narrows,
+// then only the figures are left. A terminal that TERM calls dumb (or none) gets no escape sequences: the line
+// is overwritten after a carriage return and padded with spaces instead.
 class ProgressBar {
 public:
     explicit ProgressBar(std::FILE* stream);
@@ -25,9 +29,14 @@ public:
     static constexpr qint64 FirstEstimateAfter = 3000; // ms
 
 private:
+    int columns() const;
+    void draw(const QByteArray& line, int columns);
+
     std::FILE* stream_;
+    bool plain_ = false; // no escape sequences
     bool shown_ = false;
     bool complete_ = false;
     QElapsedTimer sinceStart_;
     qint64 lastDrawn_ = -1;
+    qsizetype lastLength_ = 0;
 };
