@@ -4,9 +4,15 @@ include(GNUInstallDirs)
 
 install(TARGETS iceberg iceberg-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The desktop entry is named after the AppStream id, which the metainfo's launchable names.
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/iceberg.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
-  RENAME ${ICEBERG_APPSTREAM_ID}.desktop)
+# One application id names the desktop entry, the metainfo, the icon, the window's class and the MIME package,
+# as desktops match a running window to its launcher and its icon by it.
+set(desktop_entry ${CMAKE_BINARY_DIR}/packaging/${ICEBERG_APPSTREAM_ID}.desktop)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/Iceberg.desktop.in ${desktop_entry} @ONLY)
+install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The journeys' own type, so that a file manager opens a *.iceberg.json with the window.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/Iceberg.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+  RENAME ${ICEBERG_APPSTREAM_ID}.xml)
 
 set(ScreenshotAddress "${SiteAddress}/FRATTALI/window-preset1.png" CACHE STRING
   "Where the site serves docs/window-preset1.png, the screenshot of the AppStream metainfo")
@@ -83,7 +89,10 @@ elseif(TARGET iceberg AND TARGET iceberg-render)
 endif()
 
 get_target_property(theme_folder theme-icons ICEBERG_THEME_FOLDER)
-install(DIRECTORY ${theme_folder}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+foreach(size IN ITEMS 16 32 48 64 128 256)
+  install(FILES ${theme_folder}/${size}x${size}/apps/iceberg.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${ICEBERG_APPSTREAM_ID}.png)
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME iceberg)

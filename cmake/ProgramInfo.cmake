@@ -1,5 +1,6 @@
 # What both programs and the package say about themselves: version, licence and the AppStream id, which is the
-# reverse-DNS name of SiteHost followed by ".Iceberg" (tromvale.example gives example.tromvale.Iceberg).
+# reverse-DNS name of SiteHost followed by ".iceberg" (tromvale.example gives example.tromvale.iceberg), in lower
+# case as AppStream asks.
 
 set(ICEBERG_LICENCE "GPL-3.0-or-later")
 # The day PROJECT_VERSION was released, for the AppStream metainfo.
@@ -18,7 +19,7 @@ foreach(label IN LISTS site_labels)
   list(APPEND reversed_labels "${label}")
 endforeach()
 list(JOIN reversed_labels "." reversed_host)
-set(ICEBERG_APPSTREAM_ID "${reversed_host}.Iceberg")
+set(ICEBERG_APPSTREAM_ID "${reversed_host}.iceberg")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ProgramInfo.h.in ${CMAKE_BINARY_DIR}/generated/ProgramInfo.h @ONLY)
 add_library(iceberg_program_info INTERFACE)

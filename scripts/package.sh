@@ -46,7 +46,10 @@ check test -n "$metainfo"
 if [ -n "$metainfo" ]; then
   id=$(basename "$metainfo" .metainfo.xml)
   check desktop-file-validate "/usr/share/applications/$id.desktop"
-  check appstreamcli validate --no-net "$metainfo"
+  check appstreamcli validate --pedantic --no-net "$metainfo"
+  for size in 16 32 48; do
+    check test -s "/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
+  done
 fi
 check test -s /usr/share/doc/iceberg/copyright
 
@@ -60,9 +63,6 @@ for program in iceberg iceberg-render; do
   check man_clean "/usr/share/man/man1/$program.1.gz"
 done
 check /usr/bin/iceberg --version
-for size in 16 32 48; do
-  check test -s "/usr/share/icons/hicolor/${size}x${size}/apps/iceberg.png"
-done
 
 pictures=$(mktemp -d)
 trap 'rm -rf "$pictures"' EXIT

@@ -1,3 +1,4 @@
+#include "ProgramInfo.h"
 #include "program/ProgramTranslation.h"
 #include "window/DrawingScale.h"
 #include "window/Frmice.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // The data folder is named after it: ~/.local/share/iceberg, whatever the program file is called.
     QApplication::setApplicationName(QStringLiteral("iceberg"));
+    // The launcher's name, by which the desktop finds the running window's entry and icon.
+    QApplication::setDesktopFileName(QString::fromLatin1(AppStreamId));
     LoadQtItalian(application);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/iceberg.ico")));
     Frmice frmice;

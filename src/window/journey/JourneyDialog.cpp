@@ -307,7 +307,7 @@ void JourneyDialog::open_Clicked()
 void JourneyDialog::save_Clicked()
 {
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salva il viaggio"),
-                                                QStringLiteral("viaggio.json"), JourneyFilter);
+                                                QStringLiteral("viaggio.iceberg.json"), JourneyFilter);
     if (path.isEmpty()) {
         return;
     }
