@@ -20,6 +20,15 @@ set(metainfo ${CMAKE_BINARY_DIR}/packaging/${ICEBERG_APPSTREAM_ID}.metainfo.xml)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/Iceberg.metainfo.xml.in ${metainfo} @ONLY)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The shells' completions, where each looks for those of installed programs.
+set(completions ${PROJECT_SOURCE_DIR}/packaging/completions)
+foreach(program IN ITEMS iceberg iceberg-render)
+  install(FILES ${completions}/${program}.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+    RENAME ${program})
+  install(FILES ${completions}/_${program} DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+  install(FILES ${completions}/${program}.fish DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+endforeach()
+
 configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -29,6 +38,8 @@ if(NOT HELP2MAN)
   message(WARNING "help2man not found: no manual pages (scripts/setup.sh installs it)")
 elseif(TARGET iceberg AND TARGET iceberg-render)
   set(man_pages)
+  # The sections --help has no room for: environment, files, exit status, examples and the other page.
+  set(man_sections ${PROJECT_SOURCE_DIR}/packaging/man)
   set(man_programs iceberg iceberg-render)
   set(man_summaries "fractal night landscape with a Julia-set iceberg" "draw the pictures of Iceberg into files")
   foreach(program summary IN ZIP_LISTS man_programs man_summaries)
@@ -36,9 +47,10 @@ elseif(TARGET iceberg AND TARGET iceberg-render)
     add_custom_command(
       OUTPUT ${page}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-      COMMAND ${HELP2MAN} --no-info --section=1 --name=${summary} --output=${page} $<TARGET_FILE:${program}>
+      COMMAND ${HELP2MAN} --no-info --section=1 --name=${summary} --include=${man_sections}/${program}.h2m
+        --output=${page} $<TARGET_FILE:${program}>
       COMMAND gzip -9nf ${page}
-      DEPENDS ${program}
+      DEPENDS ${program} ${man_sections}/${program}.h2m
       COMMENT "Making the manual page ${program}(1)"
       VERBATIM)
     list(APPEND man_pages ${page}.gz)
@@ -76,10 +88,10 @@ elseif(TARGET iceberg AND TARGET iceberg-render)
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man/it
       # The C library keeps a few bytes of the Italian locale to the end, which a sanitizer build would call a leak.
       COMMAND ${CMAKE_COMMAND} -E env LOCPATH=${locale_folder} ASAN_OPTIONS=detect_leaks=0
-        ${HELP2MAN} --no-info --section=1 --locale=it_IT.UTF-8 --name=${summary} --output=${page}
-        $<TARGET_FILE:${program}>
+        ${HELP2MAN} --no-info --section=1 --locale=it_IT.UTF-8 --name=${summary}
+        --include=${man_sections}/${program}.it.h2m --output=${page} $<TARGET_FILE:${program}>
       COMMAND gzip -9nf ${page}
-      DEPENDS ${program} ${italian_locale_output}
+      DEPENDS ${program} ${italian_locale_output} ${man_sections}/${program}.it.h2m
       COMMENT "Making the Italian manual page ${program}(1)"
       VERBATIM)
     list(APPEND italian_pages ${page}.gz)

@@ -61,6 +61,8 @@ man_clean() {
 }
 for program in iceberg iceberg-render; do
   check man_clean "/usr/share/man/man1/$program.1.gz"
+  check man_clean "/usr/share/man/it/man1/$program.1.gz"
+  check test -s "/usr/share/bash-completion/completions/$program"
 done
 check /usr/bin/iceberg --version
 

@@ -12,7 +12,7 @@ shift $(( $# > 0 ? 1 : 0 ))
 
 packages=(
   cmake g++ make pkg-config qt6-base-dev libsleef-dev libwebp-dev help2man
-  desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin
+  desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin bash-completion
   fonts-liberation fonts-dejavu-core qt6-translations-l10n qt6-image-formats-plugins
   libexiv2-dev libqt6sql6-sqlite qt6-l10n-tools qt6-tools-dev locales zlib1g-dev
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libwebp-dev

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary folder and checks what the desktop reads there: the desktop entry and the
 # AppStream metainfo pass their validators without a remark, one application id names the entry, the metainfo
-# and the icons, and the journeys' MIME type is recognised by name in a fresh data folder.
+# and the icons, the journeys' MIME type is recognised by name in a fresh data folder, and each shell's
+# completions are where the shell looks.
 #   DesktopFilesTest.sh BUILD_DIR APPLICATION_ID
 # Exits 77 (skipped) where a tool it needs is missing.
 set -uo pipefail
@@ -47,6 +48,11 @@ grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the metainfo launches no $id.desktop"
 for size in 16 32 48 64 128 256; do
   [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png" ] || fail "no ${size}x${size} icon named $id"
+done
+for completion in bash-completion/completions/iceberg-render zsh/vendor-completions/_iceberg-render \
+  fish/vendor_completions.d/iceberg-render.fish bash-completion/completions/iceberg zsh/vendor-completions/_iceberg \
+  fish/vendor_completions.d/iceberg.fish; do
+  [ -s "$prefix/share/$completion" ] || fail "no completion $completion installed"
 done
 # Every type the entry opens is one the metainfo says it opens.
 IFS=';' read -ra types <<<"$(value MimeType)"
