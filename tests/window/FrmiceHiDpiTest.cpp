@@ -6,6 +6,8 @@
 #include "window/pictures/PictureActions.h"
 #include "window/SurfaceView.h"
 #include "surface/UniformRandom.h"
+#include "recipe/PictureRecipe.h"
+#include "window/RestoreScene.h"
 #include "support/PictureComparison.h"
 
 #include <QAction>
@@ -156,5 +158,26 @@ TEST_F(FrmiceHiDpiSaveTest, SavingKeepsTheDrawnPixelsAndAPosterItsSize)
     frmice.pictureActions().SavePoster->trigger();
     ASSERT_TRUE(ended.wait(120000));
     EXPECT_EQ(QImage(file("poster.png")).size(), QSize(SceneWidth, SceneHeight) * 2);
+}
+
+// At K = 2 too, a save after a press on the map keeps the scene drawn, and the file reopened is that picture.
+TEST_F(FrmiceHiDpiSaveTest, ASavedSceneIsItsRecordAndReopensAsItself)
+{
+    frmice.Command4->click(); // so that the saved scene does not begin the sequence
+    const std::uint64_t start = ProcessUniformRandom().drawn();
+    frmice.Command1->click();
+    QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(74, 60));
+    dialogs->files = {file("scene.png")};
+    QTest::keyClick(&frmice, Qt::Key_S, Qt::ControlModifier);
+    PictureRecipe saved = ReadPictureRecipe(file("scene.png"));
+    ASSERT_TRUE(saved.recipe) << saved.problem.toStdString();
+    EXPECT_EQ(saved.recipe->Cx, Presets[0].Cx);
+    EXPECT_EQ(saved.recipe->Cy, Presets[0].Cy);
+    EXPECT_EQ(saved.recipe->Scale, Scale);
+    EXPECT_EQ(saved.recipe->Sequence, start);
+
+    frmice.Command3->click();
+    ASSERT_TRUE(frmice.restoring().restoreFromFile(file("scene.png")));
+    EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), QImage(file("scene.png"))));
 }
 }
