@@ -1,5 +1,6 @@
 #include "video/FfmpegVideoFile.h"
 
+#include "engine/CoreCount.h"
 #include "program/ProgramModule.h"
 
 namespace {
@@ -43,7 +44,7 @@ OpenedVideoFile OpenFfmpegVideoFile(VideoBytes& bytes, VideoFormat format, QSize
         return {nullptr, QStringLiteral("cannot load the video encoder: %1").arg(module.error)};
     }
     OpenedVideoFile opened;
-    module.open({bytes, format, size, fps, paletteSamples, description}, opened);
+    module.open({bytes, format, size, fps, paletteSamples, description, CoreCount()}, opened);
     return opened;
 }
 

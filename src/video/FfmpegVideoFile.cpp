@@ -73,10 +73,11 @@ using WrittenBytes = std::uint8_t*;
 class FfmpegVideoFile final : public VideoFile {
 public:
     FfmpegVideoFile(VideoBytes& bytes, VideoFormat format, QSize size, int fps,
-                    const std::vector<QImage>& paletteSamples, const QByteArray& description)
+                    const std::vector<QImage>& paletteSamples, const QByteArray& description, int threads)
         : bytes_(bytes)
         , format_(format)
         , size_(size)
+        , threads_(threads)
     {
         if (format == VideoFormat::Gif) {
             palette_.emplace(paletteSamples);
@@ -195,7 +196,7 @@ private:
         codec_->time_base = AVRational{1, fps};
         codec_->framerate = AVRational{fps, 1};
         codec_->pix_fmt = codec.pixelFormat;
-        codec_->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+        codec_->thread_count = std::clamp(threads_, 1, 16);
         if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) {
             codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         }
@@ -351,6 +352,7 @@ private:
     std::int64_t end_ = 0;
     VideoFormat format_;
     QSize size_;
+    int threads_; // libavcodec's own, from the programs' one count of cores
     std::optional<GifPalette> palette_;
     QByteArray gifComment_;
     QString error_;
@@ -372,7 +374,7 @@ extern "C" __attribute__((visibility("default"))) void IcebergOpenFfmpegVideoFil
                                                                                   OpenedVideoFile& opened)
 {
     auto file = std::make_unique<FfmpegVideoFile>(request.bytes, request.format, request.size, request.fps,
-                                                  request.paletteSamples, request.description);
+                                                  request.paletteSamples, request.description, request.threads);
     if (!file->openError().isEmpty()) {
         opened = {nullptr, file->openError()};
         return;

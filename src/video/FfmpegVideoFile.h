@@ -22,6 +22,7 @@ struct FfmpegVideoRequest {
     int fps;
     const std::vector<QImage>& paletteSamples;
     const QByteArray& description;
+    int threads; // for the encoder's own threads
 };
 using OpenFfmpegVideoFileFunction = void(const FfmpegVideoRequest& request, OpenedVideoFile& opened);
 inline constexpr char OpenFfmpegVideoFileSymbol[] = "IcebergOpenFfmpegVideoFile";
