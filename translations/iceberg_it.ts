@@ -11,18 +11,18 @@ with the preset buttons 1 to 5, or by typing it into the fields Cx and Cy; Julia
 Iceberg the scene, END ends the program. The window&apos;s texts are in Italian.
 
 Keys and mouse:
-  press on the map       chooses c at that point
-  drag on the map        c, the marker and the preview follow the pointer
-  arrow keys             move the marker on the map by one pixel, when the map has the focus
-  Enter in Cx or Cy      draws the preview and the scene, as the presets 1 to 5 do
-  Ctrl+S                 saves the scene as a picture file
-  Ctrl+Shift+S           saves the scene at a larger scale (2x to 16x)
-  Ctrl+C                 copies the scene (in a field, its text)
-  right-click            on the scene: save, save larger, copy; on the preview: save, copy
-  Esc                    cancels a larger picture in preparation (in its progress dialog)
-  F1                     shows the keys, and the About box one click away
-  Ctrl+Q                 ends the program, as END does
+</source>
+        <translation>Uso: iceberg [OPZIONE]... [FILE]
+Apre la finestra di Iceberg, che dipinge un paesaggio notturno frattale: un cielo stellato, una luna, un
+mare increspato e un iceberg il cui contorno è l&apos;insieme di Julia pieno di z -&gt; z^2 + c. Si sceglie c
+sulla mappa di Mandelbrot, con i pulsanti di preset da 1 a 5 o scrivendolo nei campi Cx e Cy; Julia
+disegna l&apos;anteprima, Iceberg la scena, END chiude il programma. I testi della finestra sono in italiano.
 
+Tasti e mouse:
+</translation>
+    </message>
+    <message>
+        <source>
 Every PNG, JPEG, WebP and TIFF picture the program writes carries the parameter text of its scene:
 iceberg:cx=-0.641;cy=0.347;quality=high;scale=1;version=1.0.0. FILE, a picture opened with Ctrl+O or
 dropped on the window sets c and the quality from it and draws its scene. Ctrl+Shift+C copies the text,
@@ -45,27 +45,7 @@ Options:
 Qt&apos;s own options, such as -platform, are taken as well. iceberg-render(1) draws the same pictures
 without a window.
 </source>
-        <translation>Uso: iceberg [OPZIONE]... [FILE]
-Apre la finestra di Iceberg, che dipinge un paesaggio notturno frattale: un cielo stellato, una luna, un
-mare increspato e un iceberg il cui contorno è l&apos;insieme di Julia pieno di z -&gt; z^2 + c. Si sceglie c
-sulla mappa di Mandelbrot, con i pulsanti di preset da 1 a 5 o scrivendolo nei campi Cx e Cy; Julia
-disegna l&apos;anteprima, Iceberg la scena, END chiude il programma. I testi della finestra sono in italiano.
-
-Tasti e mouse:
-  pressione sulla mappa  sceglie c in quel punto
-  trascinare sulla mappa
-                         c, l&apos;indicatore e l&apos;anteprima seguono il puntatore
-  tasti freccia          spostano l&apos;indicatore sulla mappa di un pixel, quando la mappa ha il fuoco
-  Invio in Cx o Cy       disegna l&apos;anteprima e la scena, come i preset da 1 a 5
-  Ctrl+S                 salva la scena in un file di immagine
-  Ctrl+Shift+S           salva la scena a una scala maggiore (da 2x a 16x)
-  Ctrl+C                 copia la scena (in un campo, il suo testo)
-  clic destro            sulla scena: salva, salva più grande, copia; sull&apos;anteprima: salva, copia
-  Esc                    annulla un&apos;immagine più grande in preparazione (nella sua finestra di
-                         avanzamento)
-  F1                     mostra i tasti, e la finestra Informazioni a un clic di distanza
-  Ctrl+Q                 chiude il programma, come END
-
+        <translation>
 Ogni immagine PNG, JPEG, WebP e TIFF che il programma scrive porta il testo dei parametri della sua
 scena: iceberg:cx=-0.641;cy=0.347;quality=high;scale=1;version=1.0.0. FILE, un&apos;immagine aperta con
 Ctrl+O o lasciata cadere sulla finestra ne prende c e la qualità e ne disegna la scena. Ctrl+Shift+C

@@ -10,6 +10,7 @@
 #include "fractal/JuliaPreview.h"
 #include "window/LinkLabel.h"
 #include "window/GrowthPace.h"
+#include "window/journal/JournalControls.h"
 #include "window/journey/JourneyDialog.h"
 #include "window/MapMarkerStep.h"
 #include "window/pictures/PictureActions.h"
@@ -20,9 +21,11 @@
 #include "window/SiteLink.h"
 #include "window/SurfaceView.h"
 #include "surface/UniformRandom.h"
+#include "window/WindowAction.h"
 #include "window/WindowLook.h"
 #include "window/WindowTooltips.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QIcon>
@@ -32,7 +35,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QStyle>
 
 #include <iterator>
@@ -97,15 +99,26 @@ Frmice::Frmice(QWidget* parent)
     pictureActions_ = new PictureActions(shownScene(), *Picture1, *Pic2);
     restoring_ = new RestoreScene(shownScene());
     growthPace_ = new GrowthPace(*this);
-    pictureActions_->addSceneActions({AddJourneyAction(*this,
-                                                       [this] {
-                                                           return ParameterPoint{parameters_.Cx, parameters_.Cy};
-                                                       }),
-                                      growthPace_->Action});
+    using Group = PictureActions::SceneMenuGroup;
+    pictureActions_->setSceneActions(Group::Pictures,
+                                     {restoring_->OpenPicture, pictureActions_->SaveScene, pictureActions_->SavePoster,
+                                      pictureActions_->CopyScene, restoring_->CopyParameters,
+                                      restoring_->PasteParameters});
+    pictureActions_->setSceneActions(
+        Group::Motion,
+        {AddJourneyAction(*this, [this] { return ParameterPoint{parameters_.Cx, parameters_.Cy}; }),
+         growthPace_->Action});
+    pictureActions_->setSceneActions(Group::Help, {helpAction_, quitAction_});
     frmice_Load();
 }
 
 Frmice::~Frmice() = default;
+
+void Frmice::addJournalToMenu(const JournalControls& journal)
+{
+    pictureActions_->setSceneActions(PictureActions::SceneMenuGroup::Scenes,
+                                     {journal.StepBack, journal.StepForward, journal.ShowJournal});
+}
 
 ShownScene::ShownScene(Frmice& window)
     : ShownScene(window.shownScene())
@@ -223,13 +236,14 @@ void Frmice::connectHandlers()
     connect(Text1, &QLineEdit::returnPressed, this, &Frmice::text1_Return);
     connect(Text2, &QLineEdit::returnPressed, this, &Frmice::text2_Return);
     // Application-wide, so that they work from the About box too.
-    const auto shortcut = [this](QKeySequence keys, void (Frmice::*handler)()) {
-        auto* key = new QShortcut(keys, this);
-        key->setContext(Qt::ApplicationShortcut);
-        connect(key, &QShortcut::activated, this, handler);
+    const auto applicationAction = [this](const QString& text, QKeySequence keys, void (Frmice::*handler)()) {
+        QAction* action = MakeWindowAction(*this, text, keys);
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
     };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &Frmice::frmice_Quit);
-    shortcut(QKeySequence(Qt::Key_F1), &Frmice::frmice_Help);
+    quitAction_ = applicationAction(QStringLiteral("Esci"), QKeySequence(Qt::CTRL | Qt::Key_Q), &Frmice::frmice_Quit);
+    helpAction_ = applicationAction(QStringLiteral("Guida"), QKeySequence(Qt::Key_F1), &Frmice::frmice_Help);
     connect(lblsito, &LinkLabel::mouseMoved, this, &Frmice::lblsito_MouseMove);
     connect(lblsito, &LinkLabel::clicked, this, &Frmice::lblsito_Click);
 }
@@ -365,7 +379,8 @@ void Frmice::picm_KeyDown(int dx, int dy)
 {
     const QSize map(MapSize, MapSize); // in logical pixels, as presses are
     const QPointF next = MapMarkerStep(mapMarker_, {parameters_.Cx, parameters_.Cy}, map, dx, dy);
-    picm_MouseDown(float(next.x()), float(next.y()));
+    // A step is a drag of one pixel: the preview follows it.
+    picm_MouseMove(float(next.x()), float(next.y()));
 }
 
 void Frmice::text1_Change(const QString& text)

@@ -16,8 +16,10 @@
 
 struct ShownScene;
 class GrowthPace;
+class JournalControls;
 class LinkLabel;
 class PictureActions;
+class QAction;
 class RestoreScene;
 class QCheckBox;
 class QLabel;
@@ -46,6 +48,9 @@ public:
     PictureActions& pictureActions() const { return *pictureActions_; }
     // Opening, dropping and pasting parameter texts.
     RestoreScene& restoring() const { return *restoring_; }
+
+    // The journal's steps and its window in the scene's menu, between the pictures and the motion.
+    void addJournalToMenu(const JournalControls& journal);
 
     // Sets c and the quality and draws the preview and the scene, as a preset button does, and marks c on the
     // map as a press there would.
@@ -158,6 +163,8 @@ private:
     RepaintPacer pacer_;
     std::function<void()> yieldHook_;
     PictureActions* pictureActions_ = nullptr;
+    QAction* helpAction_ = nullptr; // F1
+    QAction* quitAction_ = nullptr; // Ctrl+Q
     RestoreScene* restoring_ = nullptr;
     int drawingsRunning_ = 0;
     std::optional<QPointF> mapMarker_; // where the last press on the map left its marker

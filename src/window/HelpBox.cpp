@@ -9,25 +9,71 @@
 namespace {
 const QString BoxName = QStringLiteral("HelpBox");
 
-// One row per action: what the user does, and what follows.
-const char* const Rows[][2] = {
-    {"Clic sulla mappa", "sceglie c in quel punto"},
-    {"Trascinare sulla mappa", "c, il segno e l'anteprima seguono il puntatore"},
-    {"Frecce (mappa attiva)", "spostano il segno di un pixel"},
-    {"1 … 5", "esempi di c, con anteprima e scena"},
-    {"Julia / Iceberg", "disegnano l'anteprima / la scena"},
-    {"Cx, Cy", "parti di c; virgola o punto per i decimali"},
-    {"Invio in Cx o Cy", "disegna anteprima e scena"},
-    {"Qualità alta", "griglia fitta dell'iceberg; tolta, più veloce"},
-    {"Ctrl+S", "salva l'immagine della scena"},
-    {"Ctrl+Maiusc+S", "salva la scena in grande"},
-    {"Ctrl+C", "copia l'immagine della scena (in un campo, il suo testo)"},
-    {"Tasto destro sulla scena", "Salva immagine…, Salva in grande…, Copia immagine"},
-    {"Tasto destro sull'anteprima", "Salva anteprima…, Copia anteprima"},
-    {"Esc", "annulla l'immagine in grande in preparazione"},
-    {"F1", "questo aiuto"},
-    {"Ctrl+Q o END", "chiude il programma"},
+// One row per action: what the user does, and what follows, in Italian and in English. %1 is where the decimal
+// signs of the fields are named.
+const char* const Rows[][4] = {
+    {"Clic sulla mappa", "sceglie c in quel punto", "press on the map", "chooses c at that point"},
+    {"Trascinare sulla mappa", "c, il segno e l'anteprima seguono il puntatore", "drag on the map",
+     "c, the marker and the preview follow the pointer"},
+    {"Frecce (mappa attiva)", "spostano il segno di un pixel; l'anteprima segue", "arrow keys",
+     "move the marker on the map by one pixel, when the map has the focus; the preview follows"},
+    {"1 … 5", "esempi di c, con anteprima e scena", "1 to 5", "example values of c, with the preview and the scene"},
+    {"Julia / Iceberg", "disegnano l'anteprima / la scena", "Julia, Iceberg", "draw the preview, the scene"},
+    {"Cx, Cy", "parti di c; per i decimali %1", "Cx, Cy", "the parts of c; %1 for the decimals"},
+    {"Invio in Cx o Cy", "disegna anteprima e scena", "Enter in Cx or Cy",
+     "draws the preview and the scene, as the presets 1 to 5 do"},
+    {"Qualità alta", "griglia fitta dell'iceberg; tolta, più veloce", "Qualità alta",
+     "the iceberg's dense grid; unchecked, faster"},
+    {"Ctrl+O", "apre un'immagine e ne disegna la scena", "Ctrl+O", "opens a picture and draws its scene"},
+    {"Ctrl+S", "salva l'immagine della scena", "Ctrl+S", "saves the scene as a picture file"},
+    {"Ctrl+Maiusc+S", "salva la scena in grande", "Ctrl+Shift+S", "saves the scene at a larger scale (2x to 16x)"},
+    {"Ctrl+C", "copia l'immagine della scena (in un campo, il suo testo)", "Ctrl+C",
+     "copies the scene (in a field, its text)"},
+    {"Ctrl+Maiusc+C", "copia i parametri della scena", "Ctrl+Shift+C", "copies the scene's parameter text"},
+    {"Ctrl+Maiusc+V", "disegna la scena dei parametri negli appunti", "Ctrl+Shift+V",
+     "draws the scene of a parameter text on the clipboard"},
+    {"Alt+← / Alt+→", "scena precedente / successiva del diario", "Alt+Left, Alt+Right",
+     "the journal's previous, next scene"},
+    {"Ctrl+H", "apre il diario delle scene", "Ctrl+H", "opens the journal of scenes, \"Diario\""},
+    {"Ctrl+J", "Viaggio: un percorso di c da guardare, salvare ed esportare", "Ctrl+J",
+     "\"Viaggio\": a journey of c to play, save and export as a video"},
+    {"Guarda crescere (menu della scena)", "la scena cresce colonna per colonna in circa due secondi",
+     "\"Guarda crescere\" (scene's menu)", "the scene grows column by column in about two seconds"},
+    {"Tasto destro sulla scena", "tutti i comandi, con i loro tasti", "right-click on the scene",
+     "every command, with its keys"},
+    {"Tasto destro sull'anteprima", "Salva anteprima…, Copia anteprima", "right-click on the preview",
+     "save the preview, copy the preview"},
+    {"Esc", "annulla l'immagine in grande in preparazione", "Esc",
+     "cancels a larger picture in preparation (in its progress dialog)"},
+    {"F1", "questo aiuto", "F1", "shows the keys, and the About box one click away"},
+    {"Ctrl+Q o END", "chiude il programma", "Ctrl+Q or END", "ends the program"},
 };
+
+// The fields read the locale's decimal sign, and a point where the locale reads no number in the text.
+QString decimalSigns(bool italian, const QLocale& locale)
+{
+    const QString sign = locale.decimalPoint();
+    if (sign == QLatin1String(".")) {
+        return italian ? QStringLiteral("il punto") : QStringLiteral("a point");
+    }
+    if (sign == QLatin1String(",")) {
+        return italian ? QStringLiteral("la virgola o il punto") : QStringLiteral("a comma or a point");
+    }
+    return (italian ? QStringLiteral("«%1» o il punto") : QStringLiteral("'%1' or a point")).arg(sign);
+}
+}
+
+QList<HelpRow> WindowHelpRows(bool italian, const QLocale& locale)
+{
+    QList<HelpRow> rows;
+    for (const auto& row : Rows) {
+        QString does = QString::fromUtf8(row[italian ? 1 : 3]);
+        if (does.contains(QLatin1String("%1"))) {
+            does = does.arg(decimalSigns(italian, locale));
+        }
+        rows.append({QString::fromUtf8(row[italian ? 0 : 2]), does});
+    }
+    return rows;
 }
 
 void ShowHelpBox(QWidget* window)
@@ -38,9 +84,8 @@ void ShowHelpBox(QWidget* window)
         return;
     }
     QString rows;
-    for (const auto& [action, effect] : Rows) {
-        rows += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>")
-                    .arg(QString::fromUtf8(action).toHtmlEscaped(), QString::fromUtf8(effect).toHtmlEscaped());
+    for (const auto& [keys, does] : WindowHelpRows(true)) {
+        rows += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(keys.toHtmlEscaped(), does.toHtmlEscaped());
     }
     auto* box = new QMessageBox(window);
     box->setObjectName(BoxName);

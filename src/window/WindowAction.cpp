@@ -9,6 +9,8 @@ QAction* MakeWindowAction(QWidget& window, const QString& text, const QKeySequen
     if (!keys.isEmpty()) {
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WindowShortcut);
+        // Menus show the keys, whatever the platform's habit.
+        action->setShortcutVisibleInContextMenu(true);
         window.addAction(action);
     }
     return action;

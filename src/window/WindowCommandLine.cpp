@@ -2,6 +2,7 @@
 
 #include "ProgramInfo.h"
 #include "program/WholeNumber.h"
+#include "window/HelpBox.h"
 #include "surface/Scale.h"
 
 #include <QCoreApplication>
@@ -127,48 +128,52 @@ QString WindowPictureArgument(const QStringList& arguments)
 
 QString WindowUsage()
 {
-    return QCoreApplication::translate(
-        "iceberg",
-        "Usage: iceberg [OPTION]... [FILE]\n"
-        "Opens the window of Iceberg, which paints a fractal night landscape: a starry sky, a moon, a rippled sea\n"
-        "and an iceberg whose outline is the filled Julia set of z -> z^2 + c. Choose c on the Mandelbrot map,\n"
-        "with the preset buttons 1 to 5, or by typing it into the fields Cx and Cy; Julia draws the preview,\n"
-        "Iceberg the scene, END ends the program. The window's texts are in Italian.\n"
-        "\n"
-        "Keys and mouse:\n"
-        "  press on the map       chooses c at that point\n"
-        "  drag on the map        c, the marker and the preview follow the pointer\n"
-        "  arrow keys             move the marker on the map by one pixel, when the map has the focus\n"
-        "  Enter in Cx or Cy      draws the preview and the scene, as the presets 1 to 5 do\n"
-        "  Ctrl+S                 saves the scene as a picture file\n"
-        "  Ctrl+Shift+S           saves the scene at a larger scale (2x to 16x)\n"
-        "  Ctrl+C                 copies the scene (in a field, its text)\n"
-        "  right-click            on the scene: save, save larger, copy; on the preview: save, copy\n"
-        "  Esc                    cancels a larger picture in preparation (in its progress dialog)\n"
-        "  F1                     shows the keys, and the About box one click away\n"
-        "  Ctrl+Q                 ends the program, as END does\n"
-        "\n"
-        "Every PNG, JPEG, WebP and TIFF picture the program writes carries the parameter text of its scene:\n"
-        "iceberg:cx=-0.641;cy=0.347;quality=high;scale=1;version=1.0.0. FILE, a picture opened with Ctrl+O or\n"
-        "dropped on the window sets c and the quality from it and draws its scene. Ctrl+Shift+C copies the text,\n"
-        "Ctrl+Shift+V draws the scene of a text on the clipboard, Ctrl+C copies the scene with its text.\n"
-        "\n"
-        "Every scene drawn to its end is kept in a journal with its parameter text, the time and a thumbnail:\n"
-        "Alt+Left and Alt+Right step back and forward through it, Ctrl+H opens its window \"Diario\" (Enter or a\n"
-        "double-click draws a scene again, Canc deletes it, a star keeps it). The journal keeps the newest 2000\n"
-        "scenes and every favourite, in $XDG_DATA_HOME/iceberg/journal.sqlite (~/.local/share/iceberg/ by\n"
-        "default), shared by every window of the user. A journal that cannot be used is told once; the program\n"
-        "goes on without it; a damaged one is moved aside, kept, and named in the message.\n"
-        "\n"
-        "Options:\n"
-        "  --scale=K      draws the pictures K times denser whatever the screen, K from 1 to 16; by default K\n"
-        "                 follows the screen's device pixel ratio (2 on a HiDPI screen). --scale=1, or\n"
-        "                 ICEBERG_SCALE=1 in the environment, keeps a slow machine at the plain pictures\n"
-        "  -h, --help     show this text and exit\n"
-        "  --version      show the version and exit\n"
-        "\n"
-        "Qt's own options, such as -platform, are taken as well. iceberg-render(1) draws the same pictures\n"
-        "without a window.\n");
+    const char* const head
+        = "Usage: iceberg [OPTION]... [FILE]\n"
+          "Opens the window of Iceberg, which paints a fractal night landscape: a starry sky, a moon, a rippled sea\n"
+          "and an iceberg whose outline is the filled Julia set of z -> z^2 + c. Choose c on the Mandelbrot map,\n"
+          "with the preset buttons 1 to 5, or by typing it into the fields Cx and Cy; Julia draws the preview,\n"
+          "Iceberg the scene, END ends the program. The window's texts are in Italian.\n"
+          "\n"
+          "Keys and mouse:\n";
+    const QString translatedHead = QCoreApplication::translate("iceberg", head);
+    // The program's one translation is Italian: where it is in place, the rows are the window's own.
+    const bool italian = translatedHead != QLatin1String(head);
+    QString rows;
+    constexpr qsizetype KeysWidth = 22;
+    for (const auto& [keys, does] : WindowHelpRows(italian)) {
+        rows += QStringLiteral("  ") + keys;
+        rows += keys.size() < KeysWidth ? QString(KeysWidth + 1 - keys.size(), QLatin1Char(' '))
+                                        : QStringLiteral("\n") + QString(KeysWidth + 3, QLatin1Char(' '));
+        rows += does + QLatin1Char('\n');
+    }
+    return translatedHead + rows
+        + QCoreApplication::translate(
+               "iceberg",
+               "\n"
+               "Every PNG, JPEG, WebP and TIFF picture the program writes carries the parameter text of its scene:\n"
+               "iceberg:cx=-0.641;cy=0.347;quality=high;scale=1;version=1.0.0. FILE, a picture opened with Ctrl+O or\n"
+               "dropped on the window sets c and the quality from it and draws its scene. Ctrl+Shift+C copies the "
+               "text,\n"
+               "Ctrl+Shift+V draws the scene of a text on the clipboard, Ctrl+C copies the scene with its text.\n"
+               "\n"
+               "Every scene drawn to its end is kept in a journal with its parameter text, the time and a thumbnail:\n"
+               "Alt+Left and Alt+Right step back and forward through it, Ctrl+H opens its window \"Diario\" (Enter or "
+               "a\n"
+               "double-click draws a scene again, Canc deletes it, a star keeps it). The journal keeps the newest 2000\n"
+               "scenes and every favourite, in $XDG_DATA_HOME/iceberg/journal.sqlite (~/.local/share/iceberg/ by\n"
+               "default), shared by every window of the user. A journal that cannot be used is told once; the program\n"
+               "goes on without it; a damaged one is moved aside, kept, and named in the message.\n"
+               "\n"
+               "Options:\n"
+               "  --scale=K      draws the pictures K times denser whatever the screen, K from 1 to 16; by default K\n"
+               "                 follows the screen's device pixel ratio (2 on a HiDPI screen). --scale=1, or\n"
+               "                 ICEBERG_SCALE=1 in the environment, keeps a slow machine at the plain pictures\n"
+               "  -h, --help     show this text and exit\n"
+               "  --version      show the version and exit\n"
+               "\n"
+               "Qt's own options, such as -platform, are taken as well. iceberg-render(1) draws the same pictures\n"
+               "without a window.\n");
 }
 
 QString WindowVersion()

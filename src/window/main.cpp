@@ -66,6 +66,7 @@ int main(int argc, char** argv)
     Frmice frmice;
     Journal journal(Journal::defaultPath());
     JournalControls journalControls(frmice.shownScene(), journal);
+    frmice.addJournalToMenu(journalControls);
     frmice.show();
     // Qt's own options are gone from the arguments now: "-platform offscreen" leaves no file name behind.
     const QString picture = WindowPictureArgument(QApplication::arguments().mid(1));

@@ -208,7 +208,19 @@ TEST(FrmiceMapTest, ADragCarriesTheMarkerAndDrawsThePreviewAsItGoes)
     EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), dragged));
 }
 
-TEST(FrmiceMapTest, AnArrowKeyMovesTheMarkerOnePixelAsAPressWould)
+// The preview that a drag to the pixel draws in a window of its own, pressed first where given.
+QImage previewDraggedTo(std::optional<QPoint> press, QPoint pixel)
+{
+    Frmice frmice;
+    frmice.show();
+    const QPoint start = press.value_or(pixel);
+    QTest::mousePress(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(start.x(), start.y()));
+    moveHeld(frmice.PicM, onView(pixel.x(), pixel.y()));
+    QTest::mouseRelease(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(pixel.x(), pixel.y()));
+    return frmice.Pic2->surface().snapshot();
+}
+
+TEST(FrmiceMapTest, AnArrowKeyMovesTheMarkerOnePixelAndDrawsThePreviewAsADragWould)
 {
     struct Case {
         const char* name;
@@ -235,11 +247,13 @@ TEST(FrmiceMapTest, AnArrowKeyMovesTheMarkerOnePixelAsAPressWould)
         if (c.press) {
             QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(c.press->x(), c.press->y()));
         }
-        const QImage preview = frmice.Pic2->surface().snapshot();
+        const QImage before = frmice.Pic2->surface().snapshot();
         frmice.PicM->setFocus();
         QTest::keyClick(frmice.PicM, c.key);
         expectAsPressedAt(frmice, c.press, c.pixel);
-        EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), preview));
+        const QImage preview = frmice.Pic2->surface().snapshot();
+        EXPECT_TRUE(SamePicture(preview, previewDraggedTo(c.press, c.pixel)));
+        EXPECT_FALSE(SamePicture(preview, before));
         EXPECT_EQ(QApplication::focusWidget(), frmice.PicM);
     }
 

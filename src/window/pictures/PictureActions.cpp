@@ -89,6 +89,7 @@ PictureActions::PictureActions(ShownScene shown, SurfaceView& scene, SurfaceView
     , preview_(preview)
     , dialogs_(std::make_unique<PictureDialogs>())
 {
+    setSceneActions(SceneMenuGroup::Pictures, {SaveScene, SavePoster, CopyScene});
     connect(SaveScene, &QAction::triggered, this, &PictureActions::saveScene_Triggered);
     connect(SavePoster, &QAction::triggered, this, &PictureActions::savePoster_Triggered);
     connect(CopyScene, &QAction::triggered, this, &PictureActions::copyScene_Triggered);
@@ -103,6 +104,16 @@ PictureActions::PictureActions(ShownScene shown, SurfaceView& scene, SurfaceView
 
 PictureActions::~PictureActions() = default;
 
+void PictureActions::setSceneActions(SceneMenuGroup group, const QList<QAction*>& actions)
+{
+    sceneGroups_[std::size_t(group)] = actions;
+}
+
+QList<QAction*> PictureActions::sceneActions(SceneMenuGroup group) const
+{
+    return sceneGroups_[std::size_t(group)];
+}
+
 void PictureActions::setDialogs(std::unique_ptr<PictureDialogs> dialogs)
 {
     dialogs_ = std::move(dialogs);
@@ -112,10 +123,14 @@ void PictureActions::picture1_ContextMenu(const QPoint& position)
 {
     QMenu menu(&window_);
     menu.setObjectName(QStringLiteral("SceneMenu"));
-    menu.addActions({SaveScene, SavePoster, CopyScene});
-    if (!moreSceneActions_.isEmpty()) {
-        menu.addSeparator();
-        menu.addActions(moreSceneActions_);
+    for (const QList<QAction*>& group : sceneGroups_) {
+        if (group.isEmpty()) {
+            continue;
+        }
+        if (!menu.isEmpty()) {
+            menu.addSeparator();
+        }
+        menu.addActions(group);
     }
     menu.exec(scene_.mapToGlobal(position));
 }

@@ -34,8 +34,11 @@ public:
     bool posterRunning() const { return poster_ != nullptr; }
     PosterJob* poster() const { return poster_.get(); }
 
-    // More actions for the scene's menu, after its own.
-    void addSceneActions(const QList<QAction*>& actions) { moreSceneActions_ += actions; }
+    // The scene's menu holds every command of the window, in groups parted by separators, in this order. The
+    // pictures' group starts with the actions here; a group's actions are shown in the order they were given.
+    enum class SceneMenuGroup { Pictures, Scenes, Motion, Help };
+    void setSceneActions(SceneMenuGroup group, const QList<QAction*>& actions);
+    QList<QAction*> sceneActions(SceneMenuGroup group) const;
 
     QAction* const SaveScene; // "Salva immagine…", Ctrl+S
     QAction* const SavePoster; // "Salva in grande…", Ctrl+Shift+S
@@ -73,5 +76,5 @@ private:
     // Where the last file that was written went, for the next dialog. Only a save that worked counts: the folder of
     // one that failed may be no place for a file dialog at all (/proc).
     QString lastFolder_;
-    QList<QAction*> moreSceneActions_;
+    QList<QAction*> sceneGroups_[4];
 };
