@@ -208,12 +208,12 @@ TEST(FrmiceMapTest, ADragCarriesTheMarkerAndDrawsThePreviewAsItGoes)
     EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), dragged));
 }
 
-// The preview that a drag to the pixel draws in a window of its own, pressed first where given.
+// The preview that a drag to the pixel draws in a window of its own, pressed first where given, else beside it.
 QImage previewDraggedTo(std::optional<QPoint> press, QPoint pixel)
 {
     Frmice frmice;
     frmice.show();
-    const QPoint start = press.value_or(pixel);
+    const QPoint start = press.value_or(pixel + QPoint(pixel.x() > 0 ? -1 : 1, 0));
     QTest::mousePress(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(start.x(), start.y()));
     moveHeld(frmice.PicM, onView(pixel.x(), pixel.y()));
     QTest::mouseRelease(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(pixel.x(), pixel.y()));
@@ -229,10 +229,12 @@ TEST(FrmiceMapTest, AnArrowKeyMovesTheMarkerOnePixelAndDrawsThePreviewAsADragWou
         QPoint pixel;
     };
     const Case cases[] = {
-        {"left", QPoint(30, 40), Qt::Key_Left, {29, 40}},
-        {"right", QPoint(30, 40), Qt::Key_Right, {31, 40}},
-        {"up", QPoint(30, 40), Qt::Key_Up, {30, 39}},
-        {"down", QPoint(30, 40), Qt::Key_Down, {30, 41}},
+        // Near the set, where the preview shows something: the press drew none.
+        {"left", QPoint(100, 60), Qt::Key_Left, {99, 60}},
+        {"right", QPoint(100, 60), Qt::Key_Right, {101, 60}},
+        {"up", QPoint(100, 60), Qt::Key_Up, {100, 59}},
+        {"down", QPoint(100, 60), Qt::Key_Down, {100, 61}},
+        {"far from the set", QPoint(30, 40), Qt::Key_Right, {31, 40}},
         {"at the left edge", QPoint(0, 5), Qt::Key_Left, {0, 5}},
         {"at the bottom edge", QPoint(148, 148), Qt::Key_Down, {148, 148}},
         // c = 0 lies at (119.2, 74.5) of the 149-pixel map.
@@ -247,13 +249,12 @@ TEST(FrmiceMapTest, AnArrowKeyMovesTheMarkerOnePixelAndDrawsThePreviewAsADragWou
         if (c.press) {
             QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(c.press->x(), c.press->y()));
         }
-        const QImage before = frmice.Pic2->surface().snapshot();
         frmice.PicM->setFocus();
         QTest::keyClick(frmice.PicM, c.key);
         expectAsPressedAt(frmice, c.press, c.pixel);
         const QImage preview = frmice.Pic2->surface().snapshot();
         EXPECT_TRUE(SamePicture(preview, previewDraggedTo(c.press, c.pixel)));
-        EXPECT_FALSE(SamePicture(preview, before));
+        EXPECT_TRUE(SamePicture(preview, previewFor(frmice.parameters())));
         EXPECT_EQ(QApplication::focusWidget(), frmice.PicM);
     }
 

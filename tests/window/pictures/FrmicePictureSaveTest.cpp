@@ -299,8 +299,10 @@ TEST_F(FrmicePictureSaveTest, ARightClickOffersTheActionsAndDrawsNothing)
     };
     const Case cases[] = {
         {frmice.Picture1,
-         {QStringLiteral("Salva immagine…"), QStringLiteral("Salva in grande…"), QStringLiteral("Copia immagine"),
-          QString(), QStringLiteral("Viaggio…"), QStringLiteral("Guarda crescere")}},
+         {QStringLiteral("Apri…"), QStringLiteral("Salva immagine…"), QStringLiteral("Salva in grande…"),
+          QStringLiteral("Copia immagine"), QStringLiteral("Copia parametri"), QStringLiteral("Incolla parametri"),
+          QString(), QStringLiteral("Viaggio…"), QStringLiteral("Guarda crescere"), QString(), QStringLiteral("Guida"),
+          QStringLiteral("Esci")}},
         {frmice.Pic2, {QStringLiteral("Salva anteprima…"), QStringLiteral("Copia anteprima")}},
     };
     for (const Case& c : cases) {
@@ -331,7 +333,11 @@ TEST_F(FrmicePictureSaveTest, ARightClickOffersTheActionsAndDrawsNothing)
     whenOpen([] { return QApplication::activePopupWidget(); },
              [](QWidget* popup) {
                  auto* menu = qobject_cast<QMenu*>(popup);
-                 menu->setActiveAction(menu->actions().constFirst());
+                 for (QAction* action : menu->actions()) {
+                     if (action->text() == QStringLiteral("Salva immagine…")) {
+                         menu->setActiveAction(action);
+                     }
+                 }
                  QTest::keyClick(menu, Qt::Key_Return);
              },
              false);
