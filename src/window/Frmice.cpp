@@ -104,10 +104,12 @@ Frmice::Frmice(QWidget* parent)
                                      {restoring_->OpenPicture, pictureActions_->SaveScene, pictureActions_->SavePoster,
                                       pictureActions_->CopyScene, restoring_->CopyParameters,
                                       restoring_->PasteParameters});
-    pictureActions_->setSceneActions(
-        Group::Motion,
-        {AddJourneyAction(*this, [this] { return ParameterPoint{parameters_.Cx, parameters_.Cy}; }),
-         growthPace_->Action});
+    pictureActions_->setSceneActions(Group::Motion,
+                                     {AddJourneyAction(*this,
+                                                       [this] {
+                                                           return ParameterPoint{parameters_.Cx, parameters_.Cy};
+                                                       }),
+                                      growthPace_->Action});
     pictureActions_->setSceneActions(Group::Help, {helpAction_, quitAction_});
     frmice_Load();
 }

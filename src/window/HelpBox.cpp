@@ -85,7 +85,8 @@ void ShowHelpBox(QWidget* window)
     }
     QString rows;
     for (const auto& [keys, does] : WindowHelpRows(true)) {
-        rows += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(keys.toHtmlEscaped(), does.toHtmlEscaped());
+        rows
+            += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(keys.toHtmlEscaped(), does.toHtmlEscaped());
     }
     auto* box = new QMessageBox(window);
     box->setObjectName(BoxName);

@@ -128,14 +128,15 @@ QString WindowPictureArgument(const QStringList& arguments)
 
 QString WindowUsage()
 {
-    const char* const head
-        = "Usage: iceberg [OPTION]... [FILE]\n"
-          "Opens the window of Iceberg, which paints a fractal night landscape: a starry sky, a moon, a rippled sea\n"
-          "and an iceberg whose outline is the filled Julia set of z -> z^2 + c. Choose c on the Mandelbrot map,\n"
-          "with the preset buttons 1 to 5, or by typing it into the fields Cx and Cy; Julia draws the preview,\n"
-          "Iceberg the scene, END ends the program. The window's texts are in Italian.\n"
-          "\n"
-          "Keys and mouse:\n";
+    const char* const head = QT_TRANSLATE_NOOP(
+        "iceberg",
+        "Usage: iceberg [OPTION]... [FILE]\n"
+        "Opens the window of Iceberg, which paints a fractal night landscape: a starry sky, a moon, a rippled sea\n"
+        "and an iceberg whose outline is the filled Julia set of z -> z^2 + c. Choose c on the Mandelbrot map,\n"
+        "with the preset buttons 1 to 5, or by typing it into the fields Cx and Cy; Julia draws the preview,\n"
+        "Iceberg the scene, END ends the program. The window's texts are in Italian.\n"
+        "\n"
+        "Keys and mouse:\n");
     const QString translatedHead = QCoreApplication::translate("iceberg", head);
     // The program's one translation is Italian: where it is in place, the rows are the window's own.
     const bool italian = translatedHead != QLatin1String(head);
@@ -160,7 +161,8 @@ QString WindowUsage()
                "Every scene drawn to its end is kept in a journal with its parameter text, the time and a thumbnail:\n"
                "Alt+Left and Alt+Right step back and forward through it, Ctrl+H opens its window \"Diario\" (Enter or "
                "a\n"
-               "double-click draws a scene again, Canc deletes it, a star keeps it). The journal keeps the newest 2000\n"
+               "double-click draws a scene again, Canc deletes it, a star keeps it). The journal keeps the newest "
+               "2000\n"
                "scenes and every favourite, in $XDG_DATA_HOME/iceberg/journal.sqlite (~/.local/share/iceberg/ by\n"
                "default), shared by every window of the user. A journal that cannot be used is told once; the program\n"
                "goes on without it; a damaged one is moved aside, kept, and named in the message.\n"
