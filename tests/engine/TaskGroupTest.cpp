@@ -68,15 +68,19 @@ TEST_P(TaskGroupTest, ATasksFailureIsThrownToTheOwnerOnceNoTaskRuns)
 {
     constexpr int Count = 400;
     std::atomic<int> running{0};
-    std::atomic<int> ran{0};
+    std::atomic<bool> failed{false};
+    std::atomic<int> begunAfterFailure{0};
     int runningAtThrow = -1;
     try {
         RunTasks(Count, DrawingPriority::Poster, [&](int index) {
+            if (failed.load()) {
+                ++begunAfterFailure;
+            }
             ++running;
-            ++ran;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
             --running;
             if (index == 20) {
+                failed.store(true);
                 throw std::runtime_error("task 20");
             }
         });
@@ -86,7 +90,9 @@ TEST_P(TaskGroupTest, ATasksFailureIsThrownToTheOwnerOnceNoTaskRuns)
         EXPECT_STREQ(failure.what(), "task 20");
     }
     EXPECT_EQ(runningAtThrow, 0) << "a task was still running when the owner went on";
-    EXPECT_LT(ran.load(), Count) << "tasks went on after the failure";
+    // Counted from the failure, not over the whole group: a worker held up in task 20 by a busy machine may see
+    // every other task done first. Those taken before the failure was recorded may begin, one a thread.
+    EXPECT_LE(begunAfterFailure.load(), RenderWorkerCount() + 1) << "tasks went on after the failure";
 }
 
 TEST_P(TaskGroupTest, NoTaskBeginsPastTheWindowThatTheOwnerAllows)
