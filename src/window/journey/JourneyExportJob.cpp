@@ -2,35 +2,24 @@
 
 #include "surface/BasePictures.h"
 #include "journey/JourneyExport.h"
+#include "window/JobProgressDialog.h"
 
 #include <QProgressDialog>
-
-namespace {
-constexpr int ProgressSteps = 1000;
-constexpr int ProgressInterval = 100; // milliseconds
-}
 
 JourneyExportJob::JourneyExportJob(const Journey& journey, const QString& path, QWidget* parent)
     : journey_(journey)
     , path_(path)
-    , dialog_(new QProgressDialog(parent))
+    , dialog_(MakeJobProgressDialog(parent, QStringLiteral("JourneyExportProgress"),
+                                    QStringLiteral("Esporta il viaggio"),
+                                    QStringLiteral("Esportazione di %1 fotogrammi, %2 × %3 pixel…")
+                                        .arg(JourneyFrameCount(journey))
+                                        .arg(SceneWidth * journey.scale)
+                                        .arg(SceneHeight * journey.scale)))
 {
-    dialog_->setObjectName(QStringLiteral("JourneyExportProgress"));
-    dialog_->setWindowTitle(QStringLiteral("Esporta il viaggio"));
-    dialog_->setLabelText(QStringLiteral("Esportazione di %1 fotogrammi, %2 × %3 pixel…")
-                              .arg(JourneyFrameCount(journey))
-                              .arg(SceneWidth * journey.scale)
-                              .arg(SceneHeight * journey.scale));
-    dialog_->setCancelButtonText(QStringLiteral("Annulla"));
-    dialog_->setRange(0, ProgressSteps);
-    dialog_->setWindowModality(Qt::NonModal);
-    dialog_->setAutoReset(false);
-    dialog_->setAutoClose(false);
-    dialog_->setMinimumDuration(0);
     connect(dialog_, &QProgressDialog::canceled, this, &JourneyExportJob::cancel);
-    progressTimer_.setInterval(ProgressInterval);
+    progressTimer_.setInterval(JobProgressInterval);
     connect(&progressTimer_, &QTimer::timeout, this,
-            [this] { dialog_->setValue(int(job_.progress() * ProgressSteps)); });
+            [this] { dialog_->setValue(int(job_.progress() * JobProgressSteps)); });
 }
 
 JourneyExportJob::~JourneyExportJob()

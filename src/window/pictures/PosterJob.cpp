@@ -5,18 +5,13 @@
 #include "surface/BasePictures.h"
 #include "files/PictureFile.h"
 #include "recipe/PictureRecipe.h"
-#include "fractal/ScenePictures.h"
 #include "window/ItalianFailureText.h"
+#include "window/JobProgressDialog.h"
 
 #include <QFileInfo>
 #include <QProgressDialog>
 
 #include <new>
-
-namespace {
-constexpr int ProgressSteps = 1000;
-constexpr int ProgressInterval = 100; // milliseconds
-}
 
 PosterJob::PosterJob(const FractalParameters& parameters, int scale, UniformRandomSequence sceneStart,
                      const QString& path, const QByteArray& format, QWidget* window)
@@ -25,22 +20,13 @@ PosterJob::PosterJob(const FractalParameters& parameters, int scale, UniformRand
     , sceneStart_(sceneStart)
     , path_(path)
     , format_(format)
-    , dialog_(new QProgressDialog(window))
+    , dialog_(MakeJobProgressDialog(window, QStringLiteral("PosterProgress"), QStringLiteral("Salva in grande"),
+                                    QStringLiteral("Preparazione dell'immagine in grande, %1 × %2 pixel…")
+                                        .arg(SceneWidth * scale)
+                                        .arg(SceneHeight * scale)))
 {
-    dialog_->setObjectName(QStringLiteral("PosterProgress"));
-    dialog_->setWindowTitle(QStringLiteral("Salva in grande"));
-    dialog_->setLabelText(QStringLiteral("Preparazione dell'immagine in grande, %1 × %2 pixel…")
-                              .arg(SceneWidth * scale)
-                              .arg(SceneHeight * scale));
-    dialog_->setCancelButtonText(QStringLiteral("Annulla"));
-    dialog_->setRange(0, ProgressSteps);
-    // The window stays usable meanwhile; the dialog takes the keyboard when it opens, so that Esc cancels.
-    dialog_->setWindowModality(Qt::NonModal);
-    dialog_->setAutoReset(false);
-    dialog_->setAutoClose(false);
-    dialog_->setMinimumDuration(0);
     connect(dialog_, &QProgressDialog::canceled, this, &PosterJob::cancel);
-    progressTimer_.setInterval(ProgressInterval);
+    progressTimer_.setInterval(JobProgressInterval);
     connect(&progressTimer_, &QTimer::timeout, this, &PosterJob::showProgress);
 }
 
@@ -109,7 +95,7 @@ void PosterJob::showProgress()
         // The encoder tells nothing of its progress.
         dialog_->setRange(0, 0);
     } else if (!writing_) {
-        dialog_->setValue(int(job_.progress() * ProgressSteps));
+        dialog_->setValue(int(job_.progress() * JobProgressSteps));
     }
 }
 
