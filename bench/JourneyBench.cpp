@@ -2,9 +2,11 @@
 #include "fractal/ScenePictures.h"
 #include "surface/BasePictures.h"
 #include "video/VideoFile.h"
+#include "window/journey/JourneyPlayer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QEventLoop>
 #include <QTemporaryDir>
 
 // A journey's frames drawn a few at once, as iceberg-render draws them, alone and encoded into each format.
@@ -54,8 +56,8 @@ BENCHMARK(BM_JourneyFrames)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
 
-// One frame after the other, as the window's live playback draws them: its frames per second at most.
-void BM_JourneyPlayback(benchmark::State& state)
+// One frame after the other, each on its own: what one drawing at a time could show at most.
+void BM_JourneyFramesOneByOne(benchmark::State& state)
 {
     const Journey journey = presetLikeJourney(1);
     const std::vector<ParameterPoint> points = JourneyFramePoints(journey);
@@ -66,7 +68,45 @@ void BM_JourneyPlayback(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * FrameCount);
 }
+BENCHMARK(BM_JourneyFramesOneByOne)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+
+// The window's live playback at K, of a journey of more frames a second than it can show: the frames it shows a
+// second are the items per second; played_at_K is the K it ends at (smaller where it fell back).
+void BM_JourneyPlayback(benchmark::State& state)
+{
+    Journey journey = presetLikeJourney(1);
+    journey.fps = MaxJourneyFps;
+    journey.seconds = 2.0;
+    JourneyPlayer player;
+    player.setScreenScale(int(state.range(0)));
+    {
+        // The first still first, so that every run plays from frame 0.
+        QEventLoop still;
+        QObject::connect(&player, &JourneyPlayer::frameShown, &still, &QEventLoop::quit);
+        player.setJourney(journey);
+        still.exec();
+    }
+    int shown = 0;
+    QObject::connect(&player, &JourneyPlayer::frameShown, [&shown] { ++shown; });
+    for (auto _ : state) {
+        shown = 0;
+        QEventLoop loop;
+        const QMetaObject::Connection end = QObject::connect(&player, &JourneyPlayer::finished, &loop, &QEventLoop::quit);
+        player.play();
+        loop.exec();
+        QObject::disconnect(end);
+    }
+    state.SetItemsProcessed(shown);
+    state.counters["played_at_K"] = player.playingScale();
+}
 BENCHMARK(BM_JourneyPlayback)
+    ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)

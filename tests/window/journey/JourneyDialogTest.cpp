@@ -1,6 +1,8 @@
 #include "fractal/ScenePictures.h"
 #include "support/DecodedVideo.h"
 #include "support/Pixels.h"
+#include "surface/BasePictures.h"
+#include "window/BackgroundJob.h"
 #include "window/Frmice.h"
 #include "window/journey/JourneyDialog.h"
 #include "window/journey/JourneyExportJob.h"
@@ -17,6 +19,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <system_error>
+#include <thread>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -143,14 +149,14 @@ TEST(JourneyDialogTest, AFrameThatCannotBeDrawnIsLeftOut)
     const Journey journey = tripOf(10, 20, false);
     const std::vector<ParameterPoint> points = JourneyFramePoints(journey);
     // Frames 2 and 5 run out of memory whenever they are drawn.
-    const JourneyPlayer::FrameDrawer drawFrame = [&](const FractalParameters& parameters,
-                                                     const std::atomic<bool>* halt) {
+    const JourneyPlayer::FrameDrawer drawFrame = [&](const PlayerFrame& asked) {
         for (const int frame : {2, 5}) {
-            if (parameters.Cx == points[std::size_t(frame)].Cx && parameters.Cy == points[std::size_t(frame)].Cy) {
+            if (asked.parameters.Cx == points[std::size_t(frame)].Cx
+                && asked.parameters.Cy == points[std::size_t(frame)].Cy) {
                 throw std::bad_alloc();
             }
         }
-        return JourneyPlayer::DrawFrame(parameters, halt);
+        return JourneyPlayer::DrawFrame(asked);
     };
     JourneyPlayer player(nullptr, drawFrame);
     QSignalSpy shown(&player, &JourneyPlayer::frameShown);
@@ -168,6 +174,87 @@ TEST(JourneyDialogTest, AFrameThatCannotBeDrawnIsLeftOut)
     for (const QList<QVariant>& signal : shown) {
         const int frame = signal.at(0).toInt();
         EXPECT_TRUE(frame != 2 && frame != 5) << "frame " << frame << " shown, which was not drawn";
+    }
+}
+
+// Frames are drawn as the window's background jobs: where the system gives no thread, no frame comes and nothing
+// waits for one; once threads are there again, the next seek draws.
+TEST(JourneyDialogTest, PlayerWithoutAThreadShowsNothingAndGoesOnLater)
+{
+    const Journey journey = tripOf(10, 20, false);
+    JourneyPlayer player;
+    QSignalSpy shown(&player, &JourneyPlayer::frameShown);
+    BackgroundJob::setThreadStarter([](const std::function<void()>&) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    player.setJourney(journey);
+    player.play();
+    QTest::qWait(300);
+    player.pause();
+    player.seek(4);
+    QTest::qWait(100);
+    BackgroundJob::setThreadStarter({});
+    EXPECT_TRUE(shown.isEmpty());
+    player.seek(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 30000));
+    EXPECT_EQ(shown.last().at(0).toInt(), 3);
+}
+
+// A frame that takes longer than a frame's time is drawn several at once, no more than the player's bound; at a K
+// that even so cannot keep a few frames a second, playback falls back to a smaller K and says so, while stills stay
+// at the screen's K.
+TEST(JourneyDialogTest, PlaybackDrawsAheadAndFallsBackToASmallerScale)
+{
+    std::atomic<int> atOnce{0};
+    std::atomic<int> mostAtOnce{0};
+    const JourneyPlayer::FrameDrawer drawFrame = [&](const PlayerFrame& asked) -> std::optional<QImage> {
+        const int now = ++atOnce;
+        for (int most = mostAtOnce; now > most && !mostAtOnce.compare_exchange_weak(most, now);) {
+        }
+        // A frame at K = 2 takes 0.2 s, which four at once make 20 frames a second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(asked.scale == 1 ? 40 : 200));
+        --atOnce;
+        QImage picture(SceneWidth * asked.scale, SceneHeight * asked.scale, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        return picture;
+    };
+    Journey journey = tripOf(60, 60, true);
+    {
+        SCOPED_TRACE("at K = 1");
+        JourneyPlayer player(nullptr, drawFrame);
+        QSignalSpy shown(&player, &JourneyPlayer::frameShown);
+        player.setJourney(journey);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 30000));
+        mostAtOnce = 0;
+        player.play();
+        QTest::qWait(600);
+        player.pause();
+        EXPECT_GE(mostAtOnce.load(), 2) << "one frame at a time";
+        EXPECT_LE(mostAtOnce.load(), JourneyPlayer::MostDrawingsAtOnce);
+    }
+    {
+        SCOPED_TRACE("at K = 2");
+        JourneyPlayer player(nullptr, drawFrame);
+        QSignalSpy shown(&player, &JourneyPlayer::frameShown);
+        player.setScreenScale(2);
+        QSignalSpy fellBack(&player, &JourneyPlayer::playingScaleChanged);
+        player.setJourney(journey);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 30000));
+        EXPECT_EQ(shown.last().at(1).value<QImage>().width(), 2 * SceneWidth);
+        player.play();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fellBack.isEmpty(); }, 30000));
+        EXPECT_EQ(fellBack.last().at(0).toInt(), 1);
+        EXPECT_EQ(player.playingScale(), 1);
+        EXPECT_EQ(player.screenScale(), 2);
+        shown.clear();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !shown.isEmpty() && shown.last().at(1).value<QImage>().width() == SceneWidth; }, 30000));
+        player.pause();
+        QTest::qWait(400);
+        shown.clear();
+        player.seek(10);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 30000));
+        EXPECT_EQ(shown.last().at(1).value<QImage>().width(), 2 * SceneWidth) << "a still below the screen's K";
     }
 }
 
