@@ -212,11 +212,14 @@ Journeys: c travels along a smooth path through keyframes at constant speed, one
   --quality, --scale  as for a still; frame N equals the still of its c
 and one output:
   --video=FILE        .mp4 (H.264), .webm (VP9), .gif, .apng or .png (animated PNG), .webp
-  --frames=DIR        DIR/frame-00000.png ...; frames already there are kept, so a stopped run
-                      goes on where it stopped
+  --frames=DIR        DIR/frame-00000.png ... and DIR/journey.iceberg.json; frames already there
+                      are kept, so a stopped run goes on where it stopped; a folder of another
+                      journey is refused
+  --force-new         with --frames: the folder&apos;s frames and journey go first, and all is drawn anew
   --range=A-B         with --frames or --list-frames: frames A to B only, both included
   --list-frames       one line a frame, &apos;N CX CY&apos;, and nothing drawn
-  --from-frames=DIR   with --video (and --fps): joins DIR&apos;s frames, drawn before, into a video
+  --from-frames=DIR   with --video: joins DIR&apos;s frames, drawn before, into a video at the fps of
+                      DIR&apos;s journey, or --fps
 </source>
         <translation>
 Viaggi: c percorre a velocità costante un cammino liscio attraverso i fotogrammi chiave, una scena per
@@ -229,11 +232,15 @@ fotogramma.
   --quality, --scale  come per un&apos;immagine ferma; il fotogramma N è uguale all&apos;immagine del suo c
 e una destinazione:
   --video=FILE        .mp4 (H.264), .webm (VP9), .gif, .apng o .png (PNG animato), .webp
-  --frames=DIR        DIR/frame-00000.png ...; i fotogrammi già presenti sono tenuti, così una corsa
-                      interrotta riprende da dove si è fermata
+  --frames=DIR        DIR/frame-00000.png ... e DIR/journey.iceberg.json; i fotogrammi già presenti
+                      sono tenuti, così una corsa interrotta riprende da dove si è fermata; una
+                      cartella di un altro viaggio è rifiutata
+  --force-new         con --frames: i fotogrammi e il viaggio della cartella se ne vanno prima, e
+                      tutto è disegnato da capo
   --range=A-B         con --frames o --list-frames: solo i fotogrammi da A a B, entrambi compresi
   --list-frames       una riga per fotogramma, &apos;N CX CY&apos;, e niente disegnato
-  --from-frames=DIR   con --video (e --fps): unisce in un video i fotogrammi di DIR, disegnati prima
+  --from-frames=DIR   con --video: unisce in un video i fotogrammi di DIR, disegnati prima, ai
+                      fotogrammi al secondo del viaggio di DIR, o a --fps
 </translation>
     </message>
     <message>
@@ -403,6 +410,14 @@ parziale.
     <message>
         <source>%1 goes with a journey only</source>
         <translation>%1 va solo con un viaggio</translation>
+    </message>
+    <message>
+        <source>--force-new goes with --frames</source>
+        <translation>--force-new va con --frames</translation>
+    </message>
+    <message>
+        <source>--frames &apos;%1&apos;: %2; --force-new starts it again</source>
+        <translation>--frames &apos;%1&apos;: %2; --force-new la ricomincia</translation>
     </message>
 </context>
 <context>

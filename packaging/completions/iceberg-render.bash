@@ -46,7 +46,7 @@ _iceberg_render()
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--preset --cx --cy --quality --scale --sequence --scene --preview --from
-            --journey --through --seconds --fps --loop --video --frames --range --list-frames --from-frames
+            --journey --through --seconds --fps --loop --video --frames --force-new --range --list-frames --from-frames
             --help --version' -- "$cur"))
     fi
 } &&

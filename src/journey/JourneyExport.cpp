@@ -3,6 +3,7 @@
 
 #include "journey/JourneyFile.h"
 #include "journey/JourneyFrames.h"
+#include "journey/JourneyFramesFolder.h"
 #include "recipe/PictureRecipe.h"
 #include "surface/BasePictures.h"
 #include "files/FileNames.h"
@@ -136,6 +137,9 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
     if (!inFlight) {
         return shortOfMemory(journey, need, memoryNeeded);
     }
+    if (const QString problem = FramesFolderProblem(journey, folder); !problem.isEmpty()) {
+        return problem;
+    }
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
         return QStringLiteral("cannot make the folder");
     }
@@ -149,6 +153,13 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
             return QStringLiteral("cannot write %1: %2").arg(JourneyFrameName(frame), FailureText(refused));
         }
         frames.push_back(frame);
+    }
+    // The folder's journey is written before its first frame, so that every frame there is told whose it is.
+    const QString journeyFile = QDir(folder).filePath(FramesJourneyName());
+    if (!isRegularFile(journeyFile)) {
+        if (const QString reason = WriteJourneyFile(journeyFile, journey, LinksAtName::Refused); !reason.isEmpty()) {
+            return QStringLiteral("%1: %2").arg(FramesJourneyName(), reason);
+        }
     }
     const std::vector<ParameterPoint> points = JourneyFramePoints(journey);
     QString reason;
@@ -255,25 +266,19 @@ QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFor
     }
 }
 
-QString JoinJourneyFrames(const QString& folderPath, int fps, const QString& path, VideoFormat format,
+QString JoinJourneyFrames(const QString& folderPath, std::optional<int> fps, const QString& path, VideoFormat format,
                           const std::atomic<bool>* stop, const std::function<void(double)>& progress)
 {
     const QDir folder(folderPath);
-    if (!folder.exists()) {
-        return QStringLiteral("no such folder");
+    const FramesToJoin frames = FramesToJoinOf(folderPath);
+    if (!frames.problem.isEmpty()) {
+        return frames.problem;
     }
-    int count = 0;
-    while (count < MaxJourneyFrames && folder.exists(JourneyFrameName(count))) {
-        ++count;
-    }
-    if (count == 0) {
-        return QStringLiteral("no %1 there").arg(JourneyFrameName(0));
-    }
-    // A gap would silently shorten the video: every frame must follow the ones before.
-    const QStringList named = folder.entryList({QStringLiteral("frame-?????.png")}, QDir::Files, QDir::Name);
-    if (!named.isEmpty() && named.constLast() != JourneyFrameName(count - 1)) {
-        return QStringLiteral("%1 is missing before %2").arg(JourneyFrameName(count), named.constLast());
-    }
+    const int count = frames.count;
+    const int videoFps = fps ? *fps : frames.journey ? frames.journey->fps : Journey().fps;
+    // The video carries the folder's journey as a video drawn at once does, when the frames are all of it.
+    const QByteArray description
+        = frames.journey && videoFps == frames.journey->fps ? JourneyJson(*frames.journey) : QByteArray();
     const auto readFrame = [&](int frame, QImage& picture) {
         QString problem;
         picture = ReadPictureFile(folder.filePath(JourneyFrameName(frame)), "png", problem);
@@ -301,7 +306,7 @@ QString JoinJourneyFrames(const QString& folderPath, int fps, const QString& pat
             samples.push_back(std::move(sample));
         }
     }
-    OpenedVideoFile video = OpenVideoFile(std::move(file), format, size, fps, samples, {}, stop);
+    OpenedVideoFile video = OpenVideoFile(std::move(file), format, size, videoFps, samples, description, stop);
     if (!video.file) {
         return video.error;
     }

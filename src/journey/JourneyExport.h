@@ -24,7 +24,8 @@ QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFor
 
 // Frames first to last as folder/frame-00000.png ...; the folder is made when missing, and a frame already there
 // as a regular file is kept: each is written beside its place and renamed when complete, so one that is there is
-// whole. Frames are written only as regular files of the folder: a frame's name that is anything else (a link,
+// whole. The folder's journey file is written beside the frames, and a folder that holds another journey's frames
+// is refused before anything is written (FramesFolderProblem). Frames are written only as regular files of the folder: a frame's name that is anything else (a link,
 // which would lead the frame elsewhere, a device, a fifo) is refused before the drawing, and left as it is.
 QString ExportJourneyFrames(const Journey& journey, const QString& folder, int first, int last,
                             const std::atomic<bool>* stop, const std::function<void(double)>& progress = {},
@@ -37,8 +38,9 @@ qint64 JourneyMemoryNeed(const Journey& journey, int inFlight, std::optional<Vid
 // for the context "JourneyExport".
 QString JourneyMemoryReason(const Journey& journey, qint64 bytes);
 
-// Joins folder's frame-00000.png, frame-00001.png ... into a video at fps frames a second.
-QString JoinJourneyFrames(const QString& folder, int fps, const QString& path, VideoFormat format,
+// Joins folder's frame-00000.png, frame-00001.png ... into a video at fps frames a second, by default the fps of
+// the folder's journey, else 30. The frames are checked first, as FramesToJoinOf says.
+QString JoinJourneyFrames(const QString& folder, std::optional<int> fps, const QString& path, VideoFormat format,
                           const std::atomic<bool>* stop, const std::function<void(double)>& progress = {});
 
 // frame-00042.png

@@ -195,9 +195,9 @@ QByteArray JourneyJson(const Journey& journey)
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
-QString WriteJourneyFile(const QString& path, const Journey& journey)
+QString WriteJourneyFile(const QString& path, const Journey& journey, LinksAtName links)
 {
-    ReplacingFile file(path);
+    ReplacingFile file(path, links);
     const QByteArray json = JourneyJson(journey);
     FileFailure failure = file.open();
     if (!failure.failed()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journey/Journey.h"
+#include "files/ReplacingFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,4 +23,4 @@ ParsedJourney ReadJourneyFile(const QString& path);
 // Numbers in their shortest form that reads back to the same value.
 QByteArray JourneyJson(const Journey& journey);
 // The reason on failure, empty on success; the file takes its place only when complete.
-QString WriteJourneyFile(const QString& path, const Journey& journey);
+QString WriteJourneyFile(const QString& path, const Journey& journey, LinksAtName links = LinksAtName::Followed);

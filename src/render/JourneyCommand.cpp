@@ -5,6 +5,7 @@
 #include "render/ProgressBar.h"
 #include "render/StopSignals.h"
 #include "journey/JourneyExport.h"
+#include "journey/JourneyFramesFolder.h"
 
 #include <QCoreApplication>
 
@@ -44,16 +45,30 @@ QString run(const JourneyOptions& options, QIODevice& out)
     const auto progress = [&bar](double done) { bar.show(done); };
     const std::atomic<bool>* stop = &StopRequested();
     if (options.fromFrames) {
-        const QString reason = JoinJourneyFrames(options.framesFolder, options.journey.fps, options.videoPath,
-                                                 options.videoFormat, stop, progress);
-        // What is wrong with the frames names the folder; what is wrong with writing, the video.
-        const bool aboutFrames = reason.contains(QLatin1String("frame-")) || reason == QLatin1String("no such folder");
+        // What is wrong with the frames names the folder, before anything is written; what is wrong with
+        // writing, the video.
+        if (const QString problem = FramesToJoinOf(options.framesFolder).problem; !problem.isEmpty()) {
+            return QStringLiteral("--from-frames '%1': %2").arg(options.framesFolder, problem);
+        }
+        const QString reason = JoinJourneyFrames(options.framesFolder,
+                                                 options.fpsGiven ? std::optional(options.journey.fps) : std::nullopt,
+                                                 options.videoPath, options.videoFormat, stop, progress);
+        const bool aboutFrames = reason.contains(QLatin1String("frame-"));
         return reason.isEmpty() ? reason
                                 : QStringLiteral("%1 '%2': %3")
                                       .arg(aboutFrames ? QStringLiteral("--from-frames") : QStringLiteral("--video"),
                                            aboutFrames ? options.framesFolder : options.videoPath, reason);
     }
     if (options.output == JourneyOutput::Frames) {
+        if (options.forceNew) {
+            if (const QString reason = ClearFramesFolder(options.framesFolder); !reason.isEmpty()) {
+                return QStringLiteral("--frames '%1': %2").arg(options.framesFolder, reason);
+            }
+        } else if (const QString problem = FramesFolderProblem(options.journey, options.framesFolder);
+                   !problem.isEmpty()) {
+            return QCoreApplication::translate("iceberg-render", "--frames '%1': %2; --force-new starts it again")
+                .arg(options.framesFolder, problem);
+        }
         const QString reason = ExportJourneyFrames(options.journey, options.framesFolder, options.firstFrame,
                                                    options.lastFrame, stop, progress);
         return reason.isEmpty() ? reason : QStringLiteral("--frames '%1': %2").arg(options.framesFolder, reason);

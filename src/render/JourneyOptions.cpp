@@ -114,6 +114,12 @@ ParsedJourneyOptions JourneyOptionsOf(const RenderCommandLine& line)
     } else {
         options.output = JourneyOutput::ListFrames;
     }
+    if (line.given("force-new")) {
+        if (options.output != JourneyOutput::Frames) {
+            return fail(QCoreApplication::translate("iceberg-render", "--force-new goes with --frames"));
+        }
+        options.forceNew = true;
+    }
 
     // The journey: from its file or from the line, and the line's values over the file's.
     Journey& journey = options.journey;
@@ -158,6 +164,7 @@ ParsedJourneyOptions JourneyOptionsOf(const RenderCommandLine& line)
                 WholeNumberArgumentRefusal(QStringLiteral("--fps"), line.value("fps"), MinJourneyFps, MaxJourneyFps));
         }
         journey.fps = int(*fps);
+        options.fpsGiven = true;
     }
     if (line.given("scale")) {
         const std::optional<std::uint64_t> scale = ReadWholeNumber(line.value("scale"), MinScale, MaxScale);
@@ -233,9 +240,12 @@ QString JourneyUsage()
         "  --quality, --scale  as for a still; frame N equals the still of its c\n"
         "and one output:\n"
         "  --video=FILE        .mp4 (H.264), .webm (VP9), .gif, .apng or .png (animated PNG), .webp\n"
-        "  --frames=DIR        DIR/frame-00000.png ...; frames already there are kept, so a stopped run\n"
-        "                      goes on where it stopped\n"
+        "  --frames=DIR        DIR/frame-00000.png ... and DIR/journey.iceberg.json; frames already there\n"
+        "                      are kept, so a stopped run goes on where it stopped; a folder of another\n"
+        "                      journey is refused\n"
+        "  --force-new         with --frames: the folder's frames and journey go first, and all is drawn anew\n"
         "  --range=A-B         with --frames or --list-frames: frames A to B only, both included\n"
         "  --list-frames       one line a frame, 'N CX CY', and nothing drawn\n"
-        "  --from-frames=DIR   with --video (and --fps): joins DIR's frames, drawn before, into a video\n");
+        "  --from-frames=DIR   with --video: joins DIR's frames, drawn before, into a video at the fps of\n"
+        "                      DIR's journey, or --fps\n");
 }

@@ -19,6 +19,8 @@ struct JourneyOptions {
     VideoFormat videoFormat = VideoFormat::Mp4;
     QString framesFolder; // --frames, or --from-frames when joining
     bool fromFrames = false;
+    bool fpsGiven = false; // else frames are joined at the fps of their folder's journey
+    bool forceNew = false; // the frames folder starts again: its frames and journey file go first
     int firstFrame = 0; // --range, both ends included
     int lastFrame = 0;
 };

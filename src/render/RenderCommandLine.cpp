@@ -35,6 +35,7 @@ constexpr OptionRule Rules[] = {
     {"range", "A-B", OptionUse::Journey},
     {"list-frames", nullptr, OptionUse::Journey, true},
     {"from-frames", "DIR", OptionUse::Journey, true},
+    {"force-new", nullptr, OptionUse::Journey},
 };
 
 const OptionRule* ruleOf(const QString& name)

@@ -166,6 +166,7 @@ TEST_F(HostileInputsTest, EachEndsWithItsOneLine)
              ASSERT_TRUE(QDir(test.folder.path()).mkdir(QStringLiteral("frames")));
              QImage frame(16, 16, QImage::Format_RGB32);
              frame.fill(Qt::black);
+             frame.setText(QStringLiteral("Description"), QStringLiteral("iceberg:cx=0;cy=0;quality=low;scale=1"));
              ASSERT_TRUE(frame.save(test.path(QStringLiteral("frames/frame-00000.png"))));
              test.fifo(QStringLiteral("pipe"));
              ASSERT_TRUE(QFile::link(test.path(QStringLiteral("pipe")), test.path(QStringLiteral("frames/frame-00001.png"))));

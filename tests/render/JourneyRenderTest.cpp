@@ -2,6 +2,7 @@
 #include "support/ProgramRun.h"
 #include "support/Arguments.h"
 #include "support/DecodedVideo.h"
+#include "support/FolderSnapshot.h"
 #include "support/Pixels.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <functional>
 #include <initializer_list>
 
 namespace {
@@ -109,7 +111,7 @@ TEST_F(JourneyRenderTest, FramesAndVideosHoldTheStillsOfTheFramesC)
     ASSERT_EQ(frames.exitCode, 0) << frames.err.toStdString();
     ASSERT_EQ(filesIn(QStringLiteral("frames")),
               QStringList({QStringLiteral("frame-00000.png"), QStringLiteral("frame-00001.png"),
-                           QStringLiteral("frame-00002.png")}));
+                           QStringLiteral("frame-00002.png"), QStringLiteral("journey.iceberg.json")}));
     for (int frame = 0; frame < TripFrames; ++frame) {
         const QImage picture(path(QStringLiteral("frames/frame-0000%1.png").arg(frame)));
         EXPECT_TRUE(PixelsUnlike(picture.convertToFormat(QImage::Format_RGB32), stills[std::size_t(frame)]).empty())
@@ -298,6 +300,9 @@ TEST_F(JourneyRenderTest, StoppedRunsLeaveNoVideoAndOnlyWholeFrames)
             EXPECT_GE(frames.size(), 3);
             EXPECT_LT(frames.size(), 3000);
             for (const QString& frame : frames) {
+                if (frame == QLatin1String("journey.iceberg.json")) {
+                    continue;
+                }
                 EXPECT_TRUE(QRegularExpression(QStringLiteral("^frame-\\d{5}\\.png$")).match(frame).hasMatch())
                     << frame.toStdString();
                 EXPECT_EQ(QImage(path(QString::fromUtf8(c.target) + QLatin1Char('/') + frame)).size(), QSize(613, 445))
@@ -313,11 +318,15 @@ TEST_F(JourneyRenderTest, FramesRunResumesWhereItStopped)
 {
     const QStringList five = Trip.mid(0, 5) + ArgumentsOf({"1", "--fps", "5", "--quality", "low"});
     ASSERT_EQ(run(five + ArgumentsOf({"--frames", "whole"})).exitCode, 0);
-    ASSERT_EQ(filesIn(QStringLiteral("whole")).size(), 5);
+    ASSERT_EQ(filesIn(QStringLiteral("whole")).size(), 5 + 1); // and the journey's file
 
     ASSERT_EQ(run(five + ArgumentsOf({"--frames", "parts", "--range", "0-1"})).exitCode, 0);
-    EXPECT_EQ(filesIn(QStringLiteral("parts")).size(), 2);
-    const QImage marker(1, 1, QImage::Format_RGB32);
+    EXPECT_EQ(filesIn(QStringLiteral("parts")).size(), 2 + 1);
+    // The marker carries the frame's parameter text, as every frame of the journey does.
+    QImage marker(1, 1, QImage::Format_RGB32);
+    const QString label = QStringLiteral("Description");
+    marker.setText(label, QImage(path(QStringLiteral("whole/frame-00003.png"))).text(label));
+    ASSERT_FALSE(marker.text(label).isEmpty());
     ASSERT_TRUE(marker.save(path(QStringLiteral("parts/frame-00003.png"))));
     const ProgramRun resumed = run(five + ArgumentsOf({"--frames", "parts"}));
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
@@ -345,7 +354,7 @@ TEST_F(JourneyRenderTest, SplitOverGnuParallelEqualsOneRun)
             + six + ArgumentsOf({"--frames", "split", "--range", "{}", ":::", "0-1", "2-3", "4-5"}),
         parallel);
     ASSERT_EQ(split.exitCode, 0) << split.err.toStdString();
-    EXPECT_EQ(filesIn(QStringLiteral("one")).size(), 6);
+    EXPECT_EQ(filesIn(QStringLiteral("one")).size(), 6 + 1); // and the journey's file
     EXPECT_EQ(filesIn(QStringLiteral("split")), filesIn(QStringLiteral("one")));
     for (const QString& frame : filesIn(QStringLiteral("one"))) {
         EXPECT_EQ(contents(path(QStringLiteral("split/") + frame)), contents(path(QStringLiteral("one/") + frame)))
@@ -370,4 +379,179 @@ TEST_F(JourneyRenderTest, FromFramesJoinsTheFramesIntoAVideo)
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("frames/frame-00001.png"))));
     expectFailure(run(ArgumentsOf({"--from-frames", "frames", "--video", "gap.mp4"})), "frame-00001.png", false);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("gap.mp4"))));
+}
+
+namespace {
+// The trip with one option's value changed, or the option added.
+QStringList TripWith(const char* option, const char* value)
+{
+    QStringList arguments = Trip;
+    const qsizetype at = arguments.indexOf(QLatin1String(option));
+    if (at >= 0) {
+        arguments[at + 1] = QLatin1String(value);
+    } else {
+        arguments << QLatin1String(option) << QLatin1String(value);
+    }
+    return arguments;
+}
+
+void CopyFile(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString() << " to " << to.toStdString();
+}
+}
+
+// A folder of frames is one journey's: a run of another journey into it, or a frame of another among its frames,
+// is refused with the difference named, and the folder stays as it was.
+TEST_F(JourneyRenderTest, AFramesFolderKeepsToItsJourney)
+{
+    ASSERT_EQ(run(Trip + ArgumentsOf({"--frames", "mine"})).exitCode, 0);
+    ASSERT_EQ(run(TripWith("--quality", "high") + ArgumentsOf({"--frames", "high"})).exitCode, 0);
+    // A frame missing: a run that is let in draws it again.
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("mine/frame-00001.png"))));
+    QImage textless(path(QStringLiteral("mine/frame-00002.png")));
+    textless.setText(QStringLiteral("Description"), QString());
+
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> change; // done to a copy of the folder before the run
+        QStringList arguments;
+        const char* named;
+    };
+    const auto same = [](const QString&) {};
+    const Case cases[] = {
+        {"quality", same, TripWith("--quality", "high"),
+         "another journey's frames (quality: low in the folder, high in this run)"},
+        {"scale", same, Trip + ArgumentsOf({"--scale", "2"}), "(scale: 1 in the folder, 2 in this run)"},
+        {"keyframe", same,
+         ArgumentsOf({"--through", "-0.641,0.347", "--through", "-0.2,0.71", "--seconds", "0.6", "--fps", "5",
+                      "--quality", "low"}),
+         "(keyframe 2: -0.2, 0.7 in the folder, -0.2, 0.71 in this run)"},
+        {"seconds", same, TripWith("--seconds", "0.8"), "(seconds: 0.6 in the folder, 0.8 in this run)"},
+        {"loop", same, Trip + ArgumentsOf({"--loop"}), "(loop: no in the folder, yes in this run)"},
+        {"frame of another quality",
+         [this](const QString& folder) {
+             ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/journey.iceberg.json")));
+             CopyFile(path(QStringLiteral("high/frame-00002.png")), folder + QStringLiteral("/frame-00002.png"));
+         },
+         Trip, "frame-00002.png is another journey's frame (quality: high in frame-00002.png, low in this journey)"},
+        {"frame of another c", [this](const QString& folder) {
+             CopyFile(path(QStringLiteral("mine/frame-00000.png")), folder + QStringLiteral("/frame-00002.png"));
+         },
+         Trip, "frame-00002.png is another journey's frame (c: -0.641, 0.347 in frame-00002.png"},
+        {"frame past the journey's end",
+         [this](const QString& folder) {
+             CopyFile(path(QStringLiteral("mine/frame-00000.png")), folder + QStringLiteral("/frame-00007.png"));
+             ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/journey.iceberg.json")));
+         },
+         Trip, "frame-00007.png is not a frame of this journey, which has 3"},
+        {"frame of an older build",
+         [&textless](const QString& folder) {
+             ASSERT_TRUE(textless.save(folder + QStringLiteral("/frame-00002.png")));
+         },
+         Trip, "frame-00002.png carries no parameter text, as frames of an older build; --force-new starts it again"},
+        {"journey file that does not read",
+         [](const QString& folder) {
+             QFile file(folder + QStringLiteral("/journey.iceberg.json"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write("{\"keyframes\": 3}");
+         },
+         Trip, "journey.iceberg.json: \"keyframes\" must be a list"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = path(QStringLiteral("copy"));
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkdir(folder));
+        for (const QString& name : filesIn(QStringLiteral("mine"))) {
+            CopyFile(path(QStringLiteral("mine/") + name), folder + QLatin1Char('/') + name);
+        }
+        c.change(folder);
+        const FolderSnapshot before = SnapshotOf(folder);
+        const ProgramRun refused = run(c.arguments + ArgumentsOf({"--frames", "copy"}));
+        expectFailure(refused, c.named, false);
+        EXPECT_TRUE(refused.err.contains(QLatin1String("; --force-new starts it again"))) << refused.err.toStdString();
+        EXPECT_EQ(Described(SnapshotOf(folder)), Described(before));
+    }
+
+    // The same journey goes on, and --force-new starts another one in the folder.
+    const ProgramRun resumed = run(Trip + ArgumentsOf({"--frames", "mine"}));
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    EXPECT_EQ(filesIn(QStringLiteral("mine")).size(), 4);
+    const ProgramRun anew = run(TripWith("--quality", "high") + ArgumentsOf({"--frames", "mine", "--force-new"}));
+    ASSERT_EQ(anew.exitCode, 0) << anew.err.toStdString();
+    EXPECT_EQ(filesIn(QStringLiteral("mine")), filesIn(QStringLiteral("high")));
+    for (const QString& name : filesIn(QStringLiteral("high"))) {
+        EXPECT_EQ(contents(path(QStringLiteral("mine/") + name)), contents(path(QStringLiteral("high/") + name)))
+            << name.toStdString();
+    }
+}
+
+// Frames are joined only when they are all one journey's: the first that is not is named, and no video is written.
+TEST_F(JourneyRenderTest, FromFramesRefusesFramesOfAnotherJourney)
+{
+    ASSERT_EQ(run(Trip + ArgumentsOf({"--frames", "mine"})).exitCode, 0);
+    ASSERT_EQ(run(TripWith("--quality", "high") + ArgumentsOf({"--frames", "high"})).exitCode, 0);
+    ASSERT_EQ(run(Trip + ArgumentsOf({"--frames", "twice", "--scale", "2", "--range", "1-1"})).exitCode, 0);
+    QImage textless(path(QStringLiteral("mine/frame-00001.png")));
+    textless.setText(QStringLiteral("Description"), QString());
+
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> change;
+        const char* named;
+    };
+    const auto withoutJourney = [](const QString& folder) {
+        ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/journey.iceberg.json")));
+    };
+    const Case cases[] = {
+        {"another quality than the journey's",
+         [this](const QString& folder) {
+             CopyFile(path(QStringLiteral("high/frame-00001.png")), folder + QStringLiteral("/frame-00001.png"));
+         },
+         "frame-00001.png is another journey's frame (quality: high in frame-00001.png, low in this journey)"},
+        {"another quality than the first frame's",
+         [&](const QString& folder) {
+             withoutJourney(folder);
+             CopyFile(path(QStringLiteral("high/frame-00002.png")), folder + QStringLiteral("/frame-00002.png"));
+         },
+         "frame-00002.png is another journey's frame (quality: high in frame-00002.png, low in frame-00000.png)"},
+        {"another scale than the first frame's",
+         [&](const QString& folder) {
+             withoutJourney(folder);
+             CopyFile(path(QStringLiteral("twice/frame-00001.png")), folder + QStringLiteral("/frame-00001.png"));
+         },
+         "(scale: 2 in frame-00001.png, 1 in frame-00000.png)"},
+        {"an older build's frame",
+         [&](const QString& folder) {
+             withoutJourney(folder);
+             ASSERT_TRUE(textless.save(folder + QStringLiteral("/frame-00001.png")));
+         },
+         "frame-00001.png carries no parameter text"},
+        {"the journey's last frame missing",
+         [](const QString& folder) { ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/frame-00002.png"))); },
+         "frame-00002.png is missing: the folder's journey has 3 frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = path(QStringLiteral("copy"));
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkdir(folder));
+        for (const QString& name : filesIn(QStringLiteral("mine"))) {
+            CopyFile(path(QStringLiteral("mine/") + name), folder + QLatin1Char('/') + name);
+        }
+        c.change(folder);
+        const FolderSnapshot before = SnapshotOf(folder);
+        expectFailure(run(ArgumentsOf({"--from-frames", "copy", "--video", "joined.mp4"})), c.named, false);
+        EXPECT_EQ(Described(SnapshotOf(folder)), Described(before));
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("joined.mp4"))));
+    }
+
+    // Joined at the fps of the folder's journey, the video carries that journey, as one drawn at once does.
+    const ProgramRun joined = run(ArgumentsOf({"--from-frames", "mine", "--video", "joined.webm"}));
+    ASSERT_EQ(joined.exitCode, 0) << joined.err.toStdString();
+    const DecodedVideo decoded = DecodeVideo(path(QStringLiteral("joined.webm")));
+    ASSERT_EQ(int(decoded.frames.size()), TripFrames);
+    EXPECT_NEAR(decoded.seconds, 0.6, 0.02);
 }

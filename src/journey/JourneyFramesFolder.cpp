@@ -1,0 +1,288 @@
+#include "journey/JourneyFramesFolder.h"
+
+#include "files/FileNames.h"
+#include "files/PictureMetadata.h"
+#include "fractal/ParameterText.h"
+#include "journey/JourneyExport.h"
+#include "journey/JourneyFile.h"
+#include "recipe/PictureRecipe.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("JourneyExport", text);
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString cText(double cx, double cy)
+{
+    return QStringLiteral("%1, %2").arg(number(cx), number(cy));
+}
+
+// What differs between two things named there and here, as "quality: high in the folder, low in this run".
+struct Difference {
+    QString what;
+    QString there;
+    QString here;
+
+    bool found() const { return !what.isEmpty(); }
+    QString text(const QString& thereName, const QString& hereName) const
+    {
+        return tr("%1: %2 in %3, %4 in %5").arg(what, there, thereName, here, hereName);
+    }
+};
+
+QString yesNo(bool value)
+{
+    return value ? tr("yes") : tr("no");
+}
+
+Difference journeyDifference(const Journey& there, const Journey& here)
+{
+    if (there.keyframes.size() != here.keyframes.size()) {
+        return {tr("keyframes"), QString::number(there.keyframes.size()), QString::number(here.keyframes.size())};
+    }
+    for (std::size_t index = 0; index < there.keyframes.size(); ++index) {
+        const ParameterPoint a = there.keyframes[index], b = here.keyframes[index];
+        if (a.Cx != b.Cx || a.Cy != b.Cy) {
+            return {tr("keyframe %1").arg(index + 1), cText(a.Cx, a.Cy), cText(b.Cx, b.Cy)};
+        }
+    }
+    if (there.seconds != here.seconds) {
+        return {tr("seconds"), number(there.seconds), number(here.seconds)};
+    }
+    if (there.fps != here.fps) {
+        return {tr("fps"), QString::number(there.fps), QString::number(here.fps)};
+    }
+    if (there.loop != here.loop) {
+        return {tr("loop"), yesNo(there.loop), yesNo(here.loop)};
+    }
+    if (there.quality != here.quality) {
+        return {tr("quality"), WriteQualityText(there.quality), WriteQualityText(here.quality)};
+    }
+    if (there.scale != here.scale) {
+        return {tr("scale"), QString::number(there.scale), QString::number(here.scale)};
+    }
+    return {};
+}
+
+// The recipe's c is only compared when both are of one journey's frame of one number.
+Difference recipeDifference(const SceneRecipe& there, const SceneRecipe& here, bool withC)
+{
+    if (withC && (there.Cx != here.Cx || there.Cy != here.Cy)) {
+        return {QStringLiteral("c"), cText(there.Cx, there.Cy), cText(here.Cx, here.Cy)};
+    }
+    if (there.Quality != here.Quality) {
+        return {tr("quality"), WriteQualityText(there.Quality), WriteQualityText(here.Quality)};
+    }
+    if (there.Scale != here.Scale) {
+        return {tr("scale"), QString::number(there.Scale), QString::number(here.Scale)};
+    }
+    return {};
+}
+
+// The numbers of the frames in the folder, in order: names of the form frame-NNNNN.png, whatever they are.
+std::vector<int> framesIn(const QDir& folder)
+{
+    static const QRegularExpression FrameName(QStringLiteral("^frame-(\\d{5})\\.png$"));
+    std::vector<int> frames;
+    const QStringList names = folder.entryList({QStringLiteral("frame-?????.png")},
+                                               QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = FrameName.match(name);
+        if (match.hasMatch()) {
+            frames.push_back(match.captured(1).toInt());
+        }
+    }
+    return frames;
+}
+
+// The recipe that the frame's file carries, or why there is none.
+std::optional<SceneRecipe> frameRecipe(const QDir& folder, int frame, QString& problem)
+{
+    const QString name = JourneyFrameName(frame);
+    const PictureDescription description = ReadPictureDescription(folder.filePath(name));
+    if (description.failure.failed()) {
+        problem = tr("cannot read %1: %2").arg(name, description.problem);
+        return std::nullopt;
+    }
+    if (!description.problem.isEmpty()) {
+        problem = tr("%1 does not read as a picture: %2").arg(name, description.problem);
+        return std::nullopt;
+    }
+    std::optional<SceneRecipe> recipe = ReadSceneRecipe(description.text);
+    if (!recipe) {
+        problem = tr("%1 carries no parameter text, as frames of an older build").arg(name);
+    }
+    return recipe;
+}
+
+bool isRegularFile(const QString& path)
+{
+    struct stat status;
+    return ::lstat(FileNameBytes(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Why a frame of the folder is not the journey's frame of its number, empty when every one is. Names that are
+// not regular files are passed over when the run's writer refuses them in its own words.
+QString framesProblem(const Journey& journey, const QDir& folder, const std::vector<int>& frames, bool regularOnly)
+{
+    if (frames.empty()) {
+        return QString();
+    }
+    const int count = JourneyFrameCount(journey);
+    const std::vector<ParameterPoint> points = JourneyFramePoints(journey);
+    for (int frame : frames) {
+        if (regularOnly && !isRegularFile(folder.filePath(JourneyFrameName(frame)))) {
+            continue;
+        }
+        if (frame >= count) {
+            return tr("%1 is not a frame of this journey, which has %2").arg(JourneyFrameName(frame)).arg(count);
+        }
+        QString problem;
+        const std::optional<SceneRecipe> recipe = frameRecipe(folder, frame, problem);
+        if (!recipe) {
+            return problem;
+        }
+        const SceneRecipe expected
+            = PictureLabel(JourneyFrameParameters(journey, points[std::size_t(frame)]), journey.scale);
+        if (const Difference difference = recipeDifference(*recipe, expected, true); difference.found()) {
+            return tr("%1 is another journey's frame (%2)")
+                .arg(JourneyFrameName(frame), difference.text(JourneyFrameName(frame), tr("this journey")));
+        }
+    }
+    return QString();
+}
+
+bool isThere(const QString& path)
+{
+    struct stat status;
+    return ::lstat(FileNameBytes(path).constData(), &status) == 0;
+}
+
+// The folder's journey file, nothing when it has none; problem says why one that is there does not read.
+std::optional<Journey> folderJourney(const QDir& folder, QString& problem)
+{
+    const QString path = folder.filePath(FramesJourneyName());
+    if (!isThere(path)) {
+        return std::nullopt;
+    }
+    const ParsedJourney read = ReadJourneyFile(path);
+    if (!read.error.isEmpty()) {
+        problem = QStringLiteral("%1: %2").arg(FramesJourneyName(), read.error);
+        return std::nullopt;
+    }
+    return read.journey;
+}
+}
+
+QString FramesJourneyName()
+{
+    return QStringLiteral("journey.iceberg.json");
+}
+
+QString FramesFolderProblem(const Journey& journey, const QString& folderPath)
+{
+    const QDir folder(folderPath);
+    if (!QFileInfo(folderPath).isDir()) {
+        return QString();
+    }
+    QString problem;
+    const std::optional<Journey> recorded = folderJourney(folder, problem);
+    if (!problem.isEmpty()) {
+        return problem;
+    }
+    if (recorded) {
+        if (const Difference difference = journeyDifference(*recorded, journey); difference.found()) {
+            return tr("the folder holds another journey's frames (%1)")
+                .arg(difference.text(tr("the folder"), tr("this run")));
+        }
+    }
+    return framesProblem(journey, folder, framesIn(folder), true);
+}
+
+QString ClearFramesFolder(const QString& folderPath)
+{
+    const QDir folder(folderPath);
+    QStringList names;
+    for (int frame : framesIn(folder)) {
+        names.append(JourneyFrameName(frame));
+    }
+    names.append(FramesJourneyName());
+    for (const QString& name : names) {
+        const QString path = folder.filePath(name);
+        if (isRegularFile(path) && ::unlink(FileNameBytes(path).constData()) != 0) {
+            return tr("cannot remove %1: %2").arg(name, QString::fromLocal8Bit(std::strerror(errno)));
+        }
+    }
+    return QString();
+}
+
+FramesToJoin FramesToJoinOf(const QString& folderPath)
+{
+    FramesToJoin join;
+    const QDir folder(folderPath);
+    if (!QFileInfo(folderPath).isDir()) {
+        join.problem = tr("no such folder");
+        return join;
+    }
+    join.journey = folderJourney(folder, join.problem);
+    if (!join.problem.isEmpty()) {
+        return join;
+    }
+    const std::vector<int> frames = framesIn(folder);
+    int& count = join.count;
+    while (count < int(frames.size()) && frames[std::size_t(count)] == count) {
+        ++count;
+    }
+    if (count == 0) {
+        join.problem = tr("no %1 there").arg(JourneyFrameName(0));
+        return join;
+    }
+    // A gap would silently shorten the video: every frame must follow the ones before.
+    if (count < int(frames.size())) {
+        join.problem = tr("%1 is missing before %2").arg(JourneyFrameName(count), JourneyFrameName(frames.back()));
+        return join;
+    }
+    if (join.journey) {
+        const int journeyFrames = JourneyFrameCount(*join.journey);
+        if (count < journeyFrames) {
+            join.problem = tr("%1 is missing: the folder's journey has %2 frames")
+                               .arg(JourneyFrameName(count))
+                               .arg(journeyFrames);
+            return join;
+        }
+        join.problem = framesProblem(*join.journey, folder, frames, false);
+        return join;
+    }
+    // Without the journey, every frame is at least of the first frame's quality and scale.
+    const std::optional<SceneRecipe> first = frameRecipe(folder, 0, join.problem);
+    for (int frame = 1; first && frame < count; ++frame) {
+        const std::optional<SceneRecipe> recipe = frameRecipe(folder, frame, join.problem);
+        if (!recipe) {
+            return join;
+        }
+        if (const Difference difference = recipeDifference(*recipe, *first, false); difference.found()) {
+            join.problem = tr("%1 is another journey's frame (%2)")
+                               .arg(JourneyFrameName(frame),
+                                    difference.text(JourneyFrameName(frame), JourneyFrameName(0)));
+            return join;
+        }
+    }
+    return join;
+}
