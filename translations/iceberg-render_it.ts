@@ -204,7 +204,8 @@
     <message>
         <source>
 Journeys: c travels along a smooth path through keyframes at constant speed, one scene a frame.
-  --journey=FILE      the journey file (JSON: keyframes, seconds, fps, quality, scale, loop)
+  --journey=FILE      the journey file (JSON: keyframes with cx, cy and hold, seconds, fps,
+                      quality, scale, loop)
   --through=CX,CY     a keyframe, given twice or more instead of --journey
   --seconds=S         the journey&apos;s length (default 10)
   --fps=N             frames a second, 1 to 120 (default 30)
@@ -224,7 +225,8 @@ and one output:
         <translation>
 Viaggi: c percorre a velocità costante un cammino liscio attraverso i fotogrammi chiave, una scena per
 fotogramma.
-  --journey=FILE      il file del viaggio (JSON: keyframes, seconds, fps, quality, scale, loop)
+  --journey=FILE      il file del viaggio (JSON: keyframes con cx, cy e hold, seconds, fps,
+                      quality, scale, loop)
   --through=CX,CY     un fotogramma chiave, dato due o più volte al posto di --journey
   --seconds=S         la durata del viaggio (predefinita 10)
   --fps=N             fotogrammi al secondo, da 1 a 120 (predefiniti 30)

@@ -5,6 +5,23 @@
 
 #include <cmath>
 
+namespace {
+std::vector<ParameterPoint> pointsOf(const std::vector<Keyframe>& keyframes)
+{
+    return std::vector<ParameterPoint>(keyframes.begin(), keyframes.end());
+}
+
+int travelFrames(const Journey& journey)
+{
+    return int(std::round(journey.seconds * journey.fps));
+}
+
+int holdFrames(const Journey& journey, const Keyframe& c)
+{
+    return int(std::round(c.hold * journey.fps));
+}
+}
+
 QString JourneyProblem(const Journey& journey)
 {
     if (journey.keyframes.size() < 2) {
@@ -14,9 +31,14 @@ QString JourneyProblem(const Journey& journey)
         return QStringLiteral("%1 keyframes: a journey has at most %2").arg(journey.keyframes.size()).arg(MaxJourneyKeyframes);
     }
     for (std::size_t index = 0; index < journey.keyframes.size(); ++index) {
-        const ParameterPoint c = journey.keyframes[index];
+        const Keyframe& c = journey.keyframes[index];
         if (!std::isfinite(c.Cx) || !std::isfinite(c.Cy)) {
             return QStringLiteral("keyframe %1: c is not a finite number").arg(index + 1);
+        }
+        if (!std::isfinite(c.hold) || c.hold < 0.0) {
+            return QStringLiteral("keyframe %1: hold %2 must be a number of seconds from 0 up")
+                .arg(index + 1)
+                .arg(c.hold);
         }
     }
     if (!std::isfinite(journey.seconds) || journey.seconds <= 0.0) {
@@ -42,7 +64,17 @@ QString JourneyProblem(const Journey& journey)
             .arg(frames)
             .arg(MaxJourneyFrames);
     }
-    const double length = JourneyPath(journey.keyframes, journey.loop).length();
+    double held = 0.0;
+    for (const Keyframe& c : journey.keyframes) {
+        held += std::round(c.hold * journey.fps);
+    }
+    if (frames + held > MaxJourneyFrames) {
+        return QStringLiteral("%1 frames of travel and %2 of holds: a journey has at most %3")
+            .arg(frames)
+            .arg(held)
+            .arg(MaxJourneyFrames);
+    }
+    const double length = JourneyPath(pointsOf(journey.keyframes), journey.loop).length();
     if (length == 0.0) {
         return QStringLiteral("the keyframes are all the same c: the path has no length");
     }
@@ -54,24 +86,37 @@ QString JourneyProblem(const Journey& journey)
 
 int JourneyFrameCount(const Journey& journey)
 {
-    return int(std::round(journey.seconds * journey.fps));
+    int count = travelFrames(journey);
+    for (const Keyframe& c : journey.keyframes) {
+        count += holdFrames(journey, c);
+    }
+    return count;
 }
 
 std::vector<ParameterPoint> JourneyFramePoints(const Journey& journey)
 {
-    const JourneyPath path(journey.keyframes, journey.loop);
-    const int count = JourneyFrameCount(journey);
+    const JourneyPath path(pointsOf(journey.keyframes), journey.loop);
+    const int count = travelFrames(journey);
     std::vector<ParameterPoint> points;
-    points.reserve(std::size_t(count));
+    points.reserve(std::size_t(JourneyFrameCount(journey)));
+    // The keyframes' holds in the order the path reaches them, each once the travel is past its keyframe.
+    const std::vector<double>& reached = path.pointDistances();
+    std::size_t nextHold = 0;
+    const auto holdUntil = [&](double distance, bool all) {
+        for (; nextHold < journey.keyframes.size() && (all || reached[nextHold] < distance); ++nextHold) {
+            const Keyframe& c = journey.keyframes[nextHold];
+            points.insert(points.end(), std::size_t(holdFrames(journey, c)), ParameterPoint{c.Cx, c.Cy});
+        }
+    };
     // Open, the last frame is the last keyframe; closed, the frame after the last would be the first again.
     const int steps = journey.loop ? count : count - 1;
     for (int frame = 0; frame < count; ++frame) {
-        if (!journey.loop && frame == count - 1 && frame > 0) {
-            points.push_back(path.at(path.length()));
-        } else {
-            points.push_back(path.at(frame > 0 ? path.length() * frame / steps : 0.0));
-        }
+        const bool last = !journey.loop && frame == count - 1 && frame > 0;
+        const double distance = last ? path.length() : frame > 0 ? path.length() * frame / steps : 0.0;
+        holdUntil(distance, false);
+        points.push_back(path.at(distance));
     }
+    holdUntil(0.0, true);
     return points;
 }
 

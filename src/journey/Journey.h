@@ -6,10 +6,16 @@
 
 #include <vector>
 
-// A journey of c: a smooth path through keyframes in the c plane, travelled at constant speed, drawn as
-// round(seconds × fps) frames of the scene at one quality and scale.
+// A keyframe of a journey: its c, and how long the journey pauses there, in seconds.
+struct Keyframe : ParameterPoint {
+    double hold = 0.0;
+};
+
+// A journey of c: a smooth path through keyframes in the c plane, travelled at constant speed in round(seconds ×
+// fps) frames of the scene at one quality and scale, with round(hold × fps) frames more of a keyframe's c where the
+// path reaches a keyframe that holds.
 struct Journey {
-    std::vector<ParameterPoint> keyframes;
+    std::vector<Keyframe> keyframes;
     double seconds = 10.0;
     int fps = 30;
     Quality quality = Quality::High;
@@ -28,10 +34,11 @@ constexpr int MaxJourneyKeyframes = 1000;
 // One line naming what is wrong with the journey, empty when it can be drawn.
 QString JourneyProblem(const Journey& journey);
 
-// round(seconds × fps); only for a journey without a problem.
+// round(seconds × fps) and the frames of the holds; only for a journey without a problem.
 int JourneyFrameCount(const Journey& journey);
 
-// The c of every frame, frame n at time n / fps; only for a journey without a problem.
+// The c of every frame, frame n at time n / fps, a hold's frames after the last frame of the travel that has not
+// passed its keyframe; only for a journey without a problem.
 std::vector<ParameterPoint> JourneyFramePoints(const Journey& journey);
 
 // What a frame with this c is drawn with: the journey's quality, as iceberg-render's --quality gives it.

@@ -19,6 +19,7 @@ const QString FpsKey = QStringLiteral("fps");
 const QString QualityKey = QStringLiteral("quality");
 const QString ScaleKey = QStringLiteral("scale");
 const QString LoopKey = QStringLiteral("loop");
+const QString HoldKey = QStringLiteral("hold");
 
 ParsedJourney failed(const QString& error)
 {
@@ -115,14 +116,20 @@ ParsedJourney ParseJourney(const QByteArray& json)
     }
     for (qsizetype index = 0; index < keyframes.size(); ++index) {
         const QJsonObject keyframe = keyframes[index].toObject();
-        const bool wellFormed = keyframes[index].isObject() && keyframe.size() == 2
-            && keyframe.value(QStringLiteral("cx")).isDouble() && keyframe.value(QStringLiteral("cy")).isDouble();
+        const bool holds = keyframe.contains(HoldKey);
+        const bool wellFormed = keyframes[index].isObject() && keyframe.size() == (holds ? 3 : 2)
+            && keyframe.value(QStringLiteral("cx")).isDouble() && keyframe.value(QStringLiteral("cy")).isDouble()
+            && (!holds || keyframe.value(HoldKey).isDouble());
         if (!wellFormed) {
-            return failed(
-                QStringLiteral("keyframe %1: must be {\"cx\": X, \"cy\": Y} with two numbers").arg(index + 1));
+            return failed(QStringLiteral("keyframe %1: must be {\"cx\": X, \"cy\": Y} with two numbers, and "
+                                         "\"hold\": SECONDS where it pauses")
+                              .arg(index + 1));
         }
-        journey.keyframes.push_back(
-            {keyframe.value(QStringLiteral("cx")).toDouble(), keyframe.value(QStringLiteral("cy")).toDouble()});
+        Keyframe read;
+        read.Cx = keyframe.value(QStringLiteral("cx")).toDouble();
+        read.Cy = keyframe.value(QStringLiteral("cy")).toDouble();
+        read.hold = keyframe.value(HoldKey).toDouble(0.0);
+        journey.keyframes.push_back(read);
     }
     if (object.contains(SecondsKey)) {
         if (!object.value(SecondsKey).isDouble()) {
@@ -184,8 +191,13 @@ ParsedJourney ReadJourneyFile(const QString& path)
 QByteArray JourneyJson(const Journey& journey)
 {
     QJsonArray keyframes;
-    for (const ParameterPoint& c : journey.keyframes) {
-        keyframes.append(QJsonObject{{QStringLiteral("cx"), c.Cx}, {QStringLiteral("cy"), c.Cy}});
+    for (const Keyframe& c : journey.keyframes) {
+        QJsonObject keyframe{{QStringLiteral("cx"), c.Cx}, {QStringLiteral("cy"), c.Cy}};
+        // Only a pause is written: a journey without one is written as it always was.
+        if (c.hold != 0.0) {
+            keyframe.insert(HoldKey, c.hold);
+        }
+        keyframes.append(keyframe);
     }
     const QJsonObject object{
         {KeyframesKey, keyframes}, {SecondsKey, journey.seconds},

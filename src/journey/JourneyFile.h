@@ -7,9 +7,10 @@
 #include <QString>
 
 // A journey file is a small JSON object:
-//   {"keyframes": [{"cx": -0.641, "cy": 0.347}, {"cx": -0.2, "cy": 0.7}],
+//   {"keyframes": [{"cx": -0.641, "cy": 0.347, "hold": 1.5}, {"cx": -0.2, "cy": 0.7}],
 //    "seconds": 10, "fps": 30, "quality": "high", "scale": 1, "loop": false}
-// Only "keyframes" is needed; the others take the values of a default Journey.
+// Only "keyframes" is needed; the others take the values of a default Journey, and a keyframe without "hold" does
+// not pause.
 
 struct ParsedJourney {
     Journey journey;

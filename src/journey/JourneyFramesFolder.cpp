@@ -58,9 +58,16 @@ Difference journeyDifference(const Journey& there, const Journey& here)
         return {tr("keyframes"), QString::number(there.keyframes.size()), QString::number(here.keyframes.size())};
     }
     for (std::size_t index = 0; index < there.keyframes.size(); ++index) {
-        const ParameterPoint a = there.keyframes[index], b = here.keyframes[index];
+        const Keyframe& a = there.keyframes[index];
+        const Keyframe& b = here.keyframes[index];
         if (a.Cx != b.Cx || a.Cy != b.Cy) {
             return {tr("keyframe %1").arg(index + 1), cText(a.Cx, a.Cy), cText(b.Cx, b.Cy)};
+        }
+    }
+    for (std::size_t index = 0; index < there.keyframes.size(); ++index) {
+        const double a = there.keyframes[index].hold, b = here.keyframes[index].hold;
+        if (a != b) {
+            return {tr("hold of keyframe %1").arg(index + 1), number(a), number(b)};
         }
     }
     if (there.seconds != here.seconds) {

@@ -25,10 +25,12 @@ JourneyPath::JourneyPath(const std::vector<ParameterPoint>& points, bool loop)
     : loop_(loop)
 {
     std::vector<ParameterPoint> distinct;
+    std::vector<std::size_t> distinctOf; // of each point given
     for (const ParameterPoint& point : points) {
         if (distinct.empty() || point.Cx != distinct.back().Cx || point.Cy != distinct.back().Cy) {
             distinct.push_back(point);
         }
+        distinctOf.push_back(distinct.size() - 1);
     }
     while (loop && distinct.size() > 1 && distinct.back().Cx == distinct.front().Cx
            && distinct.back().Cy == distinct.front().Cy) {
@@ -36,6 +38,7 @@ JourneyPath::JourneyPath(const std::vector<ParameterPoint>& points, bool loop)
     }
     if (distinct.size() < 2) {
         points_ = distinct.empty() ? std::vector<ParameterPoint>{{0.0, 0.0}} : distinct;
+        pointDistances_.assign(points.size(), 0.0);
         return;
     }
     const std::size_t count = distinct.size();
@@ -69,6 +72,9 @@ JourneyPath::JourneyPath(const std::vector<ParameterPoint>& points, bool loop)
         segmentEnds_.push_back(distance);
     }
     length_ = distance;
+    for (const std::size_t index : distinctOf) {
+        pointDistances_.push_back(index == 0 ? 0.0 : index <= segmentEnds_.size() ? segmentEnds_[index - 1] : length_);
+    }
 }
 
 const std::vector<double>& JourneyPath::chordEnds(int segment) const

@@ -15,6 +15,10 @@ public:
 
     double length() const { return length_; }
 
+    // The distance along the curve of each of the points it was made with, in their order: a point equal to the one
+    // before is where that one is, and a closed curve's last points equal to its first are at its end.
+    const std::vector<double>& pointDistances() const { return pointDistances_; }
+
     // The first point at 0; an open curve's last point from length() on, a closed curve's distance taken
     // around it again. The points themselves are returned exactly.
     ParameterPoint at(double distance) const;
@@ -35,6 +39,7 @@ private:
     bool loop_ = false;
     std::vector<double> segmentEnds_; // the distance at the end of each segment
     double length_ = 0.0;
+    std::vector<double> pointDistances_;
     mutable int chordsSegment_ = -1;
     mutable std::vector<double> chords_;
 };

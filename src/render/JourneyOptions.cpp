@@ -232,7 +232,8 @@ QString JourneyUsage()
         "iceberg-render",
         "\n"
         "Journeys: c travels along a smooth path through keyframes at constant speed, one scene a frame.\n"
-        "  --journey=FILE      the journey file (JSON: keyframes, seconds, fps, quality, scale, loop)\n"
+        "  --journey=FILE      the journey file (JSON: keyframes with cx, cy and hold, seconds, fps,\n"
+        "                      quality, scale, loop)\n"
         "  --through=CX,CY     a keyframe, given twice or more instead of --journey\n"
         "  --seconds=S         the journey's length (default 10)\n"
         "  --fps=N             frames a second, 1 to 120 (default 30)\n"

@@ -16,6 +16,11 @@ double distanceBetween(ParameterPoint a, ParameterPoint b)
     return std::hypot(b.Cx - a.Cx, b.Cy - a.Cy);
 }
 
+std::vector<ParameterPoint> pointsOf(const Journey& journey)
+{
+    return std::vector<ParameterPoint>(journey.keyframes.begin(), journey.keyframes.end());
+}
+
 // Unevenly spaced keyframes with a sharp turn: a path travelled keyframe by keyframe would change speed.
 Journey presetJourney(bool loop)
 {
@@ -69,7 +74,7 @@ TEST(JourneyTest, OpenPathStartsAtTheFirstKeyframeAndEndsAtTheLast)
     expectSamePoint(points.back(), journey.keyframes.back());
 
     // The curve passes through every keyframe on the way.
-    const JourneyPath path(journey.keyframes, false);
+    const JourneyPath path(pointsOf(journey), false);
     for (const ParameterPoint& keyframe : journey.keyframes) {
         double nearest = std::numeric_limits<double>::infinity();
         for (int step = 0; step <= 20000; ++step) {
@@ -101,7 +106,7 @@ TEST(JourneyTest, LoopClosesWithoutASeam)
     expectConstantSpeed(steps, 0.1);
     EXPECT_NEAR(steps.back(), steps.front(), steps.front() * 0.01);
     // Smooth through the seam: the direction hardly turns over a small step across it.
-    const JourneyPath path(journey.keyframes, true);
+    const JourneyPath path(pointsOf(journey), true);
     expectPathAtConstantSpeed(path);
     const double length = path.length();
     expectSamePoint(path.at(length), journey.keyframes.front());
@@ -215,4 +220,111 @@ TEST(JourneyTest, BadJourneysNameWhatIsWrong)
     QTemporaryDir folder;
     EXPECT_TRUE(
         ReadJourneyFile(folder.filePath(QStringLiteral("none.json"))).error.startsWith(QLatin1String("cannot read")));
+}
+
+// A keyframe that holds repeats its c for round(hold × fps) frames where the travel reaches it, and the travel's
+// own frames stay as they are without the pause.
+TEST(JourneyTest, AHoldRepeatsItsKeyframesCWhereThePathReachesIt)
+{
+    struct Case {
+        const char* name;
+        bool loop;
+        std::vector<double> holds; // of the keyframes, in order
+    };
+    const Case cases[] = {
+        {"first", false, {1.0, 0.0, 0.0, 0.0, 0.0}},
+        {"middle", false, {0.0, 0.0, 0.5, 0.0, 0.0}},
+        {"last", false, {0.0, 0.0, 0.0, 0.0, 0.25}},
+        {"several, one too short for a frame", false, {0.2, 0.01, 0.0, 0.4, 0.2}},
+        {"loop's first", true, {0.4, 0.0, 0.0, 0.0, 0.0}},
+        {"loop's last", true, {0.0, 0.0, 0.0, 0.0, 0.4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Journey travel = presetJourney(c.loop);
+        Journey journey = travel;
+        for (std::size_t index = 0; index < c.holds.size(); ++index) {
+            journey.keyframes[index].hold = c.holds[index];
+        }
+        ASSERT_TRUE(JourneyProblem(journey).isEmpty()) << JourneyProblem(journey).toStdString();
+        const std::vector<ParameterPoint> travelPoints = JourneyFramePoints(travel);
+        std::vector<ParameterPoint> points = JourneyFramePoints(journey);
+        int held = 0;
+        for (double hold : c.holds) {
+            held += int(std::lround(hold * journey.fps));
+        }
+        EXPECT_EQ(JourneyFrameCount(journey), JourneyFrameCount(travel) + held);
+        ASSERT_EQ(points.size(), travelPoints.size() + std::size_t(held));
+
+        // Each hold from the last: its run of frames at exactly the keyframe's c comes where the travel passes
+        // the keyframe, and taking it away leaves the frames before it.
+        const JourneyPath path(pointsOf(journey), journey.loop);
+        const int steps = JourneyFrameCount(travel) - (journey.loop ? 0 : 1);
+        int heldBefore = held;
+        for (std::size_t index = c.holds.size(); index-- > 0;) {
+            const int frames = int(std::lround(c.holds[index] * journey.fps));
+            heldBefore -= frames;
+            if (frames == 0) {
+                continue;
+            }
+            const double reached = path.pointDistances()[index];
+            // The first travel frame past the keyframe, or the end.
+            int after = 0;
+            while (after < int(travelPoints.size()) && path.length() * after / steps <= reached) {
+                ++after;
+            }
+            const std::size_t start = std::size_t(after + heldBefore);
+            ASSERT_LE(start + std::size_t(frames), points.size());
+            for (int frame = 0; frame < frames; ++frame) {
+                expectSamePoint(points[start + std::size_t(frame)], journey.keyframes[index]);
+            }
+            points.erase(points.begin() + std::ptrdiff_t(start), points.begin() + std::ptrdiff_t(start) + frames);
+        }
+        ASSERT_EQ(points.size(), travelPoints.size());
+        for (std::size_t frame = 0; frame < points.size(); ++frame) {
+            expectSamePoint(points[frame], travelPoints[frame]);
+        }
+    }
+}
+
+TEST(JourneyTest, HoldsAreReadWrittenAndBounded)
+{
+    Journey journey = presetJourney(false);
+    journey.keyframes[1].hold = 1.5;
+    journey.keyframes[3].hold = 0.1 + 0.2;
+    const ParsedJourney read = ParseJourney(JourneyJson(journey));
+    ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    ASSERT_EQ(read.journey.keyframes.size(), journey.keyframes.size());
+    for (std::size_t index = 0; index < journey.keyframes.size(); ++index) {
+        EXPECT_EQ(read.journey.keyframes[index].hold, journey.keyframes[index].hold) << index;
+    }
+    // A journey without a pause is written as it always was.
+    EXPECT_FALSE(JourneyJson(presetJourney(false)).contains("hold"));
+    EXPECT_EQ(JourneyJson(journey).count("hold"), 2);
+
+    const QByteArray two = R"({"cx": 0.1, "cy": -0.6})";
+    struct Case {
+        QByteArray json;
+        const char* named; // nullptr: the journey reads
+    };
+    const Case cases[] = {
+        {R"({"keyframes": [{"cx": -0.5, "cy": 0.5, "hold": 2}, )" + two + "]}", nullptr},
+        {R"({"keyframes": [{"cx": -0.5, "cy": 0.5, "hold": 0}, )" + two + "]}", nullptr},
+        {R"({"keyframes": [{"cx": -0.5, "cy": 0.5, "hold": -1}, )" + two + "]}", "keyframe 1: hold -1"},
+        {R"({"keyframes": [{"cx": -0.5, "cy": 0.5, "hold": "2"}, )" + two + "]}", "keyframe 1: must be"},
+        {R"({"keyframes": [)" + two + R"(, {"cx": -0.5, "cy": 0.5, "pause": 2}]})", "keyframe 2: must be"},
+        {R"({"keyframes": [{"cx": -0.5, "cy": 0.5, "hold": 3500}, )" + two + "]}", "of holds: a journey has at most"},
+        {R"({"keyframes": [{"cx": -0.5, "cy": 0.5, "hold": 1e300}, )" + two + "]}", "of holds: a journey has at most"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json.toStdString());
+        const ParsedJourney parsed = ParseJourney(c.json);
+        if (c.named == nullptr) {
+            EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+        } else {
+            EXPECT_TRUE(parsed.error.contains(QLatin1String(c.named))) << parsed.error.toStdString();
+        }
+    }
+    journey.keyframes[2].hold = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(JourneyProblem(journey).startsWith(QLatin1String("keyframe 3: hold inf"))) << JourneyProblem(journey).toStdString();
 }

@@ -194,6 +194,37 @@ TEST_F(JourneyRenderTest, ListFramesGivesEveryFramesCExactly)
     EXPECT_TRUE(filesIn().isEmpty());
 }
 
+// A keyframe that holds is listed once for each frame of its pause, numbered as the frames are drawn and named.
+TEST_F(JourneyRenderTest, ListFramesRepeatsAHeldKeyframe)
+{
+    QFile file(path(QStringLiteral("held.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"keyframes": [{"cx": -0.641, "cy": 0.347}, {"cx": -0.2, "cy": 0.7, "hold": 0.4},
+                                 {"cx": 0.25, "cy": -0.1}], "seconds": 1, "fps": 10})");
+    file.close();
+    const ProgramRun listed = run(ArgumentsOf({"--journey", "held.json", "--list-frames"}));
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    const QStringList lines = listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 10 + 4);
+    int repeats = 0;
+    for (int frame = 0; frame < int(lines.size()); ++frame) {
+        EXPECT_TRUE(lines[frame].startsWith(QString::number(frame) + QLatin1Char(' '))) << lines[frame].toStdString();
+        repeats += lines[frame].endsWith(QLatin1String(" -0.2 0.7")) ? 1 : 0;
+    }
+    // The pause's four frames, one after the other; the travel itself does not land on the keyframe.
+    EXPECT_EQ(repeats, 4);
+    const qsizetype first = lines.indexOf(QRegularExpression(QStringLiteral(".* -0\\.2 0\\.7$")));
+    ASSERT_GE(first, 0);
+    for (qsizetype frame = first; frame < first + 4; ++frame) {
+        EXPECT_TRUE(lines[frame].endsWith(QLatin1String(" -0.2 0.7"))) << lines[frame].toStdString();
+    }
+    // --range counts the same frames.
+    const ProgramRun ranged = run(ArgumentsOf({"--journey", "held.json", "--list-frames", "--range"})
+                                  << QString::number(first) + QStringLiteral("-13"));
+    ASSERT_EQ(ranged.exitCode, 0) << ranged.err.toStdString();
+    EXPECT_EQ(ranged.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), lines.mid(first));
+}
+
 TEST_F(JourneyRenderTest, BadJourneysGiveOneClearErrorAndNoFile)
 {
     QFile journey(path(QStringLiteral("typo.json")));
@@ -412,6 +443,11 @@ TEST_F(JourneyRenderTest, AFramesFolderKeepsToItsJourney)
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("mine/frame-00001.png"))));
     QImage textless(path(QStringLiteral("mine/frame-00002.png")));
     textless.setText(QStringLiteral("Description"), QString());
+    QFile held(path(QStringLiteral("held.json")));
+    ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+    held.write(R"({"keyframes": [{"cx": -0.641, "cy": 0.347, "hold": 0.2}, {"cx": -0.2, "cy": 0.7}],
+                   "seconds": 0.6, "fps": 5, "quality": "low"})");
+    held.close();
 
     struct Case {
         const char* name;
@@ -430,6 +466,8 @@ TEST_F(JourneyRenderTest, AFramesFolderKeepsToItsJourney)
          "(keyframe 2: -0.2, 0.7 in the folder, -0.2, 0.71 in this run)"},
         {"seconds", same, TripWith("--seconds", "0.8"), "(seconds: 0.6 in the folder, 0.8 in this run)"},
         {"loop", same, Trip + ArgumentsOf({"--loop"}), "(loop: no in the folder, yes in this run)"},
+        {"hold", same, ArgumentsOf({"--journey", "held.json"}),
+         "(hold of keyframe 1: 0 in the folder, 0.2 in this run)"},
         {"frame of another quality",
          [this](const QString& folder) {
              ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/journey.iceberg.json")));

@@ -178,7 +178,7 @@ void JourneyDialog::setJourney(const Journey& journey)
 
 void JourneyDialog::addCurrentC()
 {
-    keyframes_.push_back(currentC_());
+    keyframes_.push_back({currentC_()});
     showKeyframes(int(keyframes_.size()) - 1);
 }
 

@@ -57,7 +57,7 @@ private:
     void export_Clicked();
 
     const std::function<ParameterPoint()> currentC_;
-    std::vector<ParameterPoint> keyframes_;
+    std::vector<Keyframe> keyframes_;
     JourneyPlayer* const player_;
     std::unique_ptr<JourneyExportJob> export_;
     QListWidget* keyframeList_;
