@@ -122,11 +122,6 @@ void Frmice::addJournalToMenu(const JournalControls& journal)
                                      {journal.StepBack, journal.StepForward, journal.ShowJournal});
 }
 
-ShownScene::ShownScene(Frmice& window)
-    : ShownScene(window.shownScene())
-{
-}
-
 ShownScene Frmice::shownScene()
 {
     ShownScene shown;

@@ -7,17 +7,12 @@
 
 #include <functional>
 
-class Frmice;
 class QObject;
 class QWidget;
 
 // The scene the window shows, as the window's parts (pictures, journal, restoring) see it: what they read of it
 // and how they have one drawn. Filled in by the window alone, so that no part knows the window's fields.
 struct ShownScene {
-    ShownScene() = default;
-    // The window's own, so that a part can be given the window itself.
-    ShownScene(Frmice& window);
-
     QWidget* window = nullptr; // owns the parts and their actions; the parent of their dialogs
     std::function<FractalParameters()> parameters; // c and the quality of the fields and the box, as they stand
     // The record of the scene on the screen, taken when it began: its c, quality, scale and where the random

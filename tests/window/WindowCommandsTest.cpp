@@ -34,7 +34,7 @@ struct WholeWindow {
     {
         QStandardPaths::setTestModeEnabled(true);
         journal = std::make_unique<Journal>(folder.filePath(QStringLiteral("journal.sqlite")));
-        controls = new JournalControls(frmice, *journal);
+        controls = new JournalControls(frmice.shownScene(), *journal);
         controls->setTell([](const QString&) {});
         frmice.addJournalToMenu(*controls);
         frmice.show();

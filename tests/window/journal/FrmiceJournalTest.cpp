@@ -42,7 +42,7 @@ protected:
     void open(const QString& path)
     {
         journal = std::make_unique<Journal>(path);
-        controls = new JournalControls(frmice, *journal);
+        controls = new JournalControls(frmice.shownScene(), *journal);
         controls->setTell([this](const QString& message) { messages.append(message); });
         frmice.show();
         frmice.activateWindow();
