@@ -13,6 +13,7 @@ function(iceberg_add_test)
   endif()
   add_executable(${test_NAME} ${test_SOURCES})
   target_link_libraries(${test_NAME} PRIVATE iceberg_test_main ${test_LIBRARIES})
+  target_precompile_headers(${test_NAME} REUSE_FROM iceberg_test_main)
   # The tests' shared headers are reached as "support/..." and "window_support/...".
   target_include_directories(${test_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${test_NAME} PRIVATE

@@ -418,7 +418,7 @@ TEST(PictureFileTest, AFormatThatCannotHoldThePictureIsRefused)
 // A name's bytes are the name: what is not UTF-8 survives the way through a QString.
 TEST(PictureFileTest, FileNamesKeepTheirBytes)
 {
-    for (const QByteArray bytes :
+    for (const QByteArray& bytes :
          {QByteArray("plain.png"), QByteArray("caf\xc3\xa9.png"), QByteArray("\xff\xfe.png"),
           QByteArray("a\xc3(\xe2\x82.png"), QByteArray("\xed\xa0\x80.png"), QByteArray("\xf0\x9f\x90\xa7.png")}) {
         SCOPED_TRACE(bytes.toHex().toStdString());
