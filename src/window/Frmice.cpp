@@ -5,6 +5,9 @@
 #include "window/CheckBoxCaption.h"
 #include "window/DrawingScale.h"
 #include "window/EndProcess.h"
+#include "window/explore/MapLens.h"
+#include "window/explore/MapMarker.h"
+#include "fractal/MandelbrotMap.h"
 #include "window/HelpBox.h"
 #include "fractal/IcebergScene.h"
 #include "fractal/JuliaPreview.h"
@@ -37,6 +40,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -91,6 +95,7 @@ Frmice::Frmice(QWidget* parent)
     // The form's own mouse moves turn the link back to its normal look.
     setMouseTracking(true);
 
+    lens_ = new MapLens(*PicM);
     layOutControls();
     styleControls();
     setTooltips();
@@ -192,8 +197,7 @@ void Frmice::styleControls()
 
 void Frmice::setTooltips()
 {
-    PicM->setToolTip(QStringLiteral(
-        "Mappa dell'insieme di Mandelbrot: premi o trascina per scegliere c; le frecce spostano il segno di un punto"));
+    setMapTooltip();
     Pic2->setToolTip(QStringLiteral("Anteprima dell'insieme di Julia per c"));
     Picture1->setToolTip(QStringLiteral("La scena: l'iceberg di Julia per c"));
     Text1->setToolTip(FieldTooltip(QStringLiteral("Cx")));
@@ -224,6 +228,7 @@ void Frmice::connectHandlers()
     connect(PicM, &SurfaceView::pressed, this, &Frmice::picm_MouseDown);
     connect(PicM, &SurfaceView::dragged, this, &Frmice::picm_MouseMove);
     connect(PicM, &SurfaceView::arrowPressed, this, &Frmice::picm_KeyDown);
+    connect(lens_, &MapLens::viewChanged, this, &Frmice::picm_ViewChange);
     // textChanged comes for typing and for setText alike, and not at all when setText repeats the same text.
     connect(Text1, &QLineEdit::textChanged, this, &Frmice::text1_Change);
     connect(Text2, &QLineEdit::textChanged, this, &Frmice::text2_Change);
@@ -354,11 +359,19 @@ void Frmice::picm_MouseDown(float x, float y)
     followScreenScale(PicM, WindowPicture::Map);
     ResetSurface(PicM->surface());
     SetLogicalPoint(PicM->surface(), x, y, PicM->scale());
-    mapMarker_ = QPointF(x, y);
-    const ParameterPoint c = MapToParameter(x, y, MapSize, MapSize);
+    const MapView& view = lens_->view();
+    const ParameterPoint c = view.isWhole() ? MapToParameter(x, y, MapSize, MapSize) : view.toParameter(x, y, MapSize);
+    const auto [wholeX, wholeY] = ParameterToMap(c, MapSize, MapSize);
+    mapMarker_ = view.isWhole() ? QPointF(x, y) : QPointF(wholeX, wholeY);
+    markedC_ = c;
     parameters_.Cx = c.Cx;
     parameters_.Cy = c.Cy;
     writeParameterFields();
+    // Where a map pixel is finer than the fields' last decimal, the drawing keeps the c of the pixel.
+    if (MapPixelFinerThanFields(view)) {
+        parameters_.Cx = c.Cx;
+        parameters_.Cy = c.Cy;
+    }
     pacer_.flush();
 }
 
@@ -375,9 +388,25 @@ void Frmice::picm_MouseMove(float x, float y)
 void Frmice::picm_KeyDown(int dx, int dy)
 {
     const QSize map(MapSize, MapSize); // in logical pixels, as presses are
-    const QPointF next = MapMarkerStep(mapMarker_, {parameters_.Cx, parameters_.Cy}, map, dx, dy);
+    const ParameterPoint c{parameters_.Cx, parameters_.Cy};
+    std::optional<QPointF> marker = mapMarker_;
+    if (!lens_->view().isWhole()) {
+        const auto [x, y] = lens_->view().toMap(markedC_.value_or(c), MapSize);
+        marker = QPointF(std::floor(x), std::floor(y));
+    }
+    const QPointF next = MapMarkerStep(marker, c, map, dx, dy);
     // A step is a drag of one pixel: the preview follows it.
     picm_MouseMove(float(next.x()), float(next.y()));
+}
+
+void Frmice::picm_ViewChange()
+{
+    // The map is drawn by handlers that never yield, so its surface may be replaced under a running scene.
+    const int scale = drawingsRunning_ == 0 ? drawingScale() : PicM->scale();
+    PicM->replaceSurface(mapSurface(scale), scale);
+    drawMapMarker();
+    setMapTooltip();
+    pacer_.flush();
 }
 
 void Frmice::text1_Change(const QString& text)
@@ -442,12 +471,12 @@ void Frmice::restoreScene(const FractalParameters& parameters)
     // The marker goes where a press on the map would have chosen this c; a c beyond the map has none.
     followScreenScale(PicM, WindowPicture::Map);
     const auto [x, y] = ParameterToMap({parameters.Cx, parameters.Cy}, MapSize, MapSize);
-    ResetSurface(PicM->surface());
     mapMarker_.reset();
     if (x >= 0.0 && x < MapSize && y >= 0.0 && y < MapSize) {
-        SetLogicalPoint(PicM->surface(), float(x), float(y), PicM->scale());
         mapMarker_ = QPointF(x, y);
     }
+    markedC_ = ParameterPoint{parameters.Cx, parameters.Cy};
+    drawMapMarker();
     drawWithParameters(parameters);
 }
 
@@ -519,8 +548,38 @@ void Frmice::followScreenScale(SurfaceView* view, WindowPicture picture)
 {
     const int scale = drawingScale();
     if (drawingsRunning_ == 0 && view->scale() != scale) {
-        view->replaceSurface(MakeWindowSurface(picture, scale), scale);
+        view->replaceSurface(picture == WindowPicture::Map ? mapSurface(scale) : MakeWindowSurface(picture, scale),
+                             scale);
     }
+}
+
+DrawingSurface Frmice::mapSurface(int scale)
+{
+    const MapView& view = lens_->view();
+    if (view.isWhole()) {
+        return MakeWindowSurface(WindowPicture::Map, scale);
+    }
+    // Above the scene it may interrupt, as the preview of a drag is.
+    return MakeMapSurface(RenderMandelbrotMap(MapSize * scale, scale, view, drawingsRunning_ + 1));
+}
+
+void Frmice::drawMapMarker()
+{
+    ResetSurface(PicM->surface());
+    const MapView& view = lens_->view();
+    if (view.isWhole()) {
+        if (mapMarker_) {
+            SetLogicalPoint(PicM->surface(), float(mapMarker_->x()), float(mapMarker_->y()), PicM->scale());
+        }
+    } else if (markedC_) {
+        const auto [x, y] = view.toMap(*markedC_, MapSize);
+        DrawMapMarker(PicM->surface(), QPointF(x, y), MapSize, PicM->scale());
+    }
+}
+
+void Frmice::setMapTooltip()
+{
+    PicM->setToolTip(MapTooltip(lens_->view()));
 }
 
 // Each field reads its new text back into its parameter, so both end at their five-decimal values.

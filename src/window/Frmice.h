@@ -18,6 +18,7 @@ struct ShownScene;
 class GrowthPace;
 class JournalControls;
 class LinkLabel;
+class MapLens;
 class PictureActions;
 class QAction;
 class RestoreScene;
@@ -86,6 +87,9 @@ public:
     QPushButton* const Command5; // preset "5"
     QPushButton* const Command6; // "END"
 
+    // The map's zoom.
+    MapLens& lens() const { return *lens_; }
+
     // The preset buttons, "1" to "5" in order.
     std::array<QPushButton*, Presets.size()> presetButtons() const
     {
@@ -135,6 +139,7 @@ private:
     void picm_MouseDown(float x, float y);
     void picm_MouseMove(float x, float y); // with a button held
     void picm_KeyDown(int dx, int dy); // an arrow key
+    void picm_ViewChange(); // the lens zoomed or panned
     void text1_Change(const QString& text);
     void text2_Change(const QString& text);
     void text1_Return();
@@ -153,6 +158,11 @@ private:
     int drawingScale() const;
     void followScreenScale(SurfaceView* view, WindowPicture picture);
     void writeParameterFields();
+    // The map of the lens's view at a scale: the map picture while the view is the whole map.
+    DrawingSurface mapSurface(int scale);
+    // The marker on the map as it stands: at its press on the whole map, at its c through a zoomed view.
+    void drawMapMarker();
+    void setMapTooltip();
 
     FractalParameters parameters_;
     // The scene on the screen as it began: c, quality, scale and where the process-wide sequence stood. A scene
@@ -167,6 +177,8 @@ private:
     QAction* quitAction_ = nullptr; // Ctrl+Q
     RestoreScene* restoring_ = nullptr;
     int drawingsRunning_ = 0;
-    std::optional<QPointF> mapMarker_; // where the last press on the map left its marker
+    std::optional<QPointF> mapMarker_; // where the last press on the whole map left its marker
+    std::optional<ParameterPoint> markedC_; // the c of the marker, unrounded, which a zoomed map marks
+    MapLens* lens_ = nullptr;
     bool centred_ = false;
 };

@@ -2,11 +2,15 @@
 #include "window/Frmice.h"
 #include "window/SurfaceView.h"
 #include "fractal/JuliaPreview.h"
+#include "fractal/MandelbrotMap.h"
+#include "fractal/ParameterText.h"
+#include "window/explore/MapLens.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <optional>
 
@@ -264,4 +268,169 @@ TEST(FrmiceMapTest, AnArrowKeyMovesTheMarkerOnePixelAndDrawsThePreviewAsADragWou
     frmice.Pic2->setFocus();
     QTest::keyClick(frmice.Pic2, Qt::Key_Right);
     EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), MapPicture()));
+}
+
+// The lens: the wheel and the keys zoom, the right and the middle button pan a zoomed map, a right double-click or 0
+// shows the whole map again; a zoomed map is drawn from its definition, a press maps through it, and the marker
+// follows c, at the edge when c is beyond the view. On the whole map nothing is as it was not before.
+namespace {
+void turnWheel(SurfaceView* view, QPoint position, int eighths)
+{
+    QWheelEvent wheel(position, view->mapToGlobal(position), QPoint(), QPoint(0, eighths), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+}
+
+QImage zoomedMapWithMarkers(const MapView& view, std::initializer_list<QPoint> markers)
+{
+    QImage expected = RenderMandelbrotMap(MapSize, 1, view).convertToFormat(QImage::Format_RGB32);
+    for (const QPoint& marker : markers) {
+        expected.setPixel(marker, MapMarker.argb());
+    }
+    return expected;
+}
+
+int markerPixels(const QImage& map, QRect within)
+{
+    int count = 0;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
+            count += map.pixel(x, y) == MapMarker.argb();
+        }
+    }
+    return count;
+}
+}
+
+TEST(FrmiceMapTest, TheWheelZoomsAroundThePointerAndAPressMapsThroughTheZoom)
+{
+    Frmice frmice;
+    frmice.show();
+    turnWheel(frmice.PicM, onView(40, 100), 120);
+    const MapView once = MapView{}.zoomedAround(40, 100, MapSize, MapLens::StepFactor);
+    turnWheel(frmice.PicM, onView(40, 100), 240);
+    const MapView view = once.zoomedAround(40, 100, MapSize, MapLens::StepFactor * MapLens::StepFactor);
+    ASSERT_EQ(frmice.lens().view().span, view.span);
+    EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), zoomedMapWithMarkers(view, {})));
+    EXPECT_TRUE(frmice.PicM->toolTip().contains(QStringLiteral("ingrandita")));
+
+    QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(130, 20));
+    const ParameterPoint c = view.toParameter(130, 20, MapSize);
+    EXPECT_EQ(frmice.Text1->text(), WriteParameterText(c.Cx, QLocale()));
+    EXPECT_EQ(frmice.Text2->text(), WriteParameterText(c.Cy, QLocale()));
+    // Five decimals are finer than this zoom's pixels: c is what the fields read.
+    EXPECT_EQ(frmice.parameters().Cx, *ReadParameterText(frmice.Text1->text(), QLocale()));
+    EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), zoomedMapWithMarkers(view, {{130, 20}})));
+
+    // Turned back, the map is the map picture again, with the marker where the press on the whole map lies.
+    turnWheel(frmice.PicM, onView(0, 0), -360);
+    EXPECT_TRUE(frmice.lens().view().isWhole());
+    const auto [x, y] = ParameterToMap(c, MapSize, MapSize);
+    EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), mapWithMarkers({QPoint(int(x), int(y))})));
+}
+
+TEST(FrmiceMapTest, TheKeysZoomAndZeroShowsTheWholeMap)
+{
+    Frmice frmice;
+    frmice.show();
+    frmice.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frmice));
+    QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(74, 74));
+    frmice.PicM->setFocus();
+    const double middle = MapSize / 2.0;
+    const MapView in = MapView{}.zoomedAround(middle, middle, MapSize, MapLens::StepFactor);
+    struct Step {
+        Qt::Key key;
+        MapView view;
+    };
+    const Step steps[] = {
+        {Qt::Key_Plus, in},
+        {Qt::Key_Plus, in.zoomedAround(middle, middle, MapSize, MapLens::StepFactor)},
+        {Qt::Key_Minus, in.zoomedAround(middle, middle, MapSize, MapLens::StepFactor)
+                            .zoomedAround(middle, middle, MapSize, 1.0 / MapLens::StepFactor)},
+        {Qt::Key_0, MapView{}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.view.span);
+        QTest::keyClick(frmice.PicM, step.key);
+        EXPECT_DOUBLE_EQ(frmice.lens().view().span, step.view.span);
+        EXPECT_DOUBLE_EQ(frmice.lens().view().left, step.view.left);
+        EXPECT_DOUBLE_EQ(frmice.lens().view().top, step.view.top);
+    }
+    // The whole map is exactly the one at start, its marker the press's.
+    EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), mapWithMarkers({{74, 74}})));
+    EXPECT_EQ(frmice.PicM->toolTip().contains(QStringLiteral("ingrandita")), false);
+}
+
+TEST(FrmiceMapTest, TheRightOrMiddleButtonPansAZoomedMapAndLeavesC)
+{
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        Frmice frmice;
+        frmice.show();
+        turnWheel(frmice.PicM, onView(74, 74), 3 * 120);
+        const MapView zoomed = frmice.lens().view();
+        QTest::mousePress(frmice.PicM, button, Qt::NoModifier, onView(50, 60));
+        QMouseEvent move(QEvent::MouseMove, onView(70, 50), frmice.PicM->mapToGlobal(onView(70, 50)), Qt::NoButton,
+                         button, Qt::NoModifier);
+        QApplication::sendEvent(frmice.PicM, &move);
+        QTest::mouseRelease(frmice.PicM, button, Qt::NoModifier, onView(70, 50));
+
+        const MapView panned = zoomed.panned(20, -10, MapSize);
+        EXPECT_EQ(frmice.lens().view().left, panned.left);
+        EXPECT_EQ(frmice.lens().view().top, panned.top);
+        EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), zoomedMapWithMarkers(panned, {})));
+        EXPECT_EQ(frmice.parameters().Cx, 0.0);
+        EXPECT_EQ(frmice.Text1->text(), QStringLiteral("0"));
+    }
+
+    // A right double-click shows the whole map again; on the whole map a right press chooses c as ever.
+    Frmice frmice;
+    frmice.show();
+    turnWheel(frmice.PicM, onView(74, 74), 120);
+    QTest::mouseDClick(frmice.PicM, Qt::RightButton, Qt::NoModifier, onView(30, 30));
+    EXPECT_TRUE(frmice.lens().view().isWhole());
+    EXPECT_TRUE(SamePicture(frmice.PicM->surface().snapshot(), MapPicture()));
+    EXPECT_EQ(frmice.Text1->text(), QStringLiteral("0"));
+    QTest::mouseClick(frmice.PicM, Qt::RightButton, Qt::NoModifier, onView(30, 30));
+    expectAsPressedAt(frmice, std::nullopt, {30, 30});
+}
+
+TEST(FrmiceMapTest, TheMarkerFollowsCAtEveryZoomAndPointsFromTheEdgeWhenCIsBeyond)
+{
+    Frmice frmice;
+    frmice.show();
+    QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(60, 50));
+    const ParameterPoint c = MapToParameter(60, 50, MapSize, MapSize);
+    // Zoomed around c's own pixel, the marker stays on it.
+    turnWheel(frmice.PicM, onView(60, 50), 2 * 120);
+    const auto [x, y] = frmice.lens().view().toMap(c, MapSize);
+    EXPECT_TRUE(
+        SamePicture(frmice.PicM->surface().snapshot(), zoomedMapWithMarkers(frmice.lens().view(), {QPoint(int(x), int(y))})));
+
+    // Zoomed far to the left of c: an arrowhead on the right edge, nothing inside.
+    frmice.lens().setView(MapView{-1.9, 0.1, 0.1});
+    const QImage map = frmice.PicM->surface().snapshot();
+    EXPECT_GE(markerPixels(map, QRect(MapSize - 8, 0, 8, MapSize)), 5);
+    EXPECT_EQ(markerPixels(map, QRect(0, 0, MapSize - 8, MapSize)), 0);
+    // ... and above it, on the bottom edge.
+    frmice.lens().setView(MapView{-0.7, 1.2, 0.1});
+    const QImage below = frmice.PicM->surface().snapshot();
+    EXPECT_GE(markerPixels(below, QRect(0, MapSize - 8, MapSize, 8)), 5);
+    EXPECT_EQ(markerPixels(below, QRect(0, 0, MapSize, MapSize - 8)), 0);
+}
+
+TEST(FrmiceMapTest, WhereAPixelIsFinerThanTheFieldsThePressKeepsItsExactC)
+{
+    Frmice frmice;
+    frmice.show();
+    frmice.lens().setView(MapView{-0.75, 0.1, 1e-4});
+    ASSERT_TRUE(MapPixelFinerThanFields(frmice.lens().view()));
+    EXPECT_TRUE(frmice.PicM->toolTip().contains(QStringLiteral("cinque decimali")));
+    QTest::mouseClick(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onView(100, 40));
+    const ParameterPoint c = frmice.lens().view().toParameter(100, 40, MapSize);
+    EXPECT_EQ(frmice.parameters().Cx, c.Cx);
+    EXPECT_EQ(frmice.parameters().Cy, c.Cy);
+    EXPECT_EQ(frmice.Text1->text(), WriteParameterText(c.Cx, QLocale()));
+    EXPECT_NE(*ReadParameterText(frmice.Text1->text(), QLocale()), c.Cx);
 }
