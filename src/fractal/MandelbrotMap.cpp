@@ -132,3 +132,9 @@ QImage MapPictureAt(int scale)
 {
     return scale == 1 ? MapPicture() : RenderMandelbrotMap(MapSize * scale, scale);
 }
+
+double DistanceToMandelbrotSet(const ParameterPoint& c)
+{
+    const Orbit orbit = iterate(c.Cx, c.Cy, MaxIterations, WithShortcuts);
+    return orbit.inSet ? 0.0 : orbit.distance;
+}

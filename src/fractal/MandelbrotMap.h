@@ -17,3 +17,7 @@ QImage RenderMandelbrotMap(int size, int scale, const MapView& view,
 
 // The map at a scale K: the asset at 1, drawn from its definition at K times its size above.
 QImage MapPictureAt(int scale);
+
+// The estimated distance from c to the Mandelbrot set in the plane, as the map's glow reckons it; 0 for a c that the
+// map shows in the set.
+double DistanceToMandelbrotSet(const ParameterPoint& c);

@@ -5,6 +5,7 @@
 #include "window/CheckBoxCaption.h"
 #include "window/DrawingScale.h"
 #include "window/EndProcess.h"
+#include "window/explore/ExploreActions.h"
 #include "window/explore/MapLens.h"
 #include "window/explore/MapMarker.h"
 #include "fractal/MandelbrotMap.h"
@@ -104,11 +105,13 @@ Frmice::Frmice(QWidget* parent)
     pictureActions_ = new PictureActions(shownScene(), *Picture1, *Pic2);
     restoring_ = new RestoreScene(shownScene());
     growthPace_ = new GrowthPace(*this);
+    exploring_ = new ExploreActions(shownScene());
     using Group = PictureActions::SceneMenuGroup;
     pictureActions_->setSceneActions(Group::Pictures,
                                      {restoring_->OpenPicture, pictureActions_->SaveScene, pictureActions_->SavePoster,
                                       pictureActions_->CopyScene, restoring_->CopyParameters,
                                       restoring_->PasteParameters});
+    pictureActions_->setSceneActions(Group::Explore, exploring_->actions());
     pictureActions_->setSceneActions(Group::Motion,
                                      {AddJourneyAction(*this,
                                                        [this] {

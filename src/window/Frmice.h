@@ -15,6 +15,7 @@
 #include <utility>
 
 struct ShownScene;
+class ExploreActions;
 class GrowthPace;
 class JournalControls;
 class LinkLabel;
@@ -89,6 +90,8 @@ public:
 
     // The map's zoom.
     MapLens& lens() const { return *lens_; }
+    // "Sorprendimi" and the other commands that suggest where to look.
+    ExploreActions& exploring() const { return *exploring_; }
 
     // The preset buttons, "1" to "5" in order.
     std::array<QPushButton*, Presets.size()> presetButtons() const
@@ -180,5 +183,6 @@ private:
     std::optional<QPointF> mapMarker_; // where the last press on the whole map left its marker
     std::optional<ParameterPoint> markedC_; // the c of the marker, unrounded, which a zoomed map marks
     MapLens* lens_ = nullptr;
+    ExploreActions* exploring_ = nullptr;
     bool centred_ = false;
 };

@@ -144,8 +144,8 @@ TEST(WindowCommandsTest, EveryKeyOfTheWindowIsInAMenuThatShowsIt)
         EXPECT_TRUE(scene.contains(action) || preview.contains(action));
         EXPECT_TRUE(action->isShortcutVisibleInContextMenu());
     }
-    // Pictures, the journal's scenes, motion, help: F1 and Ctrl+Q are keys of the window as the others are.
-    EXPECT_GE(keys, 12);
+    // Pictures, the journal's scenes, exploring, motion, help: F1 and Ctrl+Q are keys of the window as the others are.
+    EXPECT_GE(keys, 13);
     const QStringList expected = {
         QStringLiteral("Apri…"),
         QStringLiteral("Salva immagine…"),
@@ -157,6 +157,8 @@ TEST(WindowCommandsTest, EveryKeyOfTheWindowIsInAMenuThatShowsIt)
         QStringLiteral("Scena precedente"),
         QStringLiteral("Scena successiva"),
         QStringLiteral("Diario"),
+        QString(),
+        QStringLiteral("Sorprendimi"),
         QString(),
         QStringLiteral("Viaggio…"),
         QStringLiteral("Guarda crescere"),

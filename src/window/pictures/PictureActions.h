@@ -36,7 +36,7 @@ public:
 
     // The scene's menu holds every command of the window, in groups parted by separators, in this order. The
     // pictures' group starts with the actions here; a group's actions are shown in the order they were given.
-    enum class SceneMenuGroup { Pictures, Scenes, Motion, Help };
+    enum class SceneMenuGroup { Pictures, Scenes, Explore, Motion, Help };
     void setSceneActions(SceneMenuGroup group, const QList<QAction*>& actions);
     QList<QAction*> sceneActions(SceneMenuGroup group) const;
 
@@ -76,5 +76,5 @@ private:
     // Where the last file that was written went, for the next dialog. Only a save that worked counts: the folder of
     // one that failed may be no place for a file dialog at all (/proc).
     QString lastFolder_;
-    QList<QAction*> sceneGroups_[4];
+    QList<QAction*> sceneGroups_[5];
 };

@@ -301,8 +301,8 @@ TEST_F(FrmicePictureSaveTest, ARightClickOffersTheActionsAndDrawsNothing)
         {frmice.Picture1,
          {QStringLiteral("Apri…"), QStringLiteral("Salva immagine…"), QStringLiteral("Salva in grande…"),
           QStringLiteral("Copia immagine"), QStringLiteral("Copia parametri"), QStringLiteral("Incolla parametri"),
-          QString(), QStringLiteral("Viaggio…"), QStringLiteral("Guarda crescere"), QString(), QStringLiteral("Guida"),
-          QStringLiteral("Esci")}},
+          QString(), QStringLiteral("Sorprendimi"), QString(), QStringLiteral("Viaggio…"),
+          QStringLiteral("Guarda crescere"), QString(), QStringLiteral("Guida"), QStringLiteral("Esci")}},
         {frmice.Pic2, {QStringLiteral("Salva anteprima…"), QStringLiteral("Copia anteprima")}},
     };
     for (const Case& c : cases) {
