@@ -1,5 +1,12 @@
 #include "files/FileNames.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace {
 constexpr char16_t EscapeBase = 0xDC00;
 
@@ -75,4 +82,52 @@ QByteArray FileNameBytes(const QString& name)
         }
     }
     return bytes;
+}
+
+int MakeFolders(const QString& path)
+{
+    const QByteArray bytes = FileNameBytes(path);
+    // Each folder from the top down, the ones already there passed over.
+    for (qsizetype slash = bytes.indexOf('/', 1);; slash = bytes.indexOf('/', slash + 1)) {
+        const QByteArray folder = slash < 0 ? bytes : bytes.left(slash);
+        if (!folder.isEmpty() && !folder.endsWith('/') && ::mkdir(folder.constData(), 0777) != 0 && errno != EEXIST) {
+            return errno;
+        }
+        if (slash < 0) {
+            break;
+        }
+    }
+    return IsFolder(path) ? 0 : ENOTDIR;
+}
+
+bool IsFolder(const QString& path)
+{
+    struct stat status;
+    return ::stat(FileNameBytes(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool NameExists(const QString& path)
+{
+    struct stat status;
+    return ::stat(FileNameBytes(path).constData(), &status) == 0;
+}
+
+QStringList FolderNames(const QString& folder)
+{
+    std::vector<QByteArray> names;
+    if (DIR* listing = ::opendir(FileNameBytes(folder).constData())) {
+        while (const dirent* entry = ::readdir(listing)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..") {
+                names.push_back(name);
+            }
+        }
+        ::closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    QStringList decoded;
+    for (const QByteArray& name : names) {
+        decoded.append(FileNameFromBytes(name));
+    }
+    return decoded;
 }

@@ -1,5 +1,7 @@
 #include "files/InputFile.h"
 
+#include "files/FileNames.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +15,7 @@ InputFile::InputFile(const QString& path)
 FileFailure InputFile::open()
 {
     // Without O_NONBLOCK, opening a fifo waits for a writer, deaf to the signals that would end the program.
-    const int descriptor = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int descriptor = ::open(FileNameBytes(path_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
         return FileFailure::system(errno);
     }

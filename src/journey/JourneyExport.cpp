@@ -12,9 +12,9 @@
 #include "fractal/ScenePictures.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -127,6 +127,13 @@ QString JourneyFrameName(int frame)
     return QStringLiteral("frame-%1.png").arg(frame, 5, 10, QLatin1Char('0'));
 }
 
+namespace {
+QString framePath(const QString& folder, int frame)
+{
+    return folder + QLatin1Char('/') + JourneyFrameName(frame);
+}
+}
+
 QString ExportJourneyFrames(const Journey& journey, const QString& folder, int first, int last,
                             const std::atomic<bool>* stop, const std::function<void(double)>& progress,
                             qint64* memoryNeeded)
@@ -140,12 +147,12 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
     if (const QString problem = FramesFolderProblem(journey, folder); !problem.isEmpty()) {
         return problem;
     }
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
-        return QStringLiteral("cannot make the folder");
+    if (const int error = MakeFolders(folder); error != 0) {
+        return QStringLiteral("cannot make the folder: %1").arg(FailureText(FileFailure::system(error)));
     }
     std::vector<int> frames;
     for (int frame = first; frame <= last; ++frame) {
-        const QString path = QDir(folder).filePath(JourneyFrameName(frame));
+        const QString path = framePath(folder, frame);
         if (isRegularFile(path)) {
             continue;
         }
@@ -179,8 +186,8 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
                 outOfMemory = true;
                 return false;
             }
-            reason = FailureText(SavePictureFile(QDir(folder).filePath(JourneyFrameName(frame)), labelled, "png",
-                                                 nullptr, LinksAtName::Refused, &frameTasks));
+            reason = FailureText(
+                SavePictureFile(framePath(folder, frame), labelled, "png", nullptr, LinksAtName::Refused, &frameTasks));
             if (!reason.isEmpty()) {
                 reason = QStringLiteral("cannot write %1: %2").arg(JourneyFrameName(frame), reason);
                 return false;
@@ -269,7 +276,6 @@ QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFor
 QString JoinJourneyFrames(const QString& folderPath, std::optional<int> fps, const QString& path, VideoFormat format,
                           const std::atomic<bool>* stop, const std::function<void(double)>& progress)
 {
-    const QDir folder(folderPath);
     const FramesToJoin frames = FramesToJoinOf(folderPath);
     if (!frames.problem.isEmpty()) {
         return frames.problem;
@@ -281,7 +287,7 @@ QString JoinJourneyFrames(const QString& folderPath, std::optional<int> fps, con
         = frames.journey && videoFps == frames.journey->fps ? JourneyJson(*frames.journey) : QByteArray();
     const auto readFrame = [&](int frame, QImage& picture) {
         QString problem;
-        picture = ReadPictureFile(folder.filePath(JourneyFrameName(frame)), "png", problem);
+        picture = ReadPictureFile(framePath(folderPath, frame), "png", problem);
         return picture.isNull() ? QStringLiteral("cannot read %1: %2").arg(JourneyFrameName(frame), problem)
                                 : QString();
     };

@@ -1,7 +1,9 @@
 #include "render/ArgumentText.h"
 
+#include "files/FileNames.h"
 #include "program/WholeNumber.h"
 
+#include <QFileDevice>
 #include <QLatin1Char>
 
 #include <charconv>
@@ -36,4 +38,19 @@ QString WholeNumberArgumentRefusal(const QString& option, const QString& value, 
                                    std::uint64_t highest)
 {
     return QStringLiteral("%1 %2: %3").arg(option, QuotedArgument(value), WholeNumberRefusal(lowest, highest));
+}
+
+void TellLine(QTextStream& err, const QString& line)
+{
+    const QString told = QStringLiteral("iceberg-render: ") + line + QLatin1Char('\n');
+    err.flush();
+    if (QIODevice* device = err.device()) {
+        device->write(FileNameBytes(told));
+        if (auto* file = qobject_cast<QFileDevice*>(device)) {
+            file->flush();
+        }
+    } else {
+        err << told;
+        err.flush();
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTextStream>
 
 #include <cstdint>
 #include <optional>
@@ -17,3 +18,7 @@ QString QuotedArgument(const QString& text);
 // The one line that refuses an option's value where a whole number from lowest to highest was due.
 QString WholeNumberArgumentRefusal(const QString& option, const QString& value, std::uint64_t lowest,
                                    std::uint64_t highest);
+
+// One line of a message, "iceberg-render: " before it; a file name in it that is not UTF-8 goes out as its own bytes
+// (FileNames.h) where the stream writes to a device.
+void TellLine(QTextStream& err, const QString& line);

@@ -1,6 +1,7 @@
 #include "render/JourneyCommand.h"
 
 #include "journey/Journey.h"
+#include "render/ArgumentText.h"
 #include "render/JourneyOptions.h"
 #include "render/ProgressBar.h"
 #include "render/StopSignals.h"
@@ -81,8 +82,7 @@ QString run(const JourneyOptions& options, QIODevice& out)
 int RunJourneyCommand(const RenderCommandLine& line, QIODevice& out, QTextStream& err)
 {
     const auto tell = [&err](const QString& reason) {
-        err << "iceberg-render: " << reason << '\n';
-        err.flush();
+        TellLine(err, reason);
         return Failed;
     };
     const ParsedJourneyOptions parsed = JourneyOptionsOf(line);

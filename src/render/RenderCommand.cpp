@@ -5,6 +5,7 @@
 #include "recipe/PictureRecipe.h"
 #include "fractal/ScenePictures.h"
 #include "render/JourneyCommand.h"
+#include "render/ArgumentText.h"
 #include "render/JourneyOptions.h"
 #include "render/ProgressBar.h"
 #include "render/RenderCommandLine.h"
@@ -265,8 +266,7 @@ QString WritePictures(const RenderedPictures& pictures, const RenderOptions& opt
 int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& err)
 {
     const auto tell = [&err](const QString& reason) {
-        err << "iceberg-render: " << reason << '\n';
-        err.flush();
+        TellLine(err, reason);
         return Failed;
     };
     const auto failUsage = [&err, &tell](const QString& reason) {

@@ -1,6 +1,7 @@
 #include "window/WindowCommandLine.h"
 
 #include "ProgramInfo.h"
+#include "files/FileNames.h"
 #include "program/WholeNumber.h"
 #include "window/HelpBox.h"
 #include "surface/Scale.h"
@@ -30,6 +31,15 @@ bool isOneOf(const QString& name, const auto& names)
     return std::any_of(std::begin(names), std::end(names),
                        [&name](const char* known) { return name == QLatin1String(known); });
 }
+}
+
+QStringList WindowArgumentsOf(int argc, const char* const* argv)
+{
+    QStringList arguments;
+    for (int index = 1; index < argc; ++index) {
+        arguments.append(FileNameFromBytes(QByteArray(argv[index])));
+    }
+    return arguments;
 }
 
 WindowStart ReadWindowArguments(const QStringList& arguments, QString* error)

@@ -10,6 +10,9 @@
 // display.
 enum class WindowStart { OpenWindow, ShowHelp, ShowVersion, RefuseArguments };
 
+// The arguments of main without the program name, each by its bytes: a file name that is not UTF-8 opens the file
+// it names (FileNames.h), as QCoreApplication::arguments() with its replacement characters would not.
+QStringList WindowArgumentsOf(int argc, const char* const* argv);
 // Without the program name; for a refusal, error gets the two lines to print.
 WindowStart ReadWindowArguments(const QStringList& arguments, QString* error = nullptr);
 // --scale K or --scale=K, K from 1 to 16: the scale the window draws at whatever its screen; none when not given

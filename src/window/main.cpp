@@ -19,10 +19,7 @@
 int main(int argc, char** argv)
 {
     // Before QApplication, which would want a display: help2man and a shell without one ask for these.
-    QStringList arguments;
-    for (int index = 1; index < argc; ++index) {
-        arguments.append(QString::fromLocal8Bit(argv[index]));
-    }
+    const QStringList arguments = WindowArgumentsOf(argc, argv);
     QString refusal;
     switch (ReadWindowArguments(arguments, &refusal)) {
     case WindowStart::ShowHelp: {
@@ -68,8 +65,8 @@ int main(int argc, char** argv)
     JournalControls journalControls(frmice.shownScene(), journal);
     frmice.addJournalToMenu(journalControls);
     frmice.show();
-    // Qt's own options are gone from the arguments now: "-platform offscreen" leaves no file name behind.
-    const QString picture = WindowPictureArgument(QApplication::arguments().mid(1));
+    // Qt's own options are gone from argc and argv now: "-platform offscreen" leaves no file name behind.
+    const QString picture = WindowPictureArgument(WindowArgumentsOf(argc, argv));
     if (!picture.isEmpty()) {
         QTimer::singleShot(0, &frmice, [&frmice, picture] { frmice.restoring().restoreFromFile(picture); });
     }

@@ -1,5 +1,6 @@
 #include "support/Arguments.h"
 #include "support/FolderSnapshot.h"
+#include "support/StartWithBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -18,13 +20,16 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 // Every writer of iceberg-render (a still, a journey's frames, a video of each format) and what the name it writes
 // leads to: a device, a fifo, a link to a device, a dangling link, a loop of links, a link to a regular file, one of
-// the run's inputs. For each, the status, the message and every file before and after.
+// the run's inputs, names that are not UTF-8; and what befalls the run: a full disk, SIGINT at a random moment. For
+// each, the status, the message and every file before and after.
 namespace {
 const QString Program = QStringLiteral(ICEBERG_BINARY_DIR "/iceberg-render");
 const QByteArray Advice = "Try 'iceberg-render --help'.\n";
@@ -54,7 +59,18 @@ const Writer Writers[] = {
     {"webp", Kind::Video, "webp", "WEBP", 8},
 };
 
-enum class Name { Device, Fifo, LinkToDevice, DanglingLink, LinkLoop, LinkToRegularFile, Input };
+enum class Name {
+    Device,
+    Fifo,
+    LinkToDevice,
+    DanglingLink,
+    LinkLoop,
+    LinkToRegularFile,
+    Input,
+    NotUtf8, // every name of the run, its input's and its output's
+    FullDisk, // a limit on the size of files makes the writes fail as a full disk would
+    Interrupted, // SIGINT at a moment between the start and twice a whole run
+};
 
 const char* NameText(Name name)
 {
@@ -73,8 +89,24 @@ const char* NameText(Name name)
         return "a link to a regular file";
     case Name::Input:
         return "an input of the run";
+    case Name::NotUtf8:
+        return "names that are not UTF-8";
+    case Name::FullDisk:
+        return "a full disk";
+    case Name::Interrupted:
+        return "SIGINT at a random moment";
     }
     return "";
+}
+
+// The names of that case, each with a byte that UTF-8 never has.
+const QByteArray OddJourney = "j\xfe.json";
+const QByteArray OddPicture = "in\xfe.png";
+const QByteArray OddFrames = "fr\xff";
+
+QByteArray OddOutput(const Writer& writer)
+{
+    return "out\xff." + QByteArray(writer.suffix);
 }
 
 bool Root()
@@ -94,6 +126,15 @@ void Put(const QString& path, const QByteArray& contents)
     file.write(contents);
 }
 
+// QFile would write the name as UTF-8.
+void PutBytes(const QByteArray& path, const QByteArray& contents)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    EXPECT_EQ(::write(fd, contents.constData(), size_t(contents.size())), contents.size());
+    ::close(fd);
+}
+
 void Link(const QByteArray& target, const QString& path)
 {
     ASSERT_EQ(::symlink(target.constData(), Bytes(path).constData()), 0) << path.toStdString();
@@ -106,6 +147,33 @@ void RunToEnd(const QStringList& arguments, const QString& folder)
     process.start(Program, arguments);
     ASSERT_TRUE(process.waitForFinished(120000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+void RunToEnd(const QByteArrayList& arguments, const QString& folder)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    StartWithBytes(process, Bytes(Program), arguments);
+    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+QByteArrayList BytesOf(const QStringList& arguments)
+{
+    QByteArrayList bytes;
+    for (const QString& argument : arguments) {
+        bytes.append(Bytes(argument));
+    }
+    return bytes;
+}
+
+// The files a run writes where it may, as on a disk with 1 KiB left; SIGXFSZ ignored, a write past it fails with
+// EFBIG.
+void LimitFileSizes()
+{
+    const rlimit limit{1024, 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 const QByteArray JourneyJson = R"({"keyframes": [{"cx": -0.641, "cy": 0.347}, {"cx": -0.2, "cy": 0.7}]})";
@@ -131,20 +199,34 @@ QString OddName(const Writer& writer)
                                        : QStringLiteral("out.") + QLatin1String(writer.suffix);
 }
 
-QStringList ArgumentsFor(const Writer& writer, Name name)
+QByteArrayList ArgumentsFor(const Writer& writer, Name name)
 {
+    if (name == Name::NotUtf8) {
+        switch (writer.kind) {
+        case Kind::Still:
+            return {"--from", OddPicture, "--scene", "scene\xff.png", "--preview", OddOutput(writer)};
+        case Kind::Frames:
+            return QByteArrayList{"--journey", OddJourney} + BytesOf(ArgumentsOf(TripTimes))
+                + QByteArrayList{"--frames", OddFrames};
+        case Kind::Video:
+            return QByteArrayList{"--journey", OddJourney} + BytesOf(ArgumentsOf(TripTimes))
+                + QByteArrayList{"--video", OddOutput(writer)};
+        }
+    }
     const QString odd = OddName(writer);
     const bool input = name == Name::Input;
     switch (writer.kind) {
     case Kind::Still:
-        return (input ? QStringList{QStringLiteral("--from"), odd} : ArgumentsOf({"--quality", "low"}))
-            + QStringList{QStringLiteral("--preview"), odd};
+        return BytesOf((input ? QStringList{QStringLiteral("--from"), odd} : ArgumentsOf({"--quality", "low"}))
+                       + QStringList{QStringLiteral("--preview"), odd});
     case Kind::Frames:
-        return (input ? QStringList{QStringLiteral("--journey"), odd} + ArgumentsOf(TripTimes) : ArgumentsOf(Trip))
-            + ArgumentsOf({"--frames", "frames"});
+        return BytesOf(
+            (input ? QStringList{QStringLiteral("--journey"), odd} + ArgumentsOf(TripTimes) : ArgumentsOf(Trip))
+            + ArgumentsOf({"--frames", "frames"}));
     case Kind::Video:
-        return (input ? QStringList{QStringLiteral("--journey"), odd} + ArgumentsOf(TripTimes) : ArgumentsOf(Trip))
-            + QStringList{QStringLiteral("--video"), odd};
+        return BytesOf(
+            (input ? QStringList{QStringLiteral("--journey"), odd} + ArgumentsOf(TripTimes) : ArgumentsOf(Trip))
+            + QStringList{QStringLiteral("--video"), odd});
     }
     return {};
 }
@@ -202,6 +284,23 @@ QString Prepare(const Writer& writer, Name name, const QString& folder)
             Put(odd, JourneyJson);
         }
         break;
+    case Name::NotUtf8:
+        if (frames) {
+            at.rmdir(QStringLiteral("frames"));
+        }
+        if (writer.kind == Kind::Still) {
+            RunToEnd(QByteArrayList{"--quality", "low", "--preview", OddPicture}, folder);
+        } else {
+            PutBytes(Bytes(folder) + '/' + OddJourney, JourneyJson);
+        }
+        break;
+    case Name::FullDisk:
+    case Name::Interrupted:
+        // An old file at the name, which must stay unless the new one takes its place whole.
+        if (!frames) {
+            Put(odd, "old");
+        }
+        break;
     }
     return QString();
 }
@@ -241,25 +340,90 @@ QByteArray Refusal(const Writer& writer, Name name)
             return "--journey '" + odd + "' is one of the frames of --frames 'frames'";
         }
         return "--journey and --video name the same file '" + odd + "'";
+    case Name::FullDisk:
+        // The first frame is the first to fail.
+        return (writer.kind == Kind::Frames ? "--frames 'frames': cannot write frame-00000.png: " : named)
+            + "File too large";
+    case Name::NotUtf8:
+    case Name::Interrupted:
+        return QByteArray();
     }
     return QByteArray();
 }
 
-// Where a link that is followed leads.
-QByteArray Written(const Writer& writer, Name name)
+// The names that a run that succeeds writes: where a link that is followed leads, or the names not UTF-8.
+QByteArrayList Written(const Writer& writer, Name name)
 {
-    return (name == Name::DanglingLink ? "fresh." : "real.") + QByteArray(writer.suffix);
+    if (name == Name::NotUtf8) {
+        switch (writer.kind) {
+        case Kind::Still:
+            return {"scene\xff.png", OddOutput(writer)};
+        case Kind::Frames:
+            return {OddFrames + "/frame-00000.png", OddFrames + "/frame-00001.png"};
+        case Kind::Video:
+            return {OddOutput(writer)};
+        }
+    }
+    if (name == Name::Interrupted) {
+        return writer.kind == Kind::Frames ? QByteArrayList{"frames/frame-00000.png", "frames/frame-00001.png"}
+                                           : QByteArrayList{Bytes(OddName(writer))};
+    }
+    return {(name == Name::DanglingLink ? "fresh." : "real.") + QByteArray(writer.suffix)};
+}
+
+void ExpectMagic(const Writer& writer, const QByteArray& name, const FolderSnapshot& after)
+{
+    EXPECT_EQ(after.value(name).mid(writer.magicAt, writer.magic.size()).toHex().toStdString(),
+              writer.magic.toHex().toStdString())
+        << name.toStdString();
+}
+
+int StatusOf(const QProcess& process)
+{
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// Either the run ended with the signal's status, or before its main began as the signal's default does, and
+// nothing is replaced (frames: those written stay, each whole); or it had written everything and ends with 0.
+void ExpectStoppedOrWhole(const Writer& writer, int status, const QByteArray& err, const FolderSnapshot& before,
+                          const FolderSnapshot& after)
+{
+    const QByteArrayList written = Written(writer, Name::Interrupted);
+    if (status == 0) {
+        EXPECT_EQ(err.toStdString(), "");
+        FolderSnapshot expected = before;
+        for (const QByteArray& name : written) {
+            expected[name] = after.value(name);
+            ExpectMagic(writer, name, after);
+        }
+        EXPECT_EQ(Described(after), Described(expected));
+        return;
+    }
+    EXPECT_TRUE(status == 128 + SIGINT || status == -1) << status << ' ' << err.toStdString();
+    EXPECT_EQ(err.toStdString(), "");
+    FolderSnapshot expected = before;
+    for (const QByteArray& name : written) {
+        if (writer.kind == Kind::Frames && after.contains(name)) {
+            expected[name] = after.value(name);
+            EXPECT_FALSE(QImage::fromData(after.value(name), "PNG").isNull()) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(Described(after), Described(expected));
 }
 }
 
 TEST_F(RenderOutputsTest, EveryWriterReplacesOnlyRegularFilesAndNoneOfItsInputs)
 {
-    const Name names[] = {Name::Device,   Name::Fifo,          Name::LinkToDevice, Name::DanglingLink,
-                          Name::LinkLoop, Name::LinkToRegularFile, Name::Input};
+    const Name names[]
+        = {Name::Device, Name::Fifo,    Name::LinkToDevice, Name::DanglingLink, Name::LinkLoop, Name::LinkToRegularFile,
+           Name::Input,  Name::NotUtf8, Name::FullDisk};
+    QRandomGenerator random(25);
     for (const Writer& writer : Writers) {
         SCOPED_TRACE(writer.name);
         // The cases of a writer run at once, each in its folder.
         std::vector<CaseRun> runs;
+        QElapsedTimer clock;
+        clock.start();
         for (const Name name : names) {
             CaseRun run{&writer, name, std::make_unique<QTemporaryDir>(), {}, nullptr};
             ASSERT_TRUE(run.folder->isValid());
@@ -272,13 +436,15 @@ TEST_F(RenderOutputsTest, EveryWriterReplacesOnlyRegularFilesAndNoneOfItsInputs)
             run.before = SnapshotOf(run.folder->path());
             run.process = std::make_unique<QProcess>();
             run.process->setWorkingDirectory(run.folder->path());
-            run.process->start(Program, ArgumentsFor(writer, name));
+            StartWithBytes(*run.process, Bytes(Program), ArgumentsFor(writer, name),
+                           name == Name::FullDisk ? LimitFileSizes : std::function<void()>());
             runs.push_back(std::move(run));
         }
+        qint64 wholeRun = 0; // microseconds, of the longest run that wrote its files
         for (CaseRun& run : runs) {
             SCOPED_TRACE(NameText(run.name));
             ASSERT_TRUE(run.process->waitForFinished(120000));
-            const int status = run.process->exitStatus() == QProcess::NormalExit ? run.process->exitCode() : -1;
+            const int status = StatusOf(*run.process);
             const QByteArray err = run.process->readAllStandardError();
             const FolderSnapshot after = SnapshotOf(run.folder->path());
             const QByteArray refusal = Refusal(writer, run.name);
@@ -291,16 +457,47 @@ TEST_F(RenderOutputsTest, EveryWriterReplacesOnlyRegularFilesAndNoneOfItsInputs)
                 EXPECT_EQ(Described(after), Described(run.before));
                 continue;
             }
+            wholeRun = std::max(wholeRun, clock.nsecsElapsed() / 1000);
             EXPECT_EQ(status, 0) << err.toStdString();
             EXPECT_EQ(err.toStdString(), "");
-            // The link stays and leads to the file written; nothing else changes.
-            const QByteArray written = Written(writer, run.name);
+            // The link stays and leads to the file written; nothing else changes. A name that is not UTF-8 is
+            // written under its bytes.
             FolderSnapshot expected = run.before;
-            expected[written] = after.value(written);
+            for (const QByteArray& written : Written(writer, run.name)) {
+                expected[written] = after.value(written);
+                ExpectMagic(writer, written, after);
+            }
+            if (run.name == Name::NotUtf8 && writer.kind == Kind::Frames) {
+                expected[OddFrames] = "folder";
+            }
             EXPECT_EQ(Described(after), Described(expected));
-            EXPECT_EQ(after.value(written).mid(writer.magicAt, writer.magic.size()).toHex().toStdString(),
-                      writer.magic.toHex().toStdString());
+            if (run.name == Name::NotUtf8 && writer.kind == Kind::Frames) {
+                // The frames read back under the folder's bytes.
+                RunToEnd(QByteArrayList{"--from-frames", OddFrames, "--fps", "10", "--video", "joined.gif"},
+                         run.folder->path());
+                EXPECT_TRUE(SnapshotOf(run.folder->path()).value("joined.gif").startsWith("GIF89a"));
+            }
+            if (run.name == Name::NotUtf8) {
+                RemoveEverythingUnder(run.folder->path());
+            }
         }
+        // A stop anywhere from the start to twice a whole run's time (measured with the other cases beside it).
+        SCOPED_TRACE(NameText(Name::Interrupted));
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_EQ(Prepare(writer, Name::Interrupted, folder.path()), QString());
+        const FolderSnapshot before = SnapshotOf(folder.path());
+        const quint32 delay = random.bounded(quint32(std::max<qint64>(2 * wholeRun, 1000)));
+        SCOPED_TRACE(testing::Message() << "SIGINT after " << delay << " us");
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        StartWithBytes(process, Bytes(Program), ArgumentsFor(writer, Name::Interrupted));
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::usleep(delay);
+        ::kill(pid_t(process.processId()), SIGINT);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        ExpectStoppedOrWhole(writer, StatusOf(process), process.readAllStandardError(), before,
+                             SnapshotOf(folder.path()));
     }
 }
 

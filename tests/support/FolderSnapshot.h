@@ -10,6 +10,7 @@
 #include <string>
 
 #include <dirent.h>
+#include <ftw.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -95,4 +96,14 @@ inline std::string Described(const FolderSnapshot& snapshot)
             + '\n';
     }
     return text;
+}
+
+// Takes away everything under folder by the bytes of its names: QDir::removeRecursively, and so QTemporaryDir, reads
+// a name that is not UTF-8 as another and leaves it there.
+inline void RemoveEverythingUnder(const QString& folder)
+{
+    ::nftw(
+        QFile::encodeName(folder).constData(),
+        [](const char* path, const struct stat*, int, FTW* at) { return at->level > 0 ? ::remove(path) : 0; }, 16,
+        FTW_DEPTH | FTW_PHYS);
 }

@@ -9,6 +9,7 @@
 #include "window/WindowCommandLine.h"
 #include "render/RenderCommand.h"
 #include "surface/BasePictures.h"
+#include "files/FileNames.h"
 #include "files/PictureFile.h"
 #include "surface/UniformRandom.h"
 
@@ -90,7 +91,7 @@ protected:
         QImage picture(20, 20, QImage::Format_RGB32);
         picture.fill(Qt::darkBlue);
         LabelPicture(picture, recipe);
-        const QString path = folder.filePath(QLatin1String(name));
+        const QString path = folder.filePath(FileNameFromBytes(name));
         EXPECT_EQ(FailureText(SavePictureFile(path, picture, *PictureFormatFor(path))).toStdString(), "");
         return path;
     }
@@ -125,10 +126,13 @@ protected:
             QGuiApplication::clipboard()->setText(pathOrText);
             QTest::keyClick(&frmice, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
             break;
-        case Source::CommandLine:
-            frmice.restoring().restoreFromFile(
-                WindowPictureArgument({QStringLiteral("--"), pathOrText, QStringLiteral("other")}));
+        case Source::CommandLine: {
+            // As main has them, bytes.
+            const QByteArray path = FileNameBytes(pathOrText);
+            const char* const argv[] = {"iceberg", "--", path.constData(), "other"};
+            frmice.restoring().restoreFromFile(WindowPictureArgument(WindowArgumentsOf(4, argv)));
             break;
+        }
         }
         if (!expectScene) {
             QCoreApplication::processEvents();
@@ -161,6 +165,8 @@ TEST_F(FrmiceRestoreTest, EachSourceRestoresItsScene)
         {Source::Drop, "drop.webp", {-0.8271, 0.103, Quality::High, 1, std::nullopt, QString()}, "-0.82710", "0.10300"},
         {Source::Paste, nullptr, {-0.0151, -0.75598, Quality::Low, 1, std::nullopt, QString()}, "-0.01510", "-0.75598"},
         {Source::CommandLine, "argument.jpg", {-0.72483, -0.17617, Quality::High, 2, 1, QString()}, "-0.72483", "-0.17617"},
+        // A name that is not UTF-8, as a shell gives it.
+        {Source::CommandLine, "argument\xff.png", {-0.641, 0.347, Quality::Low, 1, 3, QString()}, "-0.64100", "0.34700"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cx);
@@ -183,6 +189,10 @@ TEST_F(FrmiceRestoreTest, EachSourceRestoresItsScene)
         EXPECT_TRUE(SamePicture(frmice.Pic2->surface().snapshot(), library.preview));
         const QImage scene = c.recipe.Sequence ? RenderPictures(expected, 1, *c.recipe.Sequence)->scene : library.scene;
         EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), scene));
+        if (c.file) {
+            // QTemporaryDir would not find a name that is not UTF-8 to remove it.
+            ::unlink(FileNameBytes(source).constData());
+        }
     }
 }
 
