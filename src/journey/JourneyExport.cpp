@@ -12,9 +12,8 @@
 #include "fractal/ScenePictures.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
+#include <QDir>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -108,11 +107,10 @@ std::vector<int> framesIn(const QDir& folder)
 {
     static const QRegularExpression FrameName(QStringLiteral("^frame-(\\d{5})\\.png$"));
     std::vector<int> frames;
-    const QStringList names = folder.entryList({QStringLiteral("frame-?????.png")},
-                                               QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
-    for (const QString& name : names) {
+    // By the bytes of the folder's name, which QDir would not find when they are not UTF-8.
+    for (const QString& name : FolderNames(folder.path())) {
         const QRegularExpressionMatch match = FrameName.match(name);
-        if (match.hasMatch()) {
+        if (match.hasMatch() && !IsFolder(folder.filePath(name))) {
             frames.push_back(match.captured(1).toInt());
         }
     }
@@ -206,7 +204,7 @@ QString FramesJourneyName()
 QString FramesFolderProblem(const Journey& journey, const QString& folderPath)
 {
     const QDir folder(folderPath);
-    if (!QFileInfo(folderPath).isDir()) {
+    if (!IsFolder(folderPath)) {
         return QString();
     }
     QString problem;
@@ -244,7 +242,7 @@ FramesToJoin FramesToJoinOf(const QString& folderPath)
 {
     FramesToJoin join;
     const QDir folder(folderPath);
-    if (!QFileInfo(folderPath).isDir()) {
+    if (!IsFolder(folderPath)) {
         join.problem = tr("no such folder");
         return join;
     }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -371,6 +372,18 @@ QByteArrayList Written(const Writer& writer, Name name)
     return {(name == Name::DanglingLink ? "fresh." : "real.") + QByteArray(writer.suffix)};
 }
 
+// A frames run writes its journey into the folder before the first frame: once written it stays, whole, whatever
+// befalls the frames.
+void TakeFramesJourney(const Writer& writer, const QByteArray& folder, const FolderSnapshot& after,
+                       FolderSnapshot& expected)
+{
+    const QByteArray name = folder + "/journey.iceberg.json";
+    if (writer.kind == Kind::Frames && after.contains(name)) {
+        expected[name] = after.value(name);
+        EXPECT_TRUE(QJsonDocument::fromJson(after.value(name)).isObject()) << name.toStdString();
+    }
+}
+
 void ExpectMagic(const Writer& writer, const QByteArray& name, const FolderSnapshot& after)
 {
     EXPECT_EQ(after.value(name).mid(writer.magicAt, writer.magic.size()).toHex().toStdString(),
@@ -396,6 +409,7 @@ void ExpectStoppedOrWhole(const Writer& writer, int status, const QByteArray& er
             expected[name] = after.value(name);
             ExpectMagic(writer, name, after);
         }
+        TakeFramesJourney(writer, "frames", after, expected);
         EXPECT_EQ(Described(after), Described(expected));
         return;
     }
@@ -408,6 +422,7 @@ void ExpectStoppedOrWhole(const Writer& writer, int status, const QByteArray& er
             EXPECT_FALSE(QImage::fromData(after.value(name), "PNG").isNull()) << name.toStdString();
         }
     }
+    TakeFramesJourney(writer, "frames", after, expected);
     EXPECT_EQ(Described(after), Described(expected));
 }
 }
@@ -454,7 +469,11 @@ TEST_F(RenderOutputsTest, EveryWriterReplacesOnlyRegularFilesAndNoneOfItsInputs)
                 EXPECT_EQ(err.toStdString(), ("iceberg-render: " + refusal + '\n'
                                               + (run.name == Name::Input ? Advice : QByteArray()))
                                                  .toStdString());
-                EXPECT_EQ(Described(after), Described(run.before));
+                FolderSnapshot expected = run.before;
+                if (run.name == Name::FullDisk) {
+                    TakeFramesJourney(writer, "frames", after, expected);
+                }
+                EXPECT_EQ(Described(after), Described(expected));
                 continue;
             }
             wholeRun = std::max(wholeRun, clock.nsecsElapsed() / 1000);
@@ -469,6 +488,8 @@ TEST_F(RenderOutputsTest, EveryWriterReplacesOnlyRegularFilesAndNoneOfItsInputs)
             }
             if (run.name == Name::NotUtf8 && writer.kind == Kind::Frames) {
                 expected[OddFrames] = "folder";
+                EXPECT_TRUE(after.contains(OddFrames + "/journey.iceberg.json"));
+                TakeFramesJourney(writer, OddFrames, after, expected);
             }
             EXPECT_EQ(Described(after), Described(expected));
             if (run.name == Name::NotUtf8 && writer.kind == Kind::Frames) {
