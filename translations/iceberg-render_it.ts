@@ -205,7 +205,7 @@
         <source>
 Journeys: c travels along a smooth path through keyframes at constant speed, one scene a frame.
   --journey=FILE      the journey file (JSON: keyframes with cx, cy and hold, seconds, fps,
-                      quality, scale, loop)
+                      quality, scale, loop), or a journey&apos;s video, which carries its journey
   --through=CX,CY     a keyframe, given twice or more instead of --journey
   --seconds=S         the journey&apos;s length (default 10)
   --fps=N             frames a second, 1 to 120 (default 30)
@@ -226,7 +226,7 @@ and one output:
 Viaggi: c percorre a velocità costante un cammino liscio attraverso i fotogrammi chiave, una scena per
 fotogramma.
   --journey=FILE      il file del viaggio (JSON: keyframes con cx, cy e hold, seconds, fps,
-                      quality, scale, loop)
+                      quality, scale, loop), o il video di un viaggio, che ne porta il viaggio
   --through=CX,CY     un fotogramma chiave, dato due o più volte al posto di --journey
   --seconds=S         la durata del viaggio (predefinita 10)
   --fps=N             fotogrammi al secondo, da 1 a 120 (predefiniti 30)

@@ -3,6 +3,7 @@
 #include "journey/JourneyFile.h"
 #include "video/FfmpegVideoFile.h"
 #include "files/InputFile.h"
+#include "video/VideoFile.h"
 
 namespace {
 std::optional<Journey> journeyOf(const QByteArray& text)
@@ -35,4 +36,26 @@ CarriedContent ReadCarriedContent(const QString& path)
 std::optional<Journey> ReadCarriedJourney(const QString& path)
 {
     return ReadCarriedContent(path).journey;
+}
+
+ParsedJourney ReadJourneyOrVideo(const QString& path, JourneyUse use)
+{
+    InputFile file(path);
+    if (const FileFailure failure = file.open(); failure.failed()) {
+        return {Journey(), QStringLiteral("cannot read: %1").arg(FailureText(failure))};
+    }
+    // A journey's JSON is an object; no video or picture format starts with a brace. The readers open the file
+    // already opened here, whatever the name leads to now.
+    const QByteArray start = file.device().read(64).trimmed();
+    if (start.isEmpty() || start.startsWith('{') || start.startsWith('[')) {
+        return ReadJourneyFile(file.openedName(), use);
+    }
+    const CarriedContent carried = ReadCarriedContent(file.openedName());
+    if (!carried.journey) {
+        const bool known = carried.picture.problem.isEmpty() || VideoFormatFor(path).has_value();
+        return known ? ParsedJourney{Journey(), QStringLiteral("carries no journey: not a journey's video")}
+                     : ReadJourneyFile(file.openedName(), use);
+    }
+    const QString problem = JourneyProblem(*carried.journey, use);
+    return {problem.isEmpty() ? *carried.journey : Journey(), problem};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journey/Journey.h"
+#include "journey/JourneyFile.h"
 #include "files/PictureMetadata.h"
 
 #include <QString>
@@ -19,3 +20,7 @@ struct CarriedContent {
     PictureDescription picture;
 };
 CarriedContent ReadCarriedContent(const QString& path);
+
+// The journey of a journey file, or the one a video carries (the file's first bytes tell which): what
+// iceberg-render --journey and the journey dialog's "Apri…" read, checked for its use.
+ParsedJourney ReadJourneyOrVideo(const QString& path, JourneyUse use = JourneyUse::Drawing);

@@ -22,9 +22,10 @@ int holdFrames(const Journey& journey, const Keyframe& c)
 }
 }
 
-QString JourneyProblem(const Journey& journey)
+QString JourneyProblem(const Journey& journey, JourneyUse use)
 {
-    if (journey.keyframes.size() < 2) {
+    const bool inProgress = use == JourneyUse::WorkInProgress;
+    if (journey.keyframes.size() < 2 && !inProgress) {
         return QStringLiteral("a journey needs two or more keyframes, not %1").arg(journey.keyframes.size());
     }
     if (journey.keyframes.size() > std::size_t(MaxJourneyKeyframes)) {
@@ -74,8 +75,11 @@ QString JourneyProblem(const Journey& journey)
             .arg(held)
             .arg(MaxJourneyFrames);
     }
+    if (inProgress && journey.keyframes.size() < 2) {
+        return QString();
+    }
     const double length = JourneyPath(pointsOf(journey.keyframes), journey.loop).length();
-    if (length == 0.0) {
+    if (length == 0.0 && !inProgress) {
         return QStringLiteral("the keyframes are all the same c: the path has no length");
     }
     if (!std::isfinite(length)) {

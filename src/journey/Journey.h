@@ -31,8 +31,12 @@ constexpr int MaxJourneyFrames = 100000;
 // about a tenth of a second.
 constexpr int MaxJourneyKeyframes = 1000;
 
-// One line naming what is wrong with the journey, empty when it can be drawn.
-QString JourneyProblem(const Journey& journey);
+// What a journey is read or checked for: to be drawn, or kept as work in progress, which may have fewer than two
+// keyframes, or keyframes all at one c, until it is drawn.
+enum class JourneyUse { Drawing, WorkInProgress };
+
+// One line naming what is wrong with the journey, empty when it can be drawn, or kept as work in progress.
+QString JourneyProblem(const Journey& journey, JourneyUse use = JourneyUse::Drawing);
 
 // round(seconds × fps) and the frames of the holds; only for a journey without a problem.
 int JourneyFrameCount(const Journey& journey);

@@ -84,7 +84,7 @@ std::optional<QString> repeatedKey(const QByteArray& json)
 }
 }
 
-ParsedJourney ParseJourney(const QByteArray& json)
+ParsedJourney ParseJourney(const QByteArray& json, JourneyUse use)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
@@ -160,14 +160,14 @@ ParsedJourney ParseJourney(const QByteArray& json)
         }
         journey.loop = object.value(LoopKey).toBool();
     }
-    const QString problem = JourneyProblem(journey);
+    const QString problem = JourneyProblem(journey, use);
     if (!problem.isEmpty()) {
         return failed(problem);
     }
     return {journey, QString()};
 }
 
-ParsedJourney ReadJourneyFile(const QString& path)
+ParsedJourney ReadJourneyFile(const QString& path, JourneyUse use)
 {
     InputFile file(path);
     // The most keyframes, indented and in their longest numbers, are about 100 KB; the JSON reader holds many
@@ -185,7 +185,7 @@ ParsedJourney ReadJourneyFile(const QString& path)
     if (tooLarge) {
         return failed(QStringLiteral("not a journey: the file is larger than 1 MiB"));
     }
-    return ParseJourney(json);
+    return ParseJourney(json, use);
 }
 
 QByteArray JourneyJson(const Journey& journey)

@@ -17,9 +17,9 @@ struct ParsedJourney {
     QString error; // one line naming what is wrong; empty when the journey is good
 };
 
-// Reads and checks the journey: a good document of a bad journey is an error too.
-ParsedJourney ParseJourney(const QByteArray& json);
-ParsedJourney ReadJourneyFile(const QString& path);
+// Reads and checks the journey for its use: a good document of a bad journey is an error too.
+ParsedJourney ParseJourney(const QByteArray& json, JourneyUse use = JourneyUse::Drawing);
+ParsedJourney ReadJourneyFile(const QString& path, JourneyUse use = JourneyUse::Drawing);
 
 // Numbers in their shortest form that reads back to the same value.
 QByteArray JourneyJson(const Journey& journey);

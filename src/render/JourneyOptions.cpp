@@ -5,7 +5,7 @@
 #include "render/RenderCommandLine.h"
 #include "files/FileNames.h"
 #include "files/ReplacingFile.h"
-#include "journey/JourneyFile.h"
+#include "journey/CarriedJourney.h"
 #include "program/WholeNumber.h"
 #include "surface/Scale.h"
 
@@ -127,7 +127,7 @@ ParsedJourneyOptions JourneyOptionsOf(const RenderCommandLine& line)
         return fail(QCoreApplication::translate("iceberg-render", "--journey and --through exclude each other"));
     }
     if (line.given("journey")) {
-        const ParsedJourney read = ReadJourneyFile(line.value("journey"));
+        const ParsedJourney read = ReadJourneyOrVideo(line.value("journey"));
         if (!read.error.isEmpty()) {
             return fail(QStringLiteral("--journey %1: %2").arg(QuotedArgument(line.value("journey")), read.error));
         }
@@ -233,7 +233,7 @@ QString JourneyUsage()
         "\n"
         "Journeys: c travels along a smooth path through keyframes at constant speed, one scene a frame.\n"
         "  --journey=FILE      the journey file (JSON: keyframes with cx, cy and hold, seconds, fps,\n"
-        "                      quality, scale, loop)\n"
+        "                      quality, scale, loop), or a journey's video, which carries its journey\n"
         "  --through=CX,CY     a keyframe, given twice or more instead of --journey\n"
         "  --seconds=S         the journey's length (default 10)\n"
         "  --fps=N             frames a second, 1 to 120 (default 30)\n"

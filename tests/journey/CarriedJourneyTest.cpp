@@ -43,6 +43,10 @@ TEST_P(CarriedJourneyTest, VideoGivesBackItsJourney)
     const std::optional<Journey> read = ReadCarriedJourney(path);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(JourneyJson(*read), JourneyJson(journey));
+    // The one reader of journeys, for journey files and videos alike.
+    const ParsedJourney opened = ReadJourneyOrVideo(path);
+    EXPECT_EQ(opened.error, QString());
+    EXPECT_EQ(JourneyJson(opened.journey), JourneyJson(journey));
     // The file still reads as what it is: its first frame for the picture formats.
     if (IsLosslessVideoFormat(*VideoFormatFor(path))) {
         EXPECT_FALSE(QImage(path).isNull());
@@ -67,6 +71,65 @@ TEST(CarriedJourney, FilesWithoutJourneyGiveNone)
     for (const QString& path : {labelled, garbage, folder.filePath(QStringLiteral("missing.webm"))}) {
         EXPECT_FALSE(ReadCarriedJourney(path).has_value()) << path.toStdString();
     }
+}
+
+// A journey file or a video reads as its journey, checked for its use: work in progress, with no keyframe or one,
+// opens to be worked on, and is refused with its reason for a drawing.
+TEST(CarriedJourney, OneReaderForJourneyFilesAndVideos)
+{
+    QTemporaryDir folder;
+    const auto put = [&folder](const char* name, const QByteArray& contents) {
+        const QString path = folder.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        return path;
+    };
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    LabelPicture(picture, SceneRecipe{});
+    const QString labelled = folder.filePath(QStringLiteral("scene.png"));
+    ASSERT_TRUE(FailureText(SavePictureFile(labelled, picture, "png")).isEmpty());
+    Journey one;
+    one.keyframes = {{-0.2, 0.7}};
+    one.fps = 12;
+    Journey same;
+    same.keyframes = {{-0.2, 0.7}, {-0.2, 0.7}};
+
+    struct Case {
+        QString path;
+        const char* drawing; // the error for a drawing; nullptr: it reads
+        const char* inProgress; // the error as work in progress; nullptr: it reads
+    };
+    const Case cases[] = {
+        {put("trip.json", JourneyJson(smallJourney())), nullptr, nullptr},
+        {put("spaced.json", "\n  " + JourneyJson(smallJourney())), nullptr, nullptr},
+        {put("one.json", JourneyJson(one)), "a journey needs two or more keyframes, not 1", nullptr},
+        {put("none.json", R"({"keyframes": [], "seconds": 4})"), "a journey needs two or more keyframes, not 0",
+         nullptr},
+        {put("same.json", JourneyJson(same)), "the keyframes are all the same c: the path has no length", nullptr},
+        {put("fast.json", R"({"keyframes": [], "fps": 500})"), "two or more keyframes", "fps 500"},
+        {put("typo.json", R"({"keyframes": [], "fsp": 5})"), "unknown key 'fsp'", "unknown key 'fsp'"},
+        {put("text.json", "keyframes"), "not a JSON document", "not a JSON document"},
+        {put("empty.json", ""), "not a JSON document", "not a JSON document"},
+        {put("garbage.mp4", QByteArray(4096, 'x')), "carries no journey", "carries no journey"},
+        {labelled, "carries no journey", "carries no journey"},
+        {folder.filePath(QStringLiteral("missing.webm")), "cannot read: ", "cannot read: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        for (const JourneyUse use : {JourneyUse::Drawing, JourneyUse::WorkInProgress}) {
+            const char* expected = use == JourneyUse::Drawing ? c.drawing : c.inProgress;
+            const ParsedJourney read = ReadJourneyOrVideo(c.path, use);
+            if (expected == nullptr) {
+                EXPECT_EQ(read.error, QString());
+            } else {
+                EXPECT_TRUE(read.error.contains(QLatin1String(expected))) << read.error.toStdString();
+            }
+        }
+    }
+    const ParsedJourney opened = ReadJourneyOrVideo(folder.filePath(QStringLiteral("one.json")), JourneyUse::WorkInProgress);
+    EXPECT_EQ(JourneyJson(opened.journey), JourneyJson(one));
 }
 
 // What the window opens is read only from a regular file: a fifo, a device or a folder is refused at once, where

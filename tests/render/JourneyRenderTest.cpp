@@ -225,6 +225,34 @@ TEST_F(JourneyRenderTest, ListFramesRepeatsAHeldKeyframe)
     EXPECT_EQ(ranged.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), lines.mid(first));
 }
 
+// A journey's video carries its journey: --journey takes it as it takes a journey file, and the renderer refuses a
+// journey file of work in progress with its reason.
+TEST_F(JourneyRenderTest, JourneyOfAVideo)
+{
+    const std::vector<QStringList> listed = listedFrames(Trip);
+    for (const char* video : {"trip.gif", "trip.webm"}) {
+        SCOPED_TRACE(video);
+        ASSERT_EQ(run(Trip + ArgumentsOf({"--video", video})).exitCode, 0);
+        EXPECT_EQ(listedFrames(ArgumentsOf({"--journey", video})), listed);
+    }
+    // Options over the video's journey, as over a file's.
+    EXPECT_EQ(listedFrames(ArgumentsOf({"--journey", "trip.webm", "--fps", "10"})).size(), 6u);
+
+    QFile file(path(QStringLiteral("one.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"keyframes": [{"cx": -0.2, "cy": 0.7}]})");
+    file.close();
+    expectFailure(run(ArgumentsOf({"--journey", "one.json", "--video", "one.mp4"})),
+                  "--journey 'one.json': a journey needs two or more keyframes, not 1", true);
+    ASSERT_EQ(run(ArgumentsOf({"--cx", "0.1", "--cy", "0.2", "--quality", "low", "--scene", "still.png", "--preview",
+                               "preview.png"}))
+                  .exitCode,
+              0);
+    expectFailure(run(ArgumentsOf({"--journey", "still.png", "--list-frames"})),
+                  "--journey 'still.png': carries no journey", true);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("one.mp4"))));
+}
+
 TEST_F(JourneyRenderTest, BadJourneysGiveOneClearErrorAndNoFile)
 {
     QFile journey(path(QStringLiteral("typo.json")));
