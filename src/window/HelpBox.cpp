@@ -43,6 +43,8 @@ const char* const Rows[][4] = {
     {"Ctrl+H", "apre il diario delle scene", "Ctrl+H", "opens the journal of scenes, \"Diario\""},
     {"Ctrl+R", "Sorprendimi: una c a caso vicino al bordo dell'insieme, con la sua scena", "Ctrl+R",
      "\"Sorprendimi\": a random c near the set's boundary, with its scene"},
+    {"Ctrl+G", "Varianti: nove scene intorno a c; un clic ne fa la scena della finestra", "Ctrl+G",
+     "\"Varianti\": nine scenes around c; a click makes one the window's scene"},
     {"Ctrl+J", "Viaggio: un percorso di c da guardare, salvare ed esportare", "Ctrl+J",
      "\"Viaggio\": a journey of c to play, save and export as a video"},
     {"Guarda crescere (menu della scena)", "la scena cresce colonna per colonna in circa due secondi",

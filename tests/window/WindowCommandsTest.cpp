@@ -145,7 +145,7 @@ TEST(WindowCommandsTest, EveryKeyOfTheWindowIsInAMenuThatShowsIt)
         EXPECT_TRUE(action->isShortcutVisibleInContextMenu());
     }
     // Pictures, the journal's scenes, exploring, motion, help: F1 and Ctrl+Q are keys of the window as the others are.
-    EXPECT_GE(keys, 13);
+    EXPECT_GE(keys, 14);
     const QStringList expected = {
         QStringLiteral("Apri…"),
         QStringLiteral("Salva immagine…"),
@@ -159,6 +159,7 @@ TEST(WindowCommandsTest, EveryKeyOfTheWindowIsInAMenuThatShowsIt)
         QStringLiteral("Diario"),
         QString(),
         QStringLiteral("Sorprendimi"),
+        QStringLiteral("Varianti…"),
         QString(),
         QStringLiteral("Viaggio…"),
         QStringLiteral("Guarda crescere"),

@@ -7,6 +7,7 @@
 #include <random>
 
 class QAction;
+class VariationsDialog;
 
 // The commands that suggest where to look, in the scene's menu between the journal and the motion.
 class ExploreActions : public QObject {
@@ -17,14 +18,20 @@ public:
     QList<QAction*> actions() const;
 
     QAction* const Surprise; // "Sorprendimi", Ctrl+R
+    QAction* const Variations; // "Varianti…", Ctrl+G
+
+    // The gallery, once it was opened.
+    VariationsDialog* variations() const { return variations_; }
 
     // Tests choose the generator's start; the window's is the system's entropy.
     void seedSurprise(std::uint64_t seed) { surpriseRandom_.seed(seed); }
 
 private:
     void surprise_Triggered();
+    void variations_Triggered();
 
     ShownScene shown_;
+    VariationsDialog* variations_ = nullptr;
     // Apart from the process-wide sequence, which the drawings' stars and sea continue.
     std::mt19937_64 surpriseRandom_;
 };

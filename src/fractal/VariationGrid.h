@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/ColumnDrawing.h"
+#include "fractal/FractalParameters.h"
+#include "surface/UniformRandom.h"
+
+#include <QImage>
+
+#include <array>
+#include <random>
+#include <vector>
+
+// The gallery's 3 × 3 grid of variations of a c, row by row from the top left: the centre is c itself.
+constexpr int VariationColumns = 3;
+constexpr int VariationCount = VariationColumns * VariationColumns;
+constexpr int VariationCentre = VariationCount / 2;
+
+// How the eight around the centre are found.
+enum class VariationSpread {
+    Directions, // c moved by the radius towards each tile's side of the grid: up, right, down-left, …
+    Boundary, // at random within the radius, where the iceberg keeps a shape of its own (SurprisePoint's rule)
+};
+
+// The eight directions put each tile where its c lies from the centre, imaginary parts upward, as on the map.
+std::array<ParameterPoint, VariationCount> VariationPoints(const ParameterPoint& centre, double radius,
+                                                           VariationSpread spread, std::mt19937_64& random);
+
+// The scenes of the points at K = 1, all at once on every core at a priority, each from the same start of the
+// sequence, so that each is the scene that the window draws for its c from there.
+std::vector<QImage> DrawVariationScenes(const std::vector<FractalParameters>& parameters,
+                                        const UniformRandomSequence& start, int priority);
