@@ -113,10 +113,11 @@ Frmice::Frmice(QWidget* parent)
                                       restoring_->PasteParameters});
     pictureActions_->setSceneActions(Group::Explore, exploring_->actions());
     pictureActions_->setSceneActions(Group::Motion,
-                                     {AddJourneyAction(*this,
-                                                       [this] {
-                                                           return ParameterPoint{parameters_.Cx, parameters_.Cy};
-                                                       }),
+                                     {AddJourneyAction(*this, {PicM,
+                                                               {PicM, Pic2, Label1, Text1, Label2, Text2, Label5, Check1},
+                                                               [this] {
+                                                                   return ParameterPoint{parameters_.Cx, parameters_.Cy};
+                                                               }}),
                                       growthPace_->Action});
     pictureActions_->setSceneActions(Group::Help, {helpAction_, quitAction_});
     frmice_Load();

@@ -5,6 +5,10 @@
 #include "window/Frmice.h"
 #include "window/pictures/PictureActions.h"
 #include "window/SurfaceView.h"
+#include "window/journey/JourneyDialog.h"
+#include "window/journey/JourneyPlayer.h"
+#include "window/journey/JourneyView.h"
+#include "fractal/ScenePictures.h"
 #include "surface/UniformRandom.h"
 #include "recipe/PictureRecipe.h"
 #include "window/RestoreScene.h"
@@ -180,4 +184,27 @@ TEST_F(FrmiceHiDpiSaveTest, ASavedSceneIsItsRecordAndReopensAsItself)
     ASSERT_TRUE(frmice.restoring().restoreFromFile(file("scene.png")));
     EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), QImage(file("scene.png"))));
 }
+}
+
+// The journey dialog's view plays at the screen's K: its frames are the scenes at K = 2.
+TEST_F(FrmiceHiDpiTest, TheJourneyDialogPlaysAtTheScreensScale)
+{
+    Frmice frmice;
+    frmice.show();
+    Journey journey;
+    journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
+    journey.seconds = 0.5;
+    journey.fps = 10;
+    journey.quality = Quality::Low;
+    ASSERT_TRUE(OpenJourneyDialog(frmice, journey));
+    auto* dialog = frmice.findChild<JourneyDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->player().shownFrame() == 0; }, 30000));
+    EXPECT_EQ(dialog->player().screenScale(), Scale);
+    auto* view = dialog->findChild<JourneyView*>();
+    ASSERT_NE(view, nullptr);
+    const std::optional<QImage> still
+        = DrawScenePicture(JourneyFrameParameters(journey, journey.keyframes.front()), Scale);
+    ASSERT_TRUE(still);
+    EXPECT_EQ(view->frame(), *still);
 }

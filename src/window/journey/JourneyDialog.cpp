@@ -1,43 +1,67 @@
 #include "window/journey/JourneyDialog.h"
 
+#include "fractal/ParameterText.h"
+#include "journey/CarriedJourney.h"
 #include "journey/JourneyFile.h"
 #include "surface/BasePictures.h"
 #include "video/VideoFile.h"
+#include "window/DrawingScale.h"
+#include "window/SurfaceView.h"
+#include "window/WindowAction.h"
+#include "window/journey/JourneyDialogPlace.h"
 #include "window/journey/JourneyExportJob.h"
 #include "window/journey/JourneyPlayer.h"
-#include "window/WindowAction.h"
+#include "window/journey/JourneyView.h"
+#include "window/journey/KeyframeThumbnails.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
-#include <QFormLayout>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QProgressDialog>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStandardPaths>
+#include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <cmath>
 
 namespace {
 const QString Title = QStringLiteral("Viaggio");
-const QString JourneyFilter = QStringLiteral("Viaggi (*.json)");
+const QString JourneyFilter = QStringLiteral("Viaggi e video (*.json *.mp4 *.webm *.gif *.apng *.png *.webp)");
+const QString SaveFilter = QStringLiteral("Viaggi (*.iceberg.json *.json)");
+enum Column { Thumbnail, CxColumn, CyColumn, Columns };
 
-QString numberText(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-QString cText(ParameterPoint c)
-{
-    return QStringLiteral("%1, %2").arg(numberText(c.Cx), numberText(c.Cy));
-}
+// A press on the groove puts the handle there, as a media player's slider does, instead of a page's step.
+class JumpingSliderStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_Slider_AbsoluteSetButtons) {
+            return Qt::LeftButton;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
 
 QPushButton* button(const QString& text, const char* name)
 {
@@ -46,14 +70,75 @@ QPushButton* button(const QString& text, const char* name)
     made->setAutoDefault(false);
     return made;
 }
+
+// c in five decimals, each part as wide as any c of the plane's interesting part, so the line does not jump.
+QString fixedCText(ParameterPoint c)
+{
+    const QLocale locale;
+    return QStringLiteral("%1, %2")
+        .arg(WriteParameterText(c.Cx, locale), 8)
+        .arg(WriteParameterText(c.Cy, locale), 8);
+}
+
+// Where a frame stands in its journey, from 0 to 1: the moment that changes of length, pace or quality keep.
+double momentOf(const Journey& journey, int frame)
+{
+    const int count = JourneyFrameCount(journey);
+    const int steps = journey.loop ? count : count - 1;
+    return steps > 0 ? double(frame) / steps : 0.0;
+}
+
+int frameAt(const Journey& journey, double moment)
+{
+    const int count = JourneyFrameCount(journey);
+    const int steps = journey.loop ? count : count - 1;
+    return std::clamp(int(std::lround(moment * steps)), 0, count - 1);
+}
+
+bool sameJourney(const Journey& one, const Journey& other)
+{
+    return JourneyJson(one) == JourneyJson(other);
+}
+}
+
+QString JourneyDialogAsks::fileToOpen(QWidget* dialog)
+{
+    return QFileDialog::getOpenFileName(dialog, QStringLiteral("Apri un viaggio"), QString(), JourneyFilter);
+}
+
+QString JourneyDialogAsks::fileToSave(QWidget* dialog, const QString& suggested)
+{
+    return QFileDialog::getSaveFileName(dialog, QStringLiteral("Salva il viaggio"), suggested, SaveFilter);
+}
+
+bool JourneyDialogAsks::mayDiscardChanges(QWidget* dialog)
+{
+    return QMessageBox::question(dialog, Title,
+                                 QStringLiteral("Il viaggio ha modifiche non salvate. Aprirne un altro e perderle?"),
+                                 QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel)
+        == QMessageBox::Discard;
+}
+
+void JourneyDialogAsks::tell(QWidget* dialog, const QString& message)
+{
+    QMessageBox::warning(dialog, Title, message);
+}
+
+QString JourneyDialog::SettingsPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("iceberg/journey.ini"));
 }
 
 JourneyDialog::JourneyDialog(std::function<ParameterPoint()> currentC, QWidget* parent)
     : QDialog(parent)
     , currentC_(std::move(currentC))
+    , asks_(std::make_unique<JourneyDialogAsks>())
     , player_(new JourneyPlayer(this))
-    , keyframeList_(new QListWidget)
+    , thumbnails_(new KeyframeThumbnails(this))
+    , keyframeList_(new QTableWidget(0, Columns))
     , add_(button(QStringLiteral("Aggiungi c attuale"), "AddKeyframe"))
+    , pick_(button(QStringLiteral("Scegli sulla mappa"), "PickOnMap"))
     , remove_(button(QStringLiteral("Rimuovi"), "RemoveKeyframe"))
     , up_(button(QStringLiteral("Su"), "KeyframeUp"))
     , down_(button(QStringLiteral("Giù"), "KeyframeDown"))
@@ -61,7 +146,7 @@ JourneyDialog::JourneyDialog(std::function<ParameterPoint()> currentC, QWidget* 
     , fps_(new QSpinBox)
     , loop_(new QCheckBox(QStringLiteral("Anello")))
     , quality_(new QComboBox)
-    , view_(new QLabel)
+    , view_(new JourneyView)
     , slider_(new QSlider(Qt::Horizontal))
     , frameLabel_(new QLabel)
     , play_(button(QStringLiteral("Riproduci"), "Play"))
@@ -70,9 +155,25 @@ JourneyDialog::JourneyDialog(std::function<ParameterPoint()> currentC, QWidget* 
     , save_(button(QStringLiteral("Salva…"), "Save"))
 {
     setObjectName(QStringLiteral("JourneyDialog"));
-    setWindowTitle(Title);
     setModal(false);
+    setSizeGripEnabled(true);
     keyframeList_->setObjectName(QStringLiteral("Keyframes"));
+    keyframeList_->setHorizontalHeaderLabels({QString(), QStringLiteral("Cx"), QStringLiteral("Cy")});
+    keyframeList_->verticalHeader()->hide();
+    keyframeList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    keyframeList_->verticalHeader()->setDefaultSectionSize(KeyframeThumbnails::Width * SceneHeight / SceneWidth + 4);
+    keyframeList_->horizontalHeader()->setSectionResizeMode(Thumbnail, QHeaderView::Fixed);
+    keyframeList_->horizontalHeader()->resizeSection(Thumbnail, KeyframeThumbnails::Width + 8);
+    keyframeList_->horizontalHeader()->setSectionResizeMode(CxColumn, QHeaderView::Stretch);
+    keyframeList_->horizontalHeader()->setSectionResizeMode(CyColumn, QHeaderView::Stretch);
+    keyframeList_->setIconSize(QSize(KeyframeThumbnails::Width, KeyframeThumbnails::Width * SceneHeight / SceneWidth));
+    keyframeList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    keyframeList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    keyframeList_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    keyframeList_->setMinimumHeight(keyframeList_->verticalHeader()->defaultSectionSize() * 2
+                                    + keyframeList_->horizontalHeader()->sizeHint().height() + 4);
+    pick_->setCheckable(true);
+    pick_->setToolTip(QStringLiteral("Acceso, ogni clic sulla mappa della finestra aggiunge il suo c"));
     seconds_->setObjectName(QStringLiteral("Seconds"));
     seconds_->setRange(0.1, 3600.0);
     seconds_->setDecimals(1);
@@ -84,73 +185,126 @@ JourneyDialog::JourneyDialog(std::function<ParameterPoint()> currentC, QWidget* 
     loop_->setObjectName(QStringLiteral("Loop"));
     quality_->setObjectName(QStringLiteral("Quality"));
     quality_->addItems({QStringLiteral("Alta"), QStringLiteral("Bassa")});
-    view_->setObjectName(QStringLiteral("JourneyView"));
-    view_->setFixedSize(SceneWidth, SceneHeight);
-    view_->setStyleSheet(QStringLiteral("background: black"));
     slider_->setObjectName(QStringLiteral("FrameSlider"));
+    auto* sliderStyle = new JumpingSliderStyle(slider_->style()->name());
+    sliderStyle->setParent(slider_);
+    slider_->setStyle(sliderStyle);
     frameLabel_->setObjectName(QStringLiteral("FrameC"));
+    frameLabel_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    frameLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Its texts come and go as frames are shown: the dialog keeps its width.
+    frameLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-    auto* keyframeButtons = new QHBoxLayout;
-    for (QPushButton* each : {add_, remove_, up_, down_}) {
+    auto* playback = new QHBoxLayout;
+    playback->addWidget(play_);
+    playback->addWidget(slider_, 1);
+    auto* keyframeButtons = new QVBoxLayout;
+    for (QPushButton* each : {remove_, up_, down_}) {
         keyframeButtons->addWidget(each);
     }
-    auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Durata:"), seconds_);
-    fields->addRow(QStringLiteral("Fotogrammi al secondo:"), fps_);
-    fields->addRow(QStringLiteral("Qualità:"), quality_);
-    fields->addRow(QString(), loop_);
+    keyframeButtons->addStretch();
+    auto* keyframes = new QHBoxLayout;
+    keyframes->addWidget(keyframeList_, 1);
+    keyframes->addLayout(keyframeButtons);
+    auto* adding = new QHBoxLayout;
+    adding->addWidget(add_);
+    adding->addWidget(pick_);
+    adding->addStretch();
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("Durata:")), 0, 0);
+    fields->addWidget(seconds_, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Fotogrammi al secondo:")), 0, 2);
+    fields->addWidget(fps_, 0, 3);
+    fields->addWidget(new QLabel(QStringLiteral("Qualità:")), 1, 0);
+    fields->addWidget(quality_, 1, 1);
+    fields->addWidget(loop_, 1, 2, 1, 2);
     auto* files = new QHBoxLayout;
     for (QPushButton* each : {open_, save_, exportButton_}) {
         files->addWidget(each);
     }
-    auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("Fotogrammi chiave:")));
-    left->addWidget(keyframeList_);
-    left->addLayout(keyframeButtons);
-    left->addLayout(fields);
-    left->addStretch();
-    left->addLayout(files);
-    auto* playback = new QHBoxLayout;
-    playback->addWidget(play_);
-    playback->addWidget(slider_, 1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(view_);
-    right->addLayout(playback);
-    right->addWidget(frameLabel_);
-    auto* whole = new QHBoxLayout(this);
-    whole->addLayout(left);
-    whole->addLayout(right);
+    auto* whole = new QVBoxLayout(this);
+    whole->addWidget(view_, 3);
+    whole->addLayout(playback);
+    whole->addWidget(frameLabel_);
+    whole->addWidget(new QLabel(QStringLiteral("Fotogrammi chiave:")));
+    whole->addLayout(keyframes, 2);
+    whole->addLayout(adding);
+    whole->addLayout(fields);
+    whole->addLayout(files);
 
-    connect(add_, &QPushButton::clicked, this, &JourneyDialog::addCurrentC);
+    connect(add_, &QPushButton::clicked, this, [this] { addC(currentC_()); });
     connect(remove_, &QPushButton::clicked, this, &JourneyDialog::removeKeyframe);
     connect(up_, &QPushButton::clicked, this, [this] { moveKeyframe(-1); });
     connect(down_, &QPushButton::clicked, this, [this] { moveKeyframe(1); });
-    connect(keyframeList_, &QListWidget::currentRowChanged, this, [this](int row) {
+    keyframeList_->installEventFilter(this);
+    connect(keyframeList_, &QTableWidget::currentCellChanged, this, [this](int row) {
         remove_->setEnabled(row >= 0);
         up_->setEnabled(row > 0);
         down_->setEnabled(row >= 0 && row + 1 < int(keyframes_.size()));
     });
-    connect(seconds_, &QDoubleSpinBox::valueChanged, this, &JourneyDialog::journey_Changed);
-    connect(fps_, &QSpinBox::valueChanged, this, &JourneyDialog::journey_Changed);
-    connect(loop_, &QCheckBox::toggled, this, &JourneyDialog::journey_Changed);
-    connect(quality_, &QComboBox::currentIndexChanged, this, &JourneyDialog::journey_Changed);
+    connect(keyframeList_, &QTableWidget::itemChanged, this, &JourneyDialog::keyframe_Edited);
+    connect(thumbnails_, &KeyframeThumbnails::drawn, this, &JourneyDialog::thumbnails_Drawn);
+    connect(seconds_, &QDoubleSpinBox::valueChanged, this, &JourneyDialog::fields_Changed);
+    connect(fps_, &QSpinBox::valueChanged, this, &JourneyDialog::fields_Changed);
+    connect(loop_, &QCheckBox::toggled, this, &JourneyDialog::fields_Changed);
+    connect(quality_, &QComboBox::currentIndexChanged, this, &JourneyDialog::fields_Changed);
     connect(play_, &QPushButton::clicked, this, &JourneyDialog::play_Clicked);
     connect(slider_, &QSlider::valueChanged, this, [this](int frame) { player_->seek(frame); });
     connect(player_, &JourneyPlayer::frameShown, this, &JourneyDialog::player_FrameShown);
     connect(player_, &JourneyPlayer::finished, this, [this] { play_->setText(QStringLiteral("Riproduci")); });
+    connect(player_, &JourneyPlayer::playingScaleChanged, this,
+            [this] { showFrameStatus(player_->shownFrame()); });
     connect(open_, &QPushButton::clicked, this, &JourneyDialog::open_Clicked);
     connect(save_, &QPushButton::clicked, this, &JourneyDialog::save_Clicked);
     connect(exportButton_, &QPushButton::clicked, this, &JourneyDialog::export_Clicked);
-    showKeyframes(-1);
+    restoreFromSettings();
 }
 
 JourneyDialog::~JourneyDialog() = default;
+
+void JourneyDialog::setAsks(std::unique_ptr<JourneyDialogAsks> asks)
+{
+    asks_ = std::move(asks);
+}
 
 void JourneyDialog::hideEvent(QHideEvent* event)
 {
     player_->pause();
     play_->setText(QStringLiteral("Riproduci"));
     QDialog::hideEvent(event);
+}
+
+void JourneyDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (QWindow* window = windowHandle()) {
+        connect(window, &QWindow::screenChanged, this, &JourneyDialog::followScreenScale, Qt::UniqueConnection);
+    }
+    followScreenScale();
+}
+
+bool JourneyDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // Canc on the list removes the keyframe selected; while a part of c is edited, the editor takes the key.
+    if (watched == keyframeList_ && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        removeKeyframe();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void JourneyDialog::followScreenScale()
+{
+    const int scale = DrawingScaleFor(devicePixelRatioF());
+    if (scale == player_->screenScale()) {
+        return;
+    }
+    const int frame = std::max(player_->shownFrame(), 0);
+    player_->setScreenScale(scale);
+    if (JourneyProblem(journey()).isEmpty()) {
+        player_->seek(frame);
+    }
 }
 
 Journey JourneyDialog::journey() const
@@ -168,18 +322,35 @@ Journey JourneyDialog::journey() const
 void JourneyDialog::setJourney(const Journey& journey)
 {
     keyframes_ = journey.keyframes;
-    const QSignalBlocker blockSeconds(seconds_), blockFps(fps_), blockLoop(loop_), blockQuality(quality_);
-    seconds_->setValue(journey.seconds);
-    fps_->setValue(journey.fps);
-    loop_->setChecked(journey.loop);
-    quality_->setCurrentIndex(journey.quality == Quality::Low ? 1 : 0);
+    {
+        const QSignalBlocker blockSeconds(seconds_), blockFps(fps_), blockLoop(loop_), blockQuality(quality_);
+        seconds_->setValue(journey.seconds);
+        fps_->setValue(journey.fps);
+        loop_->setChecked(journey.loop);
+        quality_->setCurrentIndex(journey.quality == Quality::Low ? 1 : 0);
+    }
+    // Another journey starts at its beginning; as it came, it has no changes of the user's.
+    played_ = Journey();
+    path_.clear();
+    changed_ = false;
     showKeyframes(-1);
 }
 
-void JourneyDialog::addCurrentC()
+void JourneyDialog::addC(ParameterPoint c)
 {
-    keyframes_.push_back({currentC_()});
-    showKeyframes(int(keyframes_.size()) - 1);
+    // After the keyframe selected, or at the end.
+    const int selected = keyframeList_->currentRow();
+    const int at = selected >= 0 && selected < int(keyframes_.size()) ? selected + 1 : int(keyframes_.size());
+    keyframes_.insert(keyframes_.begin() + at, Keyframe{c});
+    markChanged(true);
+    showKeyframes(at);
+}
+
+void JourneyDialog::map_Pressed()
+{
+    if (isVisible() && pick_->isChecked()) {
+        addC(currentC_());
+    }
 }
 
 void JourneyDialog::removeKeyframe()
@@ -189,6 +360,7 @@ void JourneyDialog::removeKeyframe()
         return;
     }
     keyframes_.erase(keyframes_.begin() + row);
+    markChanged(true);
     showKeyframes(std::min(row, int(keyframes_.size()) - 1));
 }
 
@@ -200,40 +372,136 @@ void JourneyDialog::moveKeyframe(int step)
         return;
     }
     std::swap(keyframes_[std::size_t(row)], keyframes_[std::size_t(to)]);
+    markChanged(true);
     showKeyframes(to);
 }
 
 void JourneyDialog::showKeyframes(int selected)
 {
-    keyframeList_->clear();
-    for (const ParameterPoint& c : keyframes_) {
-        keyframeList_->addItem(cText(c));
+    showing_ = true;
+    const QLocale locale;
+    keyframeList_->setRowCount(int(keyframes_.size()));
+    for (int row = 0; row < int(keyframes_.size()); ++row) {
+        const Keyframe& c = keyframes_[std::size_t(row)];
+        auto* thumbnail = new QTableWidgetItem;
+        thumbnail->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        thumbnail->setData(Qt::DecorationRole, thumbnails_->thumbnail(c));
+        keyframeList_->setItem(row, Thumbnail, thumbnail);
+        keyframeList_->setItem(row, CxColumn, new QTableWidgetItem(WriteParameterText(c.Cx, locale)));
+        keyframeList_->setItem(row, CyColumn, new QTableWidgetItem(WriteParameterText(c.Cy, locale)));
     }
-    keyframeList_->setCurrentRow(selected);
+    keyframeList_->setCurrentCell(selected, selected >= 0 ? CxColumn : -1);
+    showing_ = false;
     remove_->setEnabled(selected >= 0);
     up_->setEnabled(selected > 0);
     down_->setEnabled(selected >= 0 && selected + 1 < int(keyframes_.size()));
     journey_Changed();
 }
 
+void JourneyDialog::keyframe_Edited(QTableWidgetItem* item)
+{
+    if (showing_ || item->column() == Thumbnail || item->row() >= int(keyframes_.size())) {
+        return;
+    }
+    Keyframe& c = keyframes_[std::size_t(item->row())];
+    double& part = item->column() == CxColumn ? c.Cx : c.Cy;
+    const QLocale locale;
+    // A text left as it was shown keeps the digits beyond the five shown; one that does not read keeps the value.
+    if (item->text() != WriteParameterText(part, locale)) {
+        if (const std::optional<double> value = ReadParameterText(item->text(), locale)) {
+            part = *value;
+            markChanged(true);
+        }
+    }
+    showKeyframes(item->row());
+}
+
+void JourneyDialog::thumbnails_Drawn(ParameterPoint c)
+{
+    for (int row = 0; row < int(keyframes_.size()) && row < keyframeList_->rowCount(); ++row) {
+        const Keyframe& each = keyframes_[std::size_t(row)];
+        if (each.Cx == c.Cx && each.Cy == c.Cy) {
+            if (QTableWidgetItem* item = keyframeList_->item(row, Thumbnail)) {
+                item->setData(Qt::DecorationRole, thumbnails_->thumbnail(c));
+            }
+        }
+    }
+}
+
+void JourneyDialog::fields_Changed()
+{
+    markChanged(true);
+    journey_Changed();
+}
+
 void JourneyDialog::journey_Changed()
 {
+    keepInSettings();
+    showTitle();
     const Journey journey = this->journey();
     const QString problem = JourneyProblem(journey);
     play_->setEnabled(problem.isEmpty());
     slider_->setEnabled(problem.isEmpty());
     exportButton_->setEnabled(problem.isEmpty());
-    play_->setText(QStringLiteral("Riproduci"));
     if (!problem.isEmpty()) {
         player_->pause();
+        play_->setText(QStringLiteral("Riproduci"));
+        played_ = Journey();
         frameLabel_->setText(keyframes_.size() < 2 ? QStringLiteral("Aggiungi almeno due fotogrammi chiave.")
                                                    : problem);
         return;
     }
+    if (!played_.keyframes.empty() && sameJourney(played_, journey)) {
+        return;
+    }
+    // The same moment of the journey, whatever its new length, pace or quality.
+    const int frame = played_.keyframes.empty() || player_->shownFrame() < 0
+                          ? 0
+                          : frameAt(journey, momentOf(played_, player_->shownFrame()));
+    played_ = journey;
+    play_->setText(QStringLiteral("Riproduci"));
     const QSignalBlocker blockSlider(slider_);
     slider_->setRange(0, JourneyFrameCount(journey) - 1);
-    slider_->setValue(0);
-    player_->setJourney(journey);
+    slider_->setValue(frame);
+    player_->setJourney(journey, frame);
+}
+
+void JourneyDialog::markChanged(bool changed)
+{
+    changed_ = changed;
+    showTitle();
+}
+
+void JourneyDialog::showTitle()
+{
+    setWindowTitle(path_.isEmpty() ? Title + QStringLiteral("[*]")
+                                   : QStringLiteral("%1[*] — %2").arg(QFileInfo(path_).fileName(), Title));
+    setWindowModified(changed_);
+}
+
+void JourneyDialog::keepInSettings() const
+{
+    QSettings settings(SettingsPath(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("journey"), QString::fromUtf8(JourneyJson(journey())));
+    settings.setValue(QStringLiteral("file"), path_);
+    settings.setValue(QStringLiteral("changed"), changed_);
+}
+
+void JourneyDialog::restoreFromSettings()
+{
+    const QSettings settings(SettingsPath(), QSettings::IniFormat);
+    const QByteArray json = settings.value(QStringLiteral("journey")).toString().toUtf8();
+    const QString path = settings.value(QStringLiteral("file")).toString();
+    const bool changed = settings.value(QStringLiteral("changed")).toBool();
+    const ParsedJourney read = ParseJourney(json);
+    if (json.isEmpty() || !read.error.isEmpty()) {
+        showKeyframes(-1);
+        return;
+    }
+    setJourney(read.journey);
+    path_ = path;
+    markChanged(changed);
+    keepInSettings();
 }
 
 void JourneyDialog::play_Clicked()
@@ -242,6 +510,7 @@ void JourneyDialog::play_Clicked()
         player_->pause();
         play_->setText(QStringLiteral("Riproduci"));
     } else {
+        followScreenScale();
         player_->play();
         play_->setText(QStringLiteral("Pausa"));
     }
@@ -249,28 +518,65 @@ void JourneyDialog::play_Clicked()
 
 void JourneyDialog::player_FrameShown(int frame, const QImage& picture)
 {
-    view_->setPixmap(QPixmap::fromImage(picture));
+    view_->show(picture);
     const QSignalBlocker blockSlider(slider_);
     slider_->setValue(frame);
-    frameLabel_->setText(QStringLiteral("Fotogramma %1 di %2: c = %3")
-                             .arg(frame + 1)
-                             .arg(player_->frameCount())
-                             .arg(cText(player_->frameC(frame))));
+    showFrameStatus(frame);
+}
+
+void JourneyDialog::showFrameStatus(int frame)
+{
+    if (frame < 0 || frame >= player_->frameCount()) {
+        return;
+    }
+    // Numbered from 0, as the renderer's --list-frames, --range and the frames' files number them.
+    const int last = player_->frameCount() - 1;
+    const int digits = int(QString::number(last).size());
+    QString text = QStringLiteral("Fotogramma %1 di 0–%2  c = %3")
+                       .arg(frame, digits)
+                       .arg(last)
+                       .arg(fixedCText(player_->frameC(frame)));
+    if (player_->playingScale() != player_->screenScale()) {
+        text += QStringLiteral("\nriproduzione a K = %1 (lo schermo chiede %2)")
+                    .arg(player_->playingScale())
+                    .arg(player_->screenScale());
+    }
+    frameLabel_->setText(text);
+}
+
+bool JourneyDialog::mayReplaceJourney()
+{
+    return !changed_ || asks_->mayDiscardChanges(this);
 }
 
 QString JourneyDialog::openFile(const QString& path)
 {
     const ParsedJourney read = ReadJourneyFile(path);
-    if (!read.error.isEmpty()) {
-        return read.error;
+    if (read.error.isEmpty()) {
+        setJourney(read.journey);
+        path_ = path;
+        markChanged(false);
+        keepInSettings();
+        return QString();
     }
-    setJourney(read.journey);
-    return QString();
+    // Not a journey file: the journey that a video carries, read as the window's "Apri…" reads it.
+    if (const std::optional<Journey> carried = ReadCarriedContent(path).journey) {
+        // Saving writes a journey file of its own, never over the video.
+        setJourney(*carried);
+        return QString();
+    }
+    return read.error;
 }
 
 QString JourneyDialog::saveFile(const QString& path)
 {
-    return WriteJourneyFile(path, journey());
+    const QString failure = WriteJourneyFile(path, journey());
+    if (failure.isEmpty()) {
+        path_ = path;
+        markChanged(false);
+        keepInSettings();
+    }
+    return failure;
 }
 
 QString JourneyDialog::exportTo(const QString& path, int scale)
@@ -291,29 +597,38 @@ QString JourneyDialog::exportTo(const QString& path, int scale)
     return QString();
 }
 
-void JourneyDialog::open_Clicked()
+bool JourneyDialog::openAsked()
 {
-    const QString path
-        = QFileDialog::getOpenFileName(this, QStringLiteral("Apri un viaggio"), QString(), JourneyFilter);
+    if (!mayReplaceJourney()) {
+        return false;
+    }
+    const QString path = asks_->fileToOpen(this);
     if (path.isEmpty()) {
-        return;
+        return false;
     }
     const QString reason = openFile(path);
     if (!reason.isEmpty()) {
-        QMessageBox::warning(this, Title, QStringLiteral("Il viaggio non si può aprire: %1").arg(reason));
+        asks_->tell(this, QStringLiteral("Il viaggio non si può aprire: %1").arg(reason));
+        return false;
     }
+    return true;
+}
+
+void JourneyDialog::open_Clicked()
+{
+    openAsked();
 }
 
 void JourneyDialog::save_Clicked()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salva il viaggio"),
-                                                QStringLiteral("viaggio.iceberg.json"), JourneyFilter);
+    const QString path
+        = asks_->fileToSave(this, path_.isEmpty() ? QStringLiteral("viaggio.iceberg.json") : path_);
     if (path.isEmpty()) {
         return;
     }
     const QString reason = saveFile(path);
     if (!reason.isEmpty()) {
-        QMessageBox::warning(this, Title, QStringLiteral("Il viaggio non si può salvare: %1").arg(reason));
+        asks_->tell(this, QStringLiteral("Il viaggio non si può salvare: %1").arg(reason));
     }
 }
 
@@ -347,16 +662,55 @@ void JourneyDialog::export_Clicked()
     }
 }
 
-QAction* AddJourneyAction(QWidget& window, std::function<ParameterPoint()> currentC)
+namespace {
+void placeBeside(JourneyDialog& dialog, const QWidget& window, const std::vector<const QWidget*>& inSight)
+{
+    const QScreen* screen = window.screen();
+    if (screen == nullptr) {
+        return;
+    }
+    QRect sight;
+    for (const QWidget* each : inSight) {
+        sight |= QRect(each->mapToGlobal(QPoint(0, 0)), each->size());
+    }
+    // Its size as it will be shown, its style's and fonts' included.
+    dialog.ensurePolished();
+    dialog.layout()->activate();
+    // The window manager's frame, which the dialog has not been given yet, taken to be the window's.
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    const QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
+    const QRect place = JourneyDialogPlace(outer, sight, dialog.sizeHint() + frame, dialog.minimumSizeHint() + frame,
+                                           screen->availableGeometry());
+    dialog.resize(place.size() - frame);
+    dialog.move(place.topLeft());
+}
+}
+
+QAction* AddJourneyAction(QWidget& window, JourneyWindowParts parts)
 {
     QAction* action = MakeWindowAction(window, QStringLiteral("Viaggio…"), QKeySequence(Qt::CTRL | Qt::Key_J));
     action->setObjectName(QStringLiteral("JourneyAction"));
-    QObject::connect(action, &QAction::triggered, &window, [&window, currentC = std::move(currentC)] {
-        auto* dialog = window.findChild<JourneyDialog*>(QStringLiteral("JourneyDialog"), Qt::FindDirectChildrenOnly);
+    const auto dialogOf = [&window] {
+        return window.findChild<JourneyDialog*>(QStringLiteral("JourneyDialog"), Qt::FindDirectChildrenOnly);
+    };
+    if (parts.map != nullptr) {
+        // After the window's own handler, which has set the c pressed.
+        QObject::connect(parts.map, &SurfaceView::pressed, &window, [dialogOf] {
+            if (JourneyDialog* dialog = dialogOf()) {
+                dialog->map_Pressed();
+            }
+        });
+    }
+    QObject::connect(action, &QAction::triggered, &window, [&window, parts, dialogOf] {
+        JourneyDialog* dialog = dialogOf();
         if (dialog == nullptr) {
-            dialog = new JourneyDialog(currentC, &window);
+            dialog = new JourneyDialog(parts.currentC, &window);
             // A dialog of its own in the task bar's eyes, but it closes with the window.
             dialog->setWindowFlag(Qt::Window);
+        }
+        if (!dialog->isVisible()) {
+            placeBeside(*dialog, window, parts.inSight);
         }
         dialog->show();
         dialog->raise();
@@ -376,6 +730,8 @@ bool OpenJourneyDialog(QWidget& window, const Journey& journey)
     if (dialog == nullptr) {
         return false;
     }
-    dialog->setJourney(journey);
+    if (dialog->mayReplaceJourney()) {
+        dialog->setJourney(journey);
+    }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "journey/Journey.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -10,58 +11,111 @@
 
 class JourneyExportJob;
 class JourneyPlayer;
+class JourneyView;
+class KeyframeThumbnails;
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
-class QListWidget;
 class QPushButton;
 class QSlider;
 class QSpinBox;
+class QTableWidget;
+class QTableWidgetItem;
+class SurfaceView;
 
-// "Viaggio": a journey of c planned, played live at K = 1 in its own view, saved, opened and exported. Not
-// modal: the window goes on meanwhile, and "Aggiungi c attuale" takes the window's c as it stands.
+// The questions of the journey dialog's files: Qt's own dialogs here, replaced by a test that answers itself.
+class JourneyDialogAsks {
+public:
+    virtual ~JourneyDialogAsks() = default;
+    // A journey file or a video to open; empty when the user cancels.
+    virtual QString fileToOpen(QWidget* dialog);
+    // Where to save, starting from suggested; empty when the user cancels.
+    virtual QString fileToSave(QWidget* dialog, const QString& suggested);
+    // Whether the changes not saved may go.
+    virtual bool mayDiscardChanges(QWidget* dialog);
+    virtual void tell(QWidget* dialog, const QString& message);
+};
+
+// "Viaggio": a journey of c planned, played live at the screen's K in its own view, saved, opened and exported. Not
+// modal: the window goes on meanwhile; "Aggiungi c attuale" takes the window's c as it stands, and with "Scegli
+// sulla mappa" on each press on the window's map adds the c pressed. The journey being made, with the file it came
+// from, is kept in the user's settings, so that it comes back after a restart.
 class JourneyDialog : public QDialog {
     Q_OBJECT
 public:
     JourneyDialog(std::function<ParameterPoint()> currentC, QWidget* parent = nullptr);
     ~JourneyDialog() override;
 
-    // The journey of the fields, at K = 1.
+    // The journey of the fields, at K = 1; possibly one not yet to be played (under two keyframes).
     Journey journey() const;
+    // A journey from elsewhere (a video the window opened), as it came: in no file of its own, with no changes.
     void setJourney(const Journey& journey);
 
-    // The reason on failure, empty on success; what the buttons do after asking for the file.
+    // The reason on failure, empty on success; what the buttons do after asking for the file. Opening reads a
+    // journey file, work in progress included, or the journey a video carries.
     QString openFile(const QString& path);
     QString saveFile(const QString& path);
     QString exportTo(const QString& path, int scale);
 
+    // The file the journey was last opened from or saved to; empty when none.
+    const QString& filePath() const { return path_; }
+    void setAsks(std::unique_ptr<JourneyDialogAsks> asks);
+    // What "Apri…" does; false when the user kept the changes or cancelled, or the file did not open.
+    bool openAsked();
+    // True unless there are changes not saved and the user keeps them.
+    bool mayReplaceJourney();
+
+    // A press on the window's map, after the window took its c.
+    void map_Pressed();
+
     JourneyPlayer& player() const { return *player_; }
     JourneyExportJob* exportJob() const { return export_.get(); }
+
+    // Where the user's settings keep the last journey: iceberg/journey.ini in the configuration folder.
+    static QString SettingsPath();
 
 protected:
     // Closed or hidden, the dialog stops playing: nobody would see the frames.
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void addCurrentC();
+    void addC(ParameterPoint c);
     void removeKeyframe();
     void moveKeyframe(int step);
     void showKeyframes(int selected);
+    void keyframe_Edited(QTableWidgetItem* item);
+    void thumbnails_Drawn(ParameterPoint c);
     void journey_Changed();
+    void fields_Changed();
+    void markChanged(bool changed);
+    void showTitle();
+    void keepInSettings() const;
+    void restoreFromSettings();
+    void followScreenScale();
     void play_Clicked();
     void player_FrameShown(int frame, const QImage& picture);
+    void showFrameStatus(int frame);
     void open_Clicked();
     void save_Clicked();
     void export_Clicked();
 
     const std::function<ParameterPoint()> currentC_;
     std::vector<Keyframe> keyframes_;
+    QString path_;
+    bool changed_ = false;
+    bool showing_ = false; // while the list is filled, its edits are the dialog's own
+    Journey played_; // the journey the player has, to keep its moment across changes
+    std::unique_ptr<JourneyDialogAsks> asks_;
     JourneyPlayer* const player_;
+    KeyframeThumbnails* const thumbnails_;
     std::unique_ptr<JourneyExportJob> export_;
-    QListWidget* keyframeList_;
+    QTableWidget* keyframeList_;
     QPushButton* add_;
+    QPushButton* pick_;
     QPushButton* remove_;
     QPushButton* up_;
     QPushButton* down_;
@@ -69,7 +123,7 @@ private:
     QSpinBox* fps_;
     QCheckBox* loop_;
     QComboBox* quality_;
-    QLabel* view_;
+    JourneyView* view_;
     QSlider* slider_;
     QLabel* frameLabel_;
     QPushButton* play_;
@@ -78,10 +132,17 @@ private:
     QPushButton* save_;
 };
 
-// "Viaggio…" with Ctrl+J on the window, opening the one journey dialog of the window; the action is for the
-// window's menus too.
-QAction* AddJourneyAction(QWidget& window, std::function<ParameterPoint()> currentC);
+// What of the window the journey dialog works with.
+struct JourneyWindowParts {
+    SurfaceView* map = nullptr; // whose presses "Scegli sulla mappa" takes
+    std::vector<const QWidget*> inSight; // what the dialog never opens over: the map and the fields
+    std::function<ParameterPoint()> currentC;
+};
 
-// Shows the window's journey dialog, as its action does, with journey in its fields. False when the window has
-// no journey action.
+// "Viaggio…" with Ctrl+J on the window, opening the one journey dialog of the window beside it; the action is for
+// the window's menus too.
+QAction* AddJourneyAction(QWidget& window, JourneyWindowParts parts);
+
+// Shows the window's journey dialog, as its action does, with journey in its fields once changes not saved may
+// go. False when the window has no journey action.
 bool OpenJourneyDialog(QWidget& window, const Journey& journey);

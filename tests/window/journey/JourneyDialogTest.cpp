@@ -4,17 +4,31 @@
 #include "surface/BasePictures.h"
 #include "window/BackgroundJob.h"
 #include "window/Frmice.h"
+#include "support/DefaultLocale.h"
 #include "window/journey/JourneyDialog.h"
+#include "window/journey/JourneyDialogPlace.h"
+#include "window/journey/JourneyView.h"
+#include "window/journey/KeyframeThumbnails.h"
+#include "window/SurfaceView.h"
 #include "window/journey/JourneyExportJob.h"
 #include "window/journey/JourneyPlayer.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
+#include <QLabel>
+#include <QSettings>
+#include <QSlider>
+#include <QSpinBox>
+#include <QDoubleSpinBox>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -47,9 +61,60 @@ void click(QDialog& dialog, const char* name)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+QTableWidget& keyframeTable(QDialog& dialog)
+{
+    return *dialog.findChild<QTableWidget*>(QStringLiteral("Keyframes"));
+}
+
 void selectRow(QDialog& dialog, int row)
 {
-    dialog.findChild<QListWidget*>(QStringLiteral("Keyframes"))->setCurrentRow(row);
+    keyframeTable(dialog).setCurrentCell(row, 1);
+}
+
+// Each test begins without the journey an earlier one left in the settings.
+class JourneyDialogTest : public testing::Test {
+protected:
+    void SetUp() override { QFile::remove(JourneyDialog::SettingsPath()); }
+};
+
+// Answers the dialog's questions as a test tells it, and counts them.
+struct ScriptedAsks : JourneyDialogAsks {
+    QString open;
+    QString save;
+    bool discard = false;
+    int discardAsked = 0;
+    int openAsked = 0;
+    QStringList told;
+    QString fileToOpen(QWidget*) override
+    {
+        ++openAsked;
+        return open;
+    }
+    QString fileToSave(QWidget*, const QString&) override { return save; }
+    bool mayDiscardChanges(QWidget*) override
+    {
+        ++discardAsked;
+        return discard;
+    }
+    void tell(QWidget*, const QString& message) override { told << message; }
+};
+
+ScriptedAsks& scriptAsks(JourneyDialog& dialog)
+{
+    auto asks = std::make_unique<ScriptedAsks>();
+    ScriptedAsks& kept = *asks;
+    dialog.setAsks(std::move(asks));
+    return kept;
+}
+
+QLabel& statusOf(QDialog& dialog)
+{
+    return *dialog.findChild<QLabel*>(QStringLiteral("FrameC"));
+}
+
+bool waitForFrame(JourneyPlayer& player, int frame)
+{
+    return QTest::qWaitFor([&] { return player.shownFrame() == frame; }, 30000);
 }
 
 std::vector<std::pair<double, double>> keyframesOf(const Journey& journey)
@@ -62,7 +127,7 @@ std::vector<std::pair<double, double>> keyframesOf(const Journey& journey)
 }
 }
 
-TEST(JourneyDialogTest, KeyframesAreTheWindowsCInTheOrderGiven)
+TEST_F(JourneyDialogTest, KeyframesAreTheWindowsCInTheOrderGiven)
 {
     const std::vector<ParameterPoint> cs{{-0.641, 0.347}, {-0.2, 0.7}, {0.25, -0.1}};
     std::size_t next = 0;
@@ -96,7 +161,7 @@ TEST(JourneyDialogTest, KeyframesAreTheWindowsCInTheOrderGiven)
     EXPECT_EQ(keyframesOf(other.journey()), keyframesOf(dialog.journey()));
 }
 
-TEST(JourneyDialogTest, PlayerShowsTheFrameAskedForAsItsStill)
+TEST_F(JourneyDialogTest, PlayerShowsTheFrameAskedForAsItsStill)
 {
     const Journey journey = tripOf(5, 10, false);
     JourneyPlayer player;
@@ -119,7 +184,7 @@ TEST(JourneyDialogTest, PlayerShowsTheFrameAskedForAsItsStill)
 }
 
 // Faster than frames can be drawn: frames are dropped rather than queued, and the end comes on time.
-TEST(JourneyDialogTest, PlaybackKeepsTimeByDroppingFrames)
+TEST_F(JourneyDialogTest, PlaybackKeepsTimeByDroppingFrames)
 {
     const Journey journey = tripOf(60, 120, false); // half a second
     JourneyPlayer player;
@@ -144,7 +209,7 @@ TEST(JourneyDialogTest, PlaybackKeepsTimeByDroppingFrames)
 
 // A frame that memory does not suffice for is left out: the player shows the next one asked for, and playback goes
 // on to its end, instead of waiting for good for the frame that never came.
-TEST(JourneyDialogTest, AFrameThatCannotBeDrawnIsLeftOut)
+TEST_F(JourneyDialogTest, AFrameThatCannotBeDrawnIsLeftOut)
 {
     const Journey journey = tripOf(10, 20, false);
     const std::vector<ParameterPoint> points = JourneyFramePoints(journey);
@@ -179,7 +244,7 @@ TEST(JourneyDialogTest, AFrameThatCannotBeDrawnIsLeftOut)
 
 // Frames are drawn as the window's background jobs: where the system gives no thread, no frame comes and nothing
 // waits for one; once threads are there again, the next seek draws.
-TEST(JourneyDialogTest, PlayerWithoutAThreadShowsNothingAndGoesOnLater)
+TEST_F(JourneyDialogTest, PlayerWithoutAThreadShowsNothingAndGoesOnLater)
 {
     const Journey journey = tripOf(10, 20, false);
     JourneyPlayer player;
@@ -203,7 +268,7 @@ TEST(JourneyDialogTest, PlayerWithoutAThreadShowsNothingAndGoesOnLater)
 // A frame that takes longer than a frame's time is drawn several at once, no more than the player's bound; at a K
 // that even so cannot keep a few frames a second, playback falls back to a smaller K and says so, while stills stay
 // at the screen's K.
-TEST(JourneyDialogTest, PlaybackDrawsAheadAndFallsBackToASmallerScale)
+TEST_F(JourneyDialogTest, PlaybackDrawsAheadAndFallsBackToASmallerScale)
 {
     std::atomic<int> atOnce{0};
     std::atomic<int> mostAtOnce{0};
@@ -258,7 +323,7 @@ TEST(JourneyDialogTest, PlaybackDrawsAheadAndFallsBackToASmallerScale)
     }
 }
 
-TEST(JourneyDialogTest, ExportWritesTheVideoAndCancelLeavesNone)
+TEST_F(JourneyDialogTest, ExportWritesTheVideoAndCancelLeavesNone)
 {
     QTemporaryDir folder;
     JourneyDialog dialog([] { return ParameterPoint{0.0, 0.0}; });
@@ -283,7 +348,7 @@ TEST(JourneyDialogTest, ExportWritesTheVideoAndCancelLeavesNone)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("trip.apng")});
 }
 
-TEST(JourneyDialogTest, WindowOpensOneDialogWithCtrlJ)
+TEST_F(JourneyDialogTest, WindowOpensOneDialogWithCtrlJ)
 {
     Frmice window;
     window.show();
@@ -304,6 +369,256 @@ TEST(JourneyDialogTest, WindowOpensOneDialogWithCtrlJ)
     ASSERT_EQ(dialog->journey().keyframes.size(), 1u);
     EXPECT_EQ(dialog->journey().keyframes[0].Cx, window.parameters().Cx);
     EXPECT_EQ(dialog->journey().keyframes[0].Cy, window.parameters().Cy);
+}
+
+// "Aggiungi" puts the c after the keyframe selected, Canc removes the one selected, and a double-click edits a part
+// of c in place, read as the window's fields read it: under the user's locale, or with a point; a text that is no
+// number keeps the value.
+TEST_F(JourneyDialogTest, KeyframesAreInsertedRemovedAndEditedInPlace)
+{
+    const DefaultLocale italian(QLocale(QLocale::Italian, QLocale::Italy));
+    const std::vector<ParameterPoint> cs{{-0.641, 0.347}, {-0.2, 0.7}, {0.25, -0.1}, {0.3, 0.5}};
+    std::size_t next = 0;
+    JourneyDialog dialog([&] { return cs[next++]; });
+    dialog.show();
+    for (int count = 0; count < 3; ++count) {
+        click(dialog, "AddKeyframe");
+    }
+    selectRow(dialog, 0);
+    click(dialog, "AddKeyframe");
+    using Pairs = std::vector<std::pair<double, double>>;
+    EXPECT_EQ(keyframesOf(dialog.journey()), (Pairs{{-0.641, 0.347}, {0.3, 0.5}, {-0.2, 0.7}, {0.25, -0.1}}));
+    EXPECT_EQ(keyframeTable(dialog).currentRow(), 1) << "the new keyframe is not the one selected";
+
+    selectRow(dialog, 2);
+    keyframeTable(dialog).setFocus();
+    QTest::keyClick(&keyframeTable(dialog), Qt::Key_Delete);
+    EXPECT_EQ(keyframesOf(dialog.journey()), (Pairs{{-0.641, 0.347}, {0.3, 0.5}, {0.25, -0.1}}));
+
+    const struct {
+        const char* typed;
+        int column;
+        double expected;
+    } edits[] = {
+        {"-0,5", 1, -0.5}, // the Italian decimal sign
+        {"-0.8", 2, -0.8}, // a point, as the fields read it too
+        {"mezzo", 1, -0.5}, // no number: the value stays
+    };
+    for (const auto& [typed, column, expected] : edits) {
+        SCOPED_TRACE(typed);
+        QTableWidget& table = keyframeTable(dialog);
+        const QRect cell = table.visualRect(table.model()->index(0, column));
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+        auto* editor = table.viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr) << "no editor after a double-click";
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits and closes its editor through the event loop.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return table.viewport()->findChild<QLineEdit*>() == nullptr; }, 5000));
+        const ParameterPoint c = dialog.journey().keyframes.at(0);
+        EXPECT_EQ(column == 1 ? c.Cx : c.Cy, expected);
+    }
+    EXPECT_EQ(dialog.journey().keyframes.size(), 3u);
+}
+
+// Each row shows the scene of its c, small, drawn off the event thread: the scene at low quality reduced.
+TEST_F(JourneyDialogTest, EachKeyframeShowsAThumbnailOfItsScene)
+{
+    JourneyDialog dialog([] { return ParameterPoint{-0.641, 0.347}; });
+    click(dialog, "AddKeyframe");
+    QTableWidget& table = keyframeTable(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !table.item(0, 0)->data(Qt::DecorationRole).value<QImage>().isNull(); },
+                                30000));
+    const QImage shown = table.item(0, 0)->data(Qt::DecorationRole).value<QImage>();
+    const std::optional<QImage> scene = DrawScenePicture({-0.641, 0.347, GridStepOf(Quality::Low)}, 1);
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(shown, scene->scaledToWidth(KeyframeThumbnails::Width, Qt::SmoothTransformation));
+}
+
+// The status line tells the frame as the renderer numbers it, from 0, and c in five decimals, in a fixed width; a
+// press on the slider's groove goes to the frame there; changing the length, the pace or the quality keeps the moment.
+TEST_F(JourneyDialogTest, StatusSliderAndChangesKeepTheMoment)
+{
+    JourneyDialog dialog([] { return ParameterPoint{0.0, 0.0}; });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.setJourney(tripOf(60, 10, false));
+    JourneyPlayer& player = dialog.player();
+    ASSERT_TRUE(waitForFrame(player, 0));
+    auto* slider = dialog.findChild<QSlider*>(QStringLiteral("FrameSlider"));
+    slider->setValue(12);
+    ASSERT_TRUE(waitForFrame(player, 12));
+    const ParameterPoint c12 = JourneyFramePoints(tripOf(60, 10, false))[12];
+    EXPECT_EQ(statusOf(dialog).text(),
+              QStringLiteral("Fotogramma 12 di 0–59  c = %1, %2")
+                  .arg(QString::asprintf("%.5f", c12.Cx), 8)
+                  .arg(QString::asprintf("%.5f", c12.Cy), 8));
+    const QString at12 = statusOf(dialog).text();
+    slider->setValue(5);
+    ASSERT_TRUE(waitForFrame(player, 5));
+    EXPECT_EQ(statusOf(dialog).text().size(), at12.size()) << statusOf(dialog).text().toStdString();
+
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() * 3 / 4, slider->height() / 2));
+    EXPECT_NEAR(slider->value(), 59 * 3 / 4, 4) << "the groove did not take the handle there";
+    slider->setValue(30);
+    ASSERT_TRUE(waitForFrame(player, 30));
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        int frame;
+    } changes[] = {
+        {"twice the pace", [&] { dialog.findChild<QSpinBox*>(QStringLiteral("Fps"))->setValue(20); }, 61},
+        {"half the length", [&] { dialog.findChild<QDoubleSpinBox*>(QStringLiteral("Seconds"))->setValue(3.0); }, 30},
+        {"the other quality", [&] { dialog.findChild<QComboBox*>(QStringLiteral("Quality"))->setCurrentIndex(0); }, 30},
+    };
+    for (const auto& [change, make, frame] : changes) {
+        SCOPED_TRACE(change);
+        make();
+        ASSERT_TRUE(waitForFrame(player, frame)) << player.shownFrame();
+        EXPECT_EQ(slider->value(), frame);
+    }
+}
+
+// "Salva…" writes the file that "Apri…" opens; the title names it, with a mark while there are changes; opening over
+// changes not saved asks first, and a video's journey opens as its file does. The journey and its file come back in
+// a dialog opened after a restart.
+TEST_F(JourneyDialogTest, FilesReopenAndChangesAreAskedAboutAndKept)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("trip.iceberg.json"));
+    {
+        JourneyDialog dialog([] { return ParameterPoint{0.0, 0.0}; });
+        ScriptedAsks& asks = scriptAsks(dialog);
+        dialog.setJourney(tripOf(5, 10, false));
+        EXPECT_FALSE(dialog.isWindowModified());
+        ASSERT_TRUE(dialog.saveFile(path).isEmpty());
+        EXPECT_TRUE(dialog.windowTitle().contains(QStringLiteral("trip.iceberg.json")));
+        EXPECT_FALSE(dialog.isWindowModified());
+        click(dialog, "AddKeyframe");
+        EXPECT_TRUE(dialog.isWindowModified());
+
+        // Kept: nothing is opened, not even asked for.
+        asks.open = path;
+        asks.discard = false;
+        EXPECT_FALSE(dialog.openAsked());
+        EXPECT_EQ(asks.discardAsked, 1);
+        EXPECT_EQ(asks.openAsked, 0);
+        EXPECT_EQ(dialog.journey().keyframes.size(), 3u);
+        asks.discard = true;
+        EXPECT_TRUE(dialog.openAsked());
+        EXPECT_EQ(asks.discardAsked, 2);
+        EXPECT_EQ(dialog.journey().keyframes.size(), 2u);
+        EXPECT_FALSE(dialog.isWindowModified());
+        // Nothing to lose: no question.
+        EXPECT_TRUE(dialog.openAsked());
+        EXPECT_EQ(asks.discardAsked, 2);
+
+        dialog.findChild<QCheckBox*>(QStringLiteral("Loop"))->setChecked(true);
+        EXPECT_TRUE(dialog.isWindowModified());
+    }
+    {
+        JourneyDialog restarted([] { return ParameterPoint{0.0, 0.0}; });
+        EXPECT_EQ(restarted.filePath(), path);
+        EXPECT_TRUE(restarted.journey().loop);
+        EXPECT_EQ(keyframesOf(restarted.journey()), keyframesOf(tripOf(5, 10, false)));
+        EXPECT_TRUE(restarted.isWindowModified());
+        EXPECT_TRUE(restarted.windowTitle().contains(QStringLiteral("trip.iceberg.json")));
+
+        // A video carries its journey.
+        Journey carried = tripOf(3, 5, false);
+        carried.keyframes = {{0.25, -0.1}, {-0.2, 0.7}};
+        restarted.setJourney(carried);
+        const QString video = folder.filePath(QStringLiteral("trip.apng"));
+        ASSERT_TRUE(restarted.exportTo(video, 1).isEmpty());
+        QSignalSpy ended(restarted.exportJob(), &JourneyExportJob::ended);
+        ASSERT_TRUE(ended.wait(60000));
+        JourneyDialog other([] { return ParameterPoint{0.0, 0.0}; });
+        ASSERT_TRUE(other.openFile(video).isEmpty());
+        EXPECT_EQ(keyframesOf(other.journey()), keyframesOf(carried));
+        EXPECT_TRUE(other.filePath().isEmpty()) << "a save would write over the video";
+    }
+}
+
+// The dialog opens beside the window where the screen has room, and on a screen of 1280 × 800 the two fit side by
+// side; where there is no room beside, it never covers the map and the fields.
+TEST_F(JourneyDialogTest, OpensBesideTheWindowOnASmallScreen)
+{
+    Frmice window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
+    auto* dialog = window.findChild<JourneyDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    const QSize minimum = dialog->minimumSizeHint();
+    const QSize windowSize = window.frameGeometry().size();
+    const QRect screen(0, 0, 1280, 800);
+    EXPECT_LE(windowSize.width() + minimum.width(), screen.width());
+    EXPECT_LE(minimum.height(), screen.height());
+    // The map and the fields, on the screen and from the window's frame.
+    QRect onScreen;
+    for (const char* name : {"PicM", "Pic2", "Text1", "Text2", "Check1"}) {
+        const auto* control = window.findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(control, nullptr) << name;
+        onScreen |= QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+    }
+    const QRect sight = onScreen.translated(-window.frameGeometry().topLeft());
+    const struct {
+        const char* name;
+        QPoint window;
+        bool beside;
+    } cases[] = {
+        {"window at the left", {0, 0}, true},
+        {"window at the right", {1280 - windowSize.width(), 100}, true},
+        {"window in the middle", {(1280 - windowSize.width()) / 2, 50}, false},
+    };
+    for (const auto& [name, at, beside] : cases) {
+        SCOPED_TRACE(name);
+        const QRect frame(at, windowSize);
+        const QRect place = JourneyDialogPlace(frame, sight.translated(at), dialog->sizeHint(), minimum, screen);
+        EXPECT_TRUE(screen.contains(place)) << place.x() << "," << place.y() << " " << place.width() << "×"
+                                            << place.height();
+        EXPECT_GE(place.width(), minimum.width());
+        EXPECT_GE(place.height(), minimum.height());
+        EXPECT_FALSE(place.intersects(sight.translated(at)));
+        if (beside) {
+            EXPECT_FALSE(place.intersects(frame));
+        }
+    }
+    // The dialog shown takes its place on the screen there is.
+    const QRect shown = dialog->frameGeometry();
+    EXPECT_TRUE(window.screen()->availableGeometry().contains(shown));
+    EXPECT_FALSE(shown.intersects(onScreen));
+}
+
+// With "Scegli sulla mappa" on, a press on the window's map adds the c pressed after the keyframe selected; off,
+// a press only sets the window's c.
+TEST_F(JourneyDialogTest, APressOnTheMapAddsItsC)
+{
+    Frmice window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
+    auto* dialog = window.findChild<JourneyDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    auto* pick = dialog->findChild<QPushButton*>(QStringLiteral("PickOnMap"));
+    ASSERT_NE(pick, nullptr);
+    QTest::mouseClick(window.PicM, Qt::LeftButton, {}, QPoint(60, 70));
+    EXPECT_TRUE(dialog->journey().keyframes.empty());
+    QTest::mouseClick(pick, Qt::LeftButton);
+    ASSERT_TRUE(pick->isChecked());
+    std::vector<std::pair<double, double>> pressed;
+    for (const QPoint at : {QPoint(40, 50), QPoint(90, 30)}) {
+        QTest::mouseClick(window.PicM, Qt::LeftButton, {}, at);
+        pressed.emplace_back(window.parameters().Cx, window.parameters().Cy);
+    }
+    EXPECT_EQ(keyframesOf(dialog->journey()), pressed);
+    EXPECT_NE(pressed[0], pressed[1]);
+    QTest::mouseClick(pick, Qt::LeftButton);
+    QTest::mouseClick(window.PicM, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(keyframesOf(dialog->journey()), pressed);
 }
 
 // An export that the memory cannot hold says so in Italian, naming what it needs, and leaves no file; as the

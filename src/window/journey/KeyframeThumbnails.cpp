@@ -1,0 +1,60 @@
+#include "window/journey/KeyframeThumbnails.h"
+
+#include "fractal/ScenePictures.h"
+#include "window/BackgroundJob.h"
+
+#include <algorithm>
+#include <new>
+
+KeyframeThumbnails::KeyframeThumbnails(QObject* parent)
+    : QObject(parent)
+{
+}
+
+KeyframeThumbnails::~KeyframeThumbnails() = default;
+
+QImage KeyframeThumbnails::thumbnail(ParameterPoint c)
+{
+    const Key key{c.Cx, c.Cy};
+    if (const auto found = drawn_.constFind(key); found != drawn_.constEnd()) {
+        return *found;
+    }
+    if (std::find(waiting_.begin(), waiting_.end(), key) == waiting_.end()) {
+        waiting_.push_back(key);
+        drawNext();
+    }
+    return {};
+}
+
+void KeyframeThumbnails::drawNext()
+{
+    if (job_ || waiting_.empty()) {
+        return;
+    }
+    const Key key = waiting_.front();
+    auto picture = std::make_shared<QImage>();
+    job_ = std::make_unique<BackgroundJob>();
+    connect(job_.get(), &BackgroundJob::ended, this, [this, key, picture](const QString& failure) {
+        job_.release()->deleteLater();
+        waiting_.pop_front();
+        // One that could not be drawn is asked for again when its row is shown next.
+        if (failure.isEmpty() && !picture->isNull()) {
+            drawn_.insert(key, *picture);
+            emit drawn(ParameterPoint{key.first, key.second});
+        }
+        drawNext();
+    });
+    job_->start([key, picture](const std::atomic<bool>& stop, std::atomic<double>&) {
+        try {
+            // At this size the two qualities look alike; the low one costs a quarter.
+            const std::optional<QImage> scene = DrawScenePicture(
+                FractalParameters{key.first, key.second, GridStepOf(Quality::Low)}, 1, {}, &stop);
+            if (scene) {
+                *picture = scene->scaledToWidth(Width, Qt::SmoothTransformation);
+            }
+        } catch (const std::bad_alloc&) {
+            return QStringLiteral("memoria insufficiente");
+        }
+        return QString();
+    });
+}
