@@ -145,6 +145,8 @@ void PlaceIcebergPoints(const IcebergColumnInput& input, const IcebergColumnScan
     const double X = input.X;
     random.skip(std::uint64_t(first->firstStep) * RandomValuesPerStep);
     BlockValues block; // the values of one block of steps, from formula to placing
+    // Whole groups of K steps, so that a group's reflection finds every step of the group in its block.
+    const int blockSteps = BlockSteps - BlockSteps % input.scale;
     // Each value is computed by the operations of the formulas, in their order; only whole products and the
     // leading sums of the formulas are taken out of the loops.
     for (const IcebergGridPoint* point = first; point != last; ++point) {
@@ -159,8 +161,8 @@ void PlaceIcebergPoints(const IcebergColumnInput& input, const IcebergColumnScan
         const double blueH = 3.0 * h;
         const double reflectionLeft = 5.0 * u - 104.0;
         const float iceX = float((5.0 * u - 100.0) * scale);
-        for (int firstStep = 0; firstStep < point->steps; firstStep += BlockSteps) {
-            const int n = std::min(BlockSteps, point->steps - firstStep);
+        for (int firstStep = 0; firstStep < point->steps; firstStep += blockSteps) {
+            const int n = std::min(blockSteps, point->steps - firstStep);
             const double* const i = heights.values.data() + firstStep;
             const double* const iTimes2_5 = heights.times2_5.data() + firstStep; // in red and green
             const double* const iTimes4 = heights.times4.data() + firstStep; // in blue
@@ -186,21 +188,38 @@ void PlaceIcebergPoints(const IcebergColumnInput& input, const IcebergColumnScan
             for (int k = 0; k < n; ++k) {
                 random.next4(block.random1[k], block.random2[k], block.random3[k], block.random4[k]);
             }
-            for (int k = 0; k < n; ++k) {
+            // The colour of a reflection with the random values of step k at the height of step at.
+            const auto reflectionColour = [&block](int k, int at) {
                 // The random products are single precision.
-                block.reflectionX[k] = float((reflectionLeft + double(8.0f * block.random1[k])) * scale);
-                block.reflectionColour[k]
-                    = packedColour(roundedChannel(block.redBase[k] + double(15.0f * block.random2[k])),
-                                   roundedChannel(double(15.0f * block.random3[k]) + block.greenBase[k]
-                                                  + std::fabs(15.0 * block.cosine[k])),
-                                   roundedChannel(block.blueBase[k] + std::fabs(70.0 * block.sine[k])
-                                                  + double(15.0f * block.random4[k])));
-            }
+                return packedColour(roundedChannel(block.redBase[at] + double(15.0f * block.random2[k])),
+                                    roundedChannel(double(15.0f * block.random3[k]) + block.greenBase[at]
+                                                   + std::fabs(15.0 * block.cosine[at])),
+                                    roundedChannel(block.blueBase[at] + std::fabs(70.0 * block.sine[at])
+                                                   + double(15.0f * block.random4[k])));
+            };
             for (int k = 0; k < n; ++k) {
-                if (ReflectedStep(firstStep + k, input.scale)) {
-                    place(block.reflectionX[k], block.reflectionY[k], block.reflectionColour[k]);
+                block.reflectionX[k] = float((reflectionLeft + double(8.0f * block.random1[k])) * scale);
+            }
+            if (input.scale < RandomMirrorScale) {
+                for (int k = 0; k < n; ++k) {
+                    block.reflectionColour[k] = reflectionColour(k, k);
                 }
-                place(iceX, block.iceY[k], block.iceColour[k]);
+                for (int k = 0; k < n; ++k) {
+                    if (ReflectedStep(firstStep + k, input.scale)) {
+                        place(block.reflectionX[k], block.reflectionY[k], block.reflectionColour[k]);
+                    }
+                    place(iceX, block.iceY[k], block.iceColour[k]);
+                }
+                continue;
+            }
+            for (int k = 0; k < n; k += input.scale) {
+                const int groupSteps = std::min(input.scale, n - k);
+                const float chooser = groupSteps > 1 ? block.random1[k + 1] : 0.0f;
+                const int at = k + MirroredStepOffset(chooser, groupSteps, input.scale);
+                place(block.reflectionX[k], block.reflectionY[at], reflectionColour(k, at));
+                for (int step = k; step < k + groupSteps; ++step) {
+                    place(iceX, block.iceY[step], block.iceColour[step]);
+                }
             }
         }
     }

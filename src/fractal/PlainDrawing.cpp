@@ -4,7 +4,10 @@
 #include "fractal/EscapeTest.h"
 #include "fractal/SceneFormulas.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 void SetPoint(DrawingSurface& surface, const ScenePoint& point)
@@ -43,17 +46,26 @@ void PlainIcebergLayer(DrawingSurface& Picture1, const FractalParameters& parame
             }
             const double h = Relief(result.m);
             const double top = ColumnTop(h);
-            int step = 0;
-            for (double i = 0.0; i <= top; i += rise, ++step) {
-                const float r1 = context.random.next();
-                const float r2 = context.random.next();
-                const float r3 = context.random.next();
-                const float r4 = context.random.next();
-                const IcebergStepPoints points = IcebergStep(X, Y, h, i, r1, r2, r3, r4, scale);
-                if (ReflectedStep(step, scale)) {
-                    SetPoint(Picture1, points.reflection);
+            // The column's heights and random values first: a reflection may take the height of a later step.
+            std::vector<double> heights;
+            std::vector<std::array<float, 4>> randoms;
+            for (double i = 0.0; i <= top; i += rise) {
+                heights.push_back(i);
+                std::array<float, 4>& r = randoms.emplace_back();
+                for (float& value : r) {
+                    value = context.random.next();
                 }
-                SetPoint(Picture1, points.ice);
+            }
+            const int steps = int(heights.size());
+            for (int step = 0; step < steps; ++step) {
+                const std::array<float, 4>& r = randoms[std::size_t(step)];
+                if (ReflectedStep(step, scale)) {
+                    const int groupSteps = std::min(scale, steps - step);
+                    const float chooser = groupSteps > 1 ? randoms[std::size_t(step) + 1][0] : 0.0f;
+                    const double mirrored = heights[std::size_t(step + MirroredStepOffset(chooser, groupSteps, scale))];
+                    SetPoint(Picture1, IcebergStep(X, Y, h, mirrored, r[0], r[1], r[2], r[3], scale).reflection);
+                }
+                SetPoint(Picture1, IcebergStep(X, Y, h, heights[std::size_t(step)], r[0], r[1], r[2], r[3], scale).ice);
             }
         }
         if (context.yieldToEvents) {

@@ -136,6 +136,23 @@ inline bool ReflectedStep(int n, int scale)
     return n % scale == 0;
 }
 
+// The K steps of a group span 0.9 of a 1× pixel. Mirrored at the group's first step, a column's reflection falls on
+// rows 0.9 K apart and on no others, so rows that far apart show the same columns and the reflection is hatched with
+// that period. From this scale on, where those rows are more than three apart, the mirrored height is one of the
+// group's steps at random.
+constexpr int RandomMirrorScale = 4;
+
+// Which of the groupSteps steps of a group (fewer than K at the top of a column) gives the reflection its height, as
+// an offset from the group's first step. It is chosen by the first random value of the group's second step, which no
+// reflection uses; the point keeps the random values of the group's first step.
+inline int MirroredStepOffset(float chooser, int groupSteps, int scale)
+{
+    if (scale < RandomMirrorScale || groupSteps < 2) {
+        return 0;
+    }
+    return int(double(chooser) * groupSteps);
+}
+
 // One step of an ice column at height i: the reflection point, drawn first, and the ice point above the water.
 // The random products are single precision.
 struct IcebergStepPoints {
