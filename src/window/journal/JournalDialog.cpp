@@ -7,16 +7,33 @@
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPushButton>
+#include <QSettings>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace {
+const QString SizeKey = QStringLiteral("diario/size");
+
+// In the program's settings file, $XDG_CONFIG_HOME/iceberg/iceberg.conf, whatever the program file is called.
+QSize keptSize()
+{
+    return QSettings(QStringLiteral("iceberg"), QStringLiteral("iceberg")).value(SizeKey).toSize();
+}
+
+void keepSize(QSize size)
+{
+    QSettings(QStringLiteral("iceberg"), QStringLiteral("iceberg")).setValue(SizeKey, size);
+}
+}
 
 JournalDialog::JournalDialog(Journal& journal, QWidget* parent)
     : QDialog(parent)
     , Scenes(new QListView(this))
     , Rows(new JournalModel(journal, this))
     , OnlyFavourites(new QCheckBox(QStringLiteral("Solo preferiti"), this))
+    , Draw(new QPushButton(QStringLiteral("Disegna"), this))
     , Favourite(new QPushButton(QStringLiteral("★ Preferito"), this))
     , Delete(new QPushButton(QStringLiteral("Elimina"), this))
     , journal_(journal)
@@ -32,22 +49,28 @@ JournalDialog::JournalDialog(Journal& journal, QWidget* parent)
     Scenes->setUniformItemSizes(true);
     Scenes->setWordWrap(true);
     Scenes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Draw->setAutoDefault(false);
     Favourite->setAutoDefault(false);
     Delete->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(OnlyFavourites);
     buttons->addStretch();
+    buttons->addWidget(Draw);
     buttons->addWidget(Favourite);
     buttons->addWidget(Delete);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Scenes);
     layout->addLayout(buttons);
-    resize(520, 560);
+    setSizeGripEnabled(true);
+    // At first about six rows of thumbnails; then as the user left it.
+    const QSize kept = keptSize();
+    resize(kept.isValid() ? kept : QSize(520, 820));
 
     // activated comes for a double-click and for Enter alike.
     connect(Scenes, &QListView::activated, this, &JournalDialog::scenes_Activated);
     connect(OnlyFavourites, &QCheckBox::toggled, this, &JournalDialog::reload);
+    connect(Draw, &QPushButton::clicked, this, &JournalDialog::draw_Click);
     connect(Favourite, &QPushButton::clicked, this, &JournalDialog::favourite_Click);
     connect(Delete, &QPushButton::clicked, this, &JournalDialog::delete_Click);
     auto* deleteKey = new QShortcut(QKeySequence(Qt::Key_Delete), this);
@@ -97,6 +120,17 @@ void JournalDialog::scenes_Activated(const QModelIndex& index)
     if (const std::optional<JournalEntry> entry = Rows->entry(index.row())) {
         emit restoreRequested(*entry);
     }
+}
+
+void JournalDialog::hideEvent(QHideEvent* event)
+{
+    keepSize(size());
+    QDialog::hideEvent(event);
+}
+
+void JournalDialog::draw_Click()
+{
+    scenes_Activated(Scenes->currentIndex());
 }
 
 void JournalDialog::favourite_Click()

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QPushButton>
@@ -191,6 +192,42 @@ TEST_F(FrmiceJournalTest, TheDiaryRestoresStarsFiltersAndDeletes)
     ASSERT_EQ(diary->Rows->rowCount(), 2);
     EXPECT_EQ(diary->Rows->entry(0)->id, entries().front().id);
     EXPECT_TRUE(caption(diary, 1).startsWith(QStringLiteral("★")));
+}
+
+// "Disegna" draws the chosen scene as Enter does. The Diario shows more than four rows at first, can be resized, and
+// opens again at the size it was left at.
+TEST_F(FrmiceJournalTest, TheDiaryDrawsWithItsButtonAndKeepsItsSize)
+{
+    // Settings in a folder of the test's own, as the user's are found, not in the shared folder of Qt's test mode.
+    const QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+    QStandardPaths::setTestModeEnabled(false);
+    open(folder.filePath(QStringLiteral("journal.sqlite")));
+    QTest::mouseClick(frmice.Check1, Qt::LeftButton); // low quality keeps the scenes short
+    for (QPushButton* preset : {frmice.Command4, frmice.Command5, frmice.Command1, frmice.Command2, frmice.Command3}) {
+        QTest::mouseClick(preset, Qt::LeftButton);
+    }
+    journal->waitForRecords();
+    showDiary();
+    JournalDialog* diary = controls->dialog();
+    ASSERT_EQ(diary->Rows->rowCount(), 5);
+    EXPECT_GT(diary->Scenes->viewport()->height() / diary->Scenes->sizeHintForRow(0), 4);
+    EXPECT_NE(diary->minimumSize(), diary->maximumSize());
+
+    diary->Scenes->setCurrentIndex(diary->Rows->index(4));
+    ASSERT_TRUE(diary->Draw->isVisible());
+    QTest::mouseClick(diary->Draw, Qt::LeftButton);
+    EXPECT_EQ(frmice.Text1->text().toStdString(), "-0.82710");
+
+    const QSize chosen = diary->size() + QSize(37, 53);
+    diary->resize(chosen);
+    diary->close();
+    JournalDialog again(*journal, &frmice);
+    EXPECT_EQ(again.size(), chosen);
+    QSettings kept(QStringLiteral("iceberg"), QStringLiteral("iceberg"));
+    EXPECT_EQ(kept.fileName(), settings.filePath(QStringLiteral("iceberg/iceberg.conf")));
+    EXPECT_EQ(kept.value(QStringLiteral("diario/size")).toSize(), chosen);
 }
 
 // A journal that cannot be used costs one message; the window draws on, and steps do nothing.
