@@ -43,7 +43,13 @@ JournalControls::JournalControls(ShownScene scene, Journal& journal)
     }
 }
 
-JournalControls::~JournalControls() = default;
+JournalControls::~JournalControls()
+{
+    // While the journal is still there: the dialog, a child of the window, goes after it.
+    if (dialog_ != nullptr) {
+        dialog_->deletePending();
+    }
+}
 
 void JournalControls::setTell(std::function<void(const QString&)> tell)
 {

@@ -5,13 +5,17 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QString SizeKey = QStringLiteral("diario/size");
@@ -36,7 +40,16 @@ JournalDialog::JournalDialog(Journal& journal, QWidget* parent)
     , Draw(new QPushButton(QStringLiteral("Disegna"), this))
     , Favourite(new QPushButton(QStringLiteral("★ Preferito"), this))
     , Delete(new QPushButton(QStringLiteral("Elimina"), this))
+    , Notice(new QWidget(this))
+    , NoticeText(new QLabel(Notice))
+    , Undo(new QPushButton(QStringLiteral("Annulla"), Notice))
     , journal_(journal)
+    , ask_([this](const QString& question) {
+        return QMessageBox::question(this, QStringLiteral("Diario"), question, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No)
+            == QMessageBox::Yes;
+    })
+    , undoTimer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("JournalDialog"));
     setWindowTitle(QStringLiteral("Diario"));
@@ -52,6 +65,15 @@ JournalDialog::JournalDialog(Journal& journal, QWidget* parent)
     Draw->setAutoDefault(false);
     Favourite->setAutoDefault(false);
     Delete->setAutoDefault(false);
+    Undo->setAutoDefault(false);
+    Undo->setToolTip(QStringLiteral("Riporta la scena eliminata (Ctrl+Z)"));
+    auto* notice = new QHBoxLayout(Notice);
+    notice->setContentsMargins(0, 0, 0, 0);
+    notice->addWidget(NoticeText, 1);
+    notice->addWidget(Undo);
+    Notice->hide();
+    undoTimer_->setSingleShot(true);
+    undoTimer_->setInterval(UndoTime);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(OnlyFavourites);
@@ -61,6 +83,7 @@ JournalDialog::JournalDialog(Journal& journal, QWidget* parent)
     buttons->addWidget(Delete);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Scenes);
+    layout->addWidget(Notice);
     layout->addLayout(buttons);
     setSizeGripEnabled(true);
     // At first about six rows of thumbnails; then as the user left it.
@@ -76,13 +99,30 @@ JournalDialog::JournalDialog(Journal& journal, QWidget* parent)
     auto* deleteKey = new QShortcut(QKeySequence(Qt::Key_Delete), this);
     deleteKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(deleteKey, &QShortcut::activated, this, &JournalDialog::delete_Click);
+    connect(Undo, &QPushButton::clicked, this, &JournalDialog::undo_Click);
+    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+    undoKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(undoKey, &QShortcut::activated, this, &JournalDialog::undo_Click);
+    connect(undoTimer_, &QTimer::timeout, this, &JournalDialog::deletePending);
     connect(&journal_, &Journal::recorded, this, &JournalDialog::journal_Recorded);
     // Opened on the journal's thread while the window was already in use.
     connect(&journal_, &Journal::opened, this, &JournalDialog::reload);
 }
 
+void JournalDialog::setAsk(std::function<bool(const QString&)> ask)
+{
+    ask_ = std::move(ask);
+}
+
+void JournalDialog::setUndoTime(std::chrono::milliseconds time)
+{
+    undoTimer_->setInterval(time);
+}
+
 void JournalDialog::reload()
 {
+    // The rows read again would show it.
+    deletePending();
     const std::optional<JournalEntry> before = Rows->entry(chosenRow());
     Rows->reload(OnlyFavourites->isChecked());
     if (Rows->rowCount() == 0) {
@@ -124,6 +164,7 @@ void JournalDialog::scenes_Activated(const QModelIndex& index)
 
 void JournalDialog::hideEvent(QHideEvent* event)
 {
+    deletePending();
     keepSize(size());
     QDialog::hideEvent(event);
 }
@@ -149,13 +190,53 @@ void JournalDialog::favourite_Click()
 void JournalDialog::delete_Click()
 {
     const int row = chosenRow();
-    if (const std::optional<JournalEntry> entry = Rows->entry(row)) {
+    const std::optional<JournalEntry> entry = Rows->entry(row);
+    if (!entry || !journal_.available()) {
+        return;
+    }
+    if (entry->favourite && !ask_(QStringLiteral("La scena è tra i preferiti. Eliminarla dal diario?"))) {
+        return;
+    }
+    deletePending();
+    pending_ = entry;
+    Rows->removeRow(row);
+    if (Rows->rowCount() > 0) {
+        Scenes->setCurrentIndex(Rows->index(std::clamp(row, 0, Rows->rowCount() - 1)));
+    }
+    NoticeText->setText(entry->favourite ? QStringLiteral("Scena preferita eliminata.")
+                                         : QStringLiteral("Scena eliminata."));
+    Notice->show();
+    undoTimer_->start();
+}
+
+void JournalDialog::undo_Click()
+{
+    if (!pending_) {
+        return;
+    }
+    const std::int64_t id = pending_->id;
+    pending_.reset();
+    undoTimer_->stop();
+    Notice->hide();
+    reload();
+    choose(id);
+}
+
+void JournalDialog::choose(std::int64_t id)
+{
+    for (int row = 0; row < Rows->rowCount(); ++row) {
+        if (Rows->entry(row)->id == id) {
+            Scenes->setCurrentIndex(Rows->index(row));
+            return;
+        }
+    }
+}
+
+void JournalDialog::deletePending()
+{
+    undoTimer_->stop();
+    Notice->hide();
+    if (const std::optional<JournalEntry> entry = std::exchange(pending_, std::nullopt)) {
         journal_.remove(entry->id);
-        if (journal_.available()) {
-            Rows->removeRow(row);
-        }
-        if (Rows->rowCount() > 0) {
-            Scenes->setCurrentIndex(Rows->index(std::clamp(row, 0, Rows->rowCount() - 1)));
-        }
     }
 }

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -177,10 +179,12 @@ TEST_F(FrmiceJournalTest, TheDiaryRestoresStarsFiltersAndDeletes)
     ASSERT_EQ(diary->Rows->rowCount(), 1);
     diary->OnlyFavourites->click();
 
-    // Canc deletes the chosen scene.
+    // Canc deletes the chosen scene, from the journal once the notice that can undo it has gone.
+    diary->setUndoTime(std::chrono::milliseconds(0));
     diary->Scenes->setCurrentIndex(diary->Rows->index(0));
     diary->Scenes->setFocus();
     QTest::keyClick(diary->Scenes, Qt::Key_Delete);
+    ASSERT_TRUE(QTest::qWaitFor([diary] { return !diary->Notice->isVisible(); }, 5000));
     const std::vector<JournalEntry> left = entries();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_TRUE(left[0].favourite);
@@ -228,6 +232,81 @@ TEST_F(FrmiceJournalTest, TheDiaryDrawsWithItsButtonAndKeepsItsSize)
     QSettings kept(QStringLiteral("iceberg"), QStringLiteral("iceberg"));
     EXPECT_EQ(kept.fileName(), settings.filePath(QStringLiteral("iceberg/iceberg.conf")));
     EXPECT_EQ(kept.value(QStringLiteral("diario/size")).toSize(), chosen);
+}
+
+// A deletion is undone by the notice's button or by Ctrl+Z, and made once the notice has gone or the Diario is closed;
+// a favourite is deleted only when the user says yes.
+TEST_F(FrmiceJournalTest, ADeletionCanBeUndoneAndAFavouriteIsAskedFirst)
+{
+    open(folder.filePath(QStringLiteral("journal.sqlite")));
+    QTest::mouseClick(frmice.Check1, Qt::LeftButton); // low quality keeps the scenes short
+    for (QPushButton* preset : {frmice.Command1, frmice.Command2, frmice.Command3}) {
+        QTest::mouseClick(preset, Qt::LeftButton);
+    }
+    ASSERT_EQ(entries().size(), 3u);
+    showDiary();
+    JournalDialog* diary = controls->dialog();
+    QStringList questions;
+    bool answer = false;
+    diary->setAsk([&](const QString& question) {
+        questions.append(question);
+        return answer;
+    });
+    const std::int64_t newest = diary->Rows->entry(0)->id;
+    const auto deleteNewest = [&] {
+        diary->Scenes->setCurrentIndex(diary->Rows->index(0));
+        diary->Scenes->setFocus();
+        QTest::keyClick(diary->Scenes, Qt::Key_Delete);
+    };
+
+    struct Undoing {
+        const char* name;
+        std::function<void()> undo;
+    };
+    const Undoing undoings[] = {
+        {"Annulla", [&] { QTest::mouseClick(diary->Undo, Qt::LeftButton); }},
+        {"Ctrl+Z", [&] { QTest::keyClick(diary->Scenes, Qt::Key_Z, Qt::ControlModifier); }},
+    };
+    for (const Undoing& undoing : undoings) {
+        SCOPED_TRACE(undoing.name);
+        deleteNewest();
+        EXPECT_EQ(diary->Rows->rowCount(), 2);
+        EXPECT_TRUE(diary->Notice->isVisible());
+        undoing.undo();
+        EXPECT_FALSE(diary->Notice->isVisible());
+        ASSERT_EQ(diary->Rows->rowCount(), 3);
+        EXPECT_EQ(diary->Rows->entry(0)->id, newest);
+        EXPECT_EQ(diary->Scenes->currentIndex().row(), 0);
+        EXPECT_EQ(entries().size(), 3u);
+    }
+
+    // Left alone, the notice goes and the scene with it.
+    diary->setUndoTime(std::chrono::milliseconds(50));
+    deleteNewest();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !diary->Notice->isVisible(); }, 5000));
+    EXPECT_EQ(entries().size(), 2u);
+    QTest::keyClick(diary->Scenes, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(diary->Rows->rowCount(), 2);
+
+    // A favourite: no, then yes; closing the Diario makes the deletion.
+    diary->setUndoTime(JournalDialog::UndoTime);
+    QTest::mouseClick(diary->Favourite, Qt::LeftButton);
+    ASSERT_TRUE(diary->Rows->entry(0)->favourite);
+    deleteNewest();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.constFirst().contains(QStringLiteral("preferiti"))) << questions.constFirst().toStdString();
+    EXPECT_EQ(diary->Rows->rowCount(), 2);
+    EXPECT_FALSE(diary->Notice->isVisible());
+    answer = true;
+    deleteNewest();
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(diary->Rows->rowCount(), 1);
+    EXPECT_EQ(entries().size(), 2u);
+    diary->close();
+    const std::vector<JournalEntry> left = entries();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_FALSE(left[0].favourite);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 }
 
 // A journal that cannot be used costs one message; the window draws on, and steps do nothing.
