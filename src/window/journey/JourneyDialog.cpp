@@ -47,7 +47,7 @@ namespace {
 const QString Title = QStringLiteral("Viaggio");
 const QString JourneyFilter = QStringLiteral("Viaggi e video (*.json *.mp4 *.webm *.gif *.apng *.png *.webp)");
 const QString SaveFilter = QStringLiteral("Viaggi (*.iceberg.json *.json)");
-enum Column { Thumbnail, CxColumn, CyColumn, Columns };
+enum Column { Thumbnail, CxColumn, CyColumn, HoldColumn, Columns };
 
 // A press on the groove puts the handle there, as a media player's slider does, instead of a page's step.
 class JumpingSliderStyle : public QProxyStyle {
@@ -93,6 +93,12 @@ int frameAt(const Journey& journey, double moment)
     const int count = JourneyFrameCount(journey);
     const int steps = journey.loop ? count : count - 1;
     return std::clamp(int(std::lround(moment * steps)), 0, count - 1);
+}
+
+// A pause in its shortest form, under the user's locale; none shows as 0.
+QString holdText(double seconds)
+{
+    return QLocale().toString(seconds, 'g', QLocale::FloatingPointShortest);
 }
 
 bool sameJourney(const Journey& one, const Journey& other)
@@ -158,7 +164,10 @@ JourneyDialog::JourneyDialog(std::function<ParameterPoint()> currentC, QWidget* 
     setModal(false);
     setSizeGripEnabled(true);
     keyframeList_->setObjectName(QStringLiteral("Keyframes"));
-    keyframeList_->setHorizontalHeaderLabels({QString(), QStringLiteral("Cx"), QStringLiteral("Cy")});
+    keyframeList_->setHorizontalHeaderLabels(
+        {QString(), QStringLiteral("Cx"), QStringLiteral("Cy"), QStringLiteral("Pausa (s)")});
+    keyframeList_->horizontalHeaderItem(HoldColumn)
+        ->setToolTip(QStringLiteral("Per quanti secondi il viaggio si ferma al c del fotogramma chiave"));
     keyframeList_->verticalHeader()->hide();
     keyframeList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     keyframeList_->verticalHeader()->setDefaultSectionSize(KeyframeThumbnails::Width * SceneHeight / SceneWidth + 4);
@@ -166,6 +175,7 @@ JourneyDialog::JourneyDialog(std::function<ParameterPoint()> currentC, QWidget* 
     keyframeList_->horizontalHeader()->resizeSection(Thumbnail, KeyframeThumbnails::Width + 8);
     keyframeList_->horizontalHeader()->setSectionResizeMode(CxColumn, QHeaderView::Stretch);
     keyframeList_->horizontalHeader()->setSectionResizeMode(CyColumn, QHeaderView::Stretch);
+    keyframeList_->horizontalHeader()->setSectionResizeMode(HoldColumn, QHeaderView::ResizeToContents);
     keyframeList_->setIconSize(QSize(KeyframeThumbnails::Width, KeyframeThumbnails::Width * SceneHeight / SceneWidth));
     keyframeList_->setSelectionBehavior(QAbstractItemView::SelectRows);
     keyframeList_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -389,6 +399,7 @@ void JourneyDialog::showKeyframes(int selected)
         keyframeList_->setItem(row, Thumbnail, thumbnail);
         keyframeList_->setItem(row, CxColumn, new QTableWidgetItem(WriteParameterText(c.Cx, locale)));
         keyframeList_->setItem(row, CyColumn, new QTableWidgetItem(WriteParameterText(c.Cy, locale)));
+        keyframeList_->setItem(row, HoldColumn, new QTableWidgetItem(holdText(c.hold)));
     }
     keyframeList_->setCurrentCell(selected, selected >= 0 ? CxColumn : -1);
     showing_ = false;
@@ -404,11 +415,18 @@ void JourneyDialog::keyframe_Edited(QTableWidgetItem* item)
         return;
     }
     Keyframe& c = keyframes_[std::size_t(item->row())];
-    double& part = item->column() == CxColumn ? c.Cx : c.Cy;
     const QLocale locale;
-    // A text left as it was shown keeps the digits beyond the five shown; one that does not read keeps the value.
-    if (item->text() != WriteParameterText(part, locale)) {
-        if (const std::optional<double> value = ReadParameterText(item->text(), locale)) {
+    const std::optional<double> value = ReadParameterText(item->text(), locale);
+    if (item->column() == HoldColumn) {
+        // Seconds from 0 up; any other text keeps the pause there was.
+        if (value && *value >= 0.0 && item->text() != holdText(c.hold)) {
+            c.hold = *value;
+            markChanged(true);
+        }
+    } else {
+        double& part = item->column() == CxColumn ? c.Cx : c.Cy;
+        // A text left as it was shown keeps the digits beyond the five shown; one that does not read keeps the value.
+        if (value && item->text() != WriteParameterText(part, locale)) {
             part = *value;
             markChanged(true);
         }
@@ -493,7 +511,7 @@ void JourneyDialog::restoreFromSettings()
     const QByteArray json = settings.value(QStringLiteral("journey")).toString().toUtf8();
     const QString path = settings.value(QStringLiteral("file")).toString();
     const bool changed = settings.value(QStringLiteral("changed")).toBool();
-    const ParsedJourney read = ParseJourney(json);
+    const ParsedJourney read = ParseJourney(json, JourneyUse::WorkInProgress);
     if (json.isEmpty() || !read.error.isEmpty()) {
         showKeyframes(-1);
         return;
@@ -551,21 +569,19 @@ bool JourneyDialog::mayReplaceJourney()
 
 QString JourneyDialog::openFile(const QString& path)
 {
-    const ParsedJourney read = ReadJourneyFile(path);
-    if (read.error.isEmpty()) {
-        setJourney(read.journey);
+    // Work in progress too: a journey of one keyframe, or none, is opened to be finished.
+    const ParsedJourney read = ReadJourneyOrVideo(path, JourneyUse::WorkInProgress);
+    if (!read.error.isEmpty()) {
+        return read.error;
+    }
+    setJourney(read.journey);
+    // A video's journey is saved in a journey file of its own, never over the video.
+    if (ReadJourneyFile(path, JourneyUse::WorkInProgress).error.isEmpty()) {
         path_ = path;
-        markChanged(false);
         keepInSettings();
-        return QString();
+        showTitle();
     }
-    // Not a journey file: the journey that a video carries, read as the window's "Apri…" reads it.
-    if (const std::optional<Journey> carried = ReadCarriedContent(path).journey) {
-        // Saving writes a journey file of its own, never over the video.
-        setJourney(*carried);
-        return QString();
-    }
-    return read.error;
+    return QString();
 }
 
 QString JourneyDialog::saveFile(const QString& path)

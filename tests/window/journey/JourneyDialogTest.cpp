@@ -403,6 +403,8 @@ TEST_F(JourneyDialogTest, KeyframesAreInsertedRemovedAndEditedInPlace)
         {"-0,5", 1, -0.5}, // the Italian decimal sign
         {"-0.8", 2, -0.8}, // a point, as the fields read it too
         {"mezzo", 1, -0.5}, // no number: the value stays
+        {"1,5", 3, 1.5}, // a pause in seconds
+        {"-2", 3, 1.5}, // none below 0
     };
     for (const auto& [typed, column, expected] : edits) {
         SCOPED_TRACE(typed);
@@ -417,10 +419,16 @@ TEST_F(JourneyDialogTest, KeyframesAreInsertedRemovedAndEditedInPlace)
         QTest::keyClick(editor, Qt::Key_Return);
         // The delegate commits and closes its editor through the event loop.
         ASSERT_TRUE(QTest::qWaitFor([&] { return table.viewport()->findChild<QLineEdit*>() == nullptr; }, 5000));
-        const ParameterPoint c = dialog.journey().keyframes.at(0);
-        EXPECT_EQ(column == 1 ? c.Cx : c.Cy, expected);
+        const Keyframe c = dialog.journey().keyframes.at(0);
+        EXPECT_EQ(column == 1 ? c.Cx : column == 2 ? c.Cy : c.hold, expected);
     }
     EXPECT_EQ(dialog.journey().keyframes.size(), 3u);
+    // The pause is the journey's: its frames are in the slider's range.
+    EXPECT_EQ(dialog.findChild<QSlider*>(QStringLiteral("FrameSlider"))->maximum(),
+              JourneyFrameCount(dialog.journey()) - 1);
+    Journey without = dialog.journey();
+    without.keyframes[0].hold = 0.0;
+    EXPECT_EQ(JourneyFrameCount(dialog.journey()), JourneyFrameCount(without) + 45);
 }
 
 // Each row shows the scene of its c, small, drawn off the event thread: the scene at low quality reduced.
@@ -539,6 +547,22 @@ TEST_F(JourneyDialogTest, FilesReopenAndChangesAreAskedAboutAndKept)
         ASSERT_TRUE(other.openFile(video).isEmpty());
         EXPECT_EQ(keyframesOf(other.journey()), keyframesOf(carried));
         EXPECT_TRUE(other.filePath().isEmpty()) << "a save would write over the video";
+    }
+
+    // Work in progress, of one keyframe or none, is saved and opened again.
+    const QString unfinished = folder.filePath(QStringLiteral("unfinished.iceberg.json"));
+    for (const std::size_t keyframes : {std::size_t(1), std::size_t(0)}) {
+        SCOPED_TRACE(keyframes);
+        QFile::remove(JourneyDialog::SettingsPath());
+        JourneyDialog few([] { return ParameterPoint{-0.2, 0.7}; });
+        for (std::size_t count = 0; count < keyframes; ++count) {
+            click(few, "AddKeyframe");
+        }
+        ASSERT_TRUE(few.saveFile(unfinished).isEmpty());
+        JourneyDialog reopened([] { return ParameterPoint{0.0, 0.0}; });
+        EXPECT_TRUE(reopened.openFile(unfinished).isEmpty());
+        EXPECT_EQ(keyframesOf(reopened.journey()), keyframesOf(few.journey()));
+        EXPECT_EQ(reopened.filePath(), unfinished);
     }
 }
 
