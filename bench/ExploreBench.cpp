@@ -1,6 +1,7 @@
 #include "fractal/MandelbrotMap.h"
 #include "fractal/MapView.h"
 #include "fractal/ParameterText.h"
+#include "fractal/ScenePictures.h"
 #include "fractal/VariationGrid.h"
 #include "surface/BasePictures.h"
 
@@ -39,3 +40,20 @@ void BM_ZoomedMap(benchmark::State& state)
 
 BENCHMARK(BM_VariationsGrid)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ZoomedMap)->Arg(2)->Arg(64)->Arg(4096)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+// One scene of a live drag at K = 1, as "Scena dal vivo" draws it off the event thread: the frames a second it allows
+// are one over its time.
+void BM_LiveSceneFrame(benchmark::State& state)
+{
+    const ParameterPoint c = PresetAsShown(1, QLocale::c());
+    int frame = 0;
+    for (auto _ : state) {
+        // A drag moves c by a pixel of the map at a time.
+        const FractalParameters parameters{c.Cx + 0.0168 * (frame++ % 8), c.Cy, HighQualityStep};
+        benchmark::DoNotOptimize(DrawScenePicture(parameters, 1, UniformRandomSequence(), nullptr, {}, 1));
+    }
+}
+}
+
+BENCHMARK(BM_LiveSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

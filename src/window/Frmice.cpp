@@ -6,6 +6,7 @@
 #include "window/DrawingScale.h"
 #include "window/EndProcess.h"
 #include "window/explore/ExploreActions.h"
+#include "window/explore/LiveScene.h"
 #include "window/explore/MapLens.h"
 #include "window/explore/MapMarker.h"
 #include "fractal/MandelbrotMap.h"
@@ -53,6 +54,7 @@ Frmice::DrawingInProgress::DrawingInProgress(Frmice& window)
 {
     if (window_.drawingsRunning_++ == 0) {
         ShowBusyCursor();
+        window_.endLiveFrames();
     }
 }
 
@@ -106,6 +108,9 @@ Frmice::Frmice(QWidget* parent)
     restoring_ = new RestoreScene(shownScene());
     growthPace_ = new GrowthPace(*this);
     exploring_ = new ExploreActions(shownScene());
+    live_ = new LiveScene(this);
+    connect(live_, &LiveScene::frameDrawn, this, &Frmice::picture1_LiveFrame);
+    connect(PicM, &SurfaceView::released, this, &Frmice::picm_MouseUp);
     using Group = PictureActions::SceneMenuGroup;
     pictureActions_->setSceneActions(Group::Pictures,
                                      {restoring_->OpenPicture, pictureActions_->SaveScene, pictureActions_->SavePoster,
@@ -230,7 +235,7 @@ void Frmice::connectHandlers()
     connect(Command5, &QPushButton::clicked, this, &Frmice::command5_Click);
     connect(Command6, &QPushButton::clicked, this, &Frmice::command6_Click);
     connect(PicM, &SurfaceView::pressed, this, &Frmice::picm_MouseDown);
-    connect(PicM, &SurfaceView::dragged, this, &Frmice::picm_MouseMove);
+    connect(PicM, &SurfaceView::dragged, this, &Frmice::picm_Drag);
     connect(PicM, &SurfaceView::arrowPressed, this, &Frmice::picm_KeyDown);
     connect(lens_, &MapLens::viewChanged, this, &Frmice::picm_ViewChange);
     // textChanged comes for typing and for setText alike, and not at all when setText repeats the same text.
@@ -387,6 +392,46 @@ void Frmice::picm_MouseMove(float x, float y)
     // A drawing of its own, above any that a drag interrupts.
     DrawJuliaPreview(Pic2->surface(), parameters_, Pic2->scale(), drawingsRunning_ + 1);
     pacer_.flush();
+}
+
+// A drag of the pointer, not of the arrow keys, which have no end to draw the final scene at.
+void Frmice::picm_Drag(float x, float y)
+{
+    picm_MouseMove(x, y);
+    // Live scenes only where no drawing of the window runs on the scene's surface.
+    if (exploring_->LiveScene->isChecked() && drawingsRunning_ == 0) {
+        liveDrag_ = true;
+        live_->request(parameters_, Picture1->scale(), ProcessUniformRandom());
+    }
+}
+
+// The final scene of a live drag is drawn as a preset draws it, and recorded as such.
+void Frmice::picm_MouseUp()
+{
+    if (!liveDrag_) {
+        return;
+    }
+    liveDrag_ = false;
+    live_->end();
+    drawPreviewAndScene();
+}
+
+void Frmice::picture1_LiveFrame(const QImage& frame)
+{
+    if (!liveDrag_ || drawingsRunning_ > 0 || frame.size() != Picture1->surface().view().size()) {
+        return;
+    }
+    Picture1->replaceSurface(DrawingSurface(frame.width(), frame.height(), {SceneBackground, frame, {}}),
+                             Picture1->scale());
+    liveFrameShown_ = true;
+}
+
+void Frmice::endLiveFrames()
+{
+    if (liveFrameShown_) {
+        liveFrameShown_ = false;
+        Picture1->replaceSurface(MakeWindowSurface(WindowPicture::Scene, Picture1->scale()), Picture1->scale());
+    }
 }
 
 void Frmice::picm_KeyDown(int dx, int dy)

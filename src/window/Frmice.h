@@ -19,6 +19,7 @@ class ExploreActions;
 class GrowthPace;
 class JournalControls;
 class LinkLabel;
+class LiveScene;
 class MapLens;
 class PictureActions;
 class QAction;
@@ -92,6 +93,8 @@ public:
     MapLens& lens() const { return *lens_; }
     // "Sorprendimi" and the other commands that suggest where to look.
     ExploreActions& exploring() const { return *exploring_; }
+    // The scenes of a drag with "Scena dal vivo" on.
+    LiveScene& liveScene() const { return *live_; }
 
     // The preset buttons, "1" to "5" in order.
     std::array<QPushButton*, Presets.size()> presetButtons() const
@@ -143,6 +146,11 @@ private:
     void picm_MouseMove(float x, float y); // with a button held
     void picm_KeyDown(int dx, int dy); // an arrow key
     void picm_ViewChange(); // the lens zoomed or panned
+    void picm_Drag(float x, float y); // the pointer moved with a button held: as picm_MouseMove, and live scenes
+    void picm_MouseUp(); // the end of a press or a drag
+    void picture1_LiveFrame(const QImage& frame); // a scene of a live drag was drawn
+    // The scene's own surface again in place of a live drag's frame, before anything draws on it.
+    void endLiveFrames();
     void text1_Change(const QString& text);
     void text2_Change(const QString& text);
     void text1_Return();
@@ -184,5 +192,8 @@ private:
     std::optional<ParameterPoint> markedC_; // the c of the marker, unrounded, which a zoomed map marks
     MapLens* lens_ = nullptr;
     ExploreActions* exploring_ = nullptr;
+    LiveScene* live_ = nullptr;
+    bool liveDrag_ = false; // a drag with "Scena dal vivo" on asked for scenes
+    bool liveFrameShown_ = false; // the scene shows a live drag's frame, not its own surface
     bool centred_ = false;
 };

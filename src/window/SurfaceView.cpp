@@ -126,10 +126,14 @@ void SurfaceView::mouseMoveEvent(QMouseEvent* event)
 
 void SurfaceView::mouseReleaseEvent(QMouseEvent* event)
 {
+    const bool ended = dragging_ && event->buttons() == Qt::NoButton;
     if (event->buttons() == Qt::NoButton) {
         dragging_ = false;
     }
     QWidget::mouseReleaseEvent(event);
+    if (ended) {
+        emit released();
+    }
 }
 
 void SurfaceView::keyPressEvent(QKeyEvent* event)

@@ -35,6 +35,8 @@ signals:
     // After a reported press, the pointer moved to another pixel with a button still held; outside the area it
     // is kept to the nearest edge.
     void dragged(float x, float y);
+    // The last button of a reported press was let go.
+    void released();
     // An arrow key while the view has the focus, as the step in pixels; only a view whose signal is connected
     // takes the key.
     void arrowPressed(int dx, int dy);

@@ -160,6 +160,7 @@ TEST(WindowCommandsTest, EveryKeyOfTheWindowIsInAMenuThatShowsIt)
         QString(),
         QStringLiteral("Sorprendimi"),
         QStringLiteral("Varianti…"),
+        QStringLiteral("Scena dal vivo"),
         QString(),
         QStringLiteral("Viaggio…"),
         QStringLiteral("Guarda crescere"),

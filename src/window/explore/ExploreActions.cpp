@@ -11,6 +11,7 @@ ExploreActions::ExploreActions(ShownScene shown)
     : QObject(shown.window)
     , Surprise(MakeWindowAction(*shown.window, QStringLiteral("Sorprendimi"), QKeySequence(Qt::CTRL | Qt::Key_R)))
     , Variations(MakeWindowAction(*shown.window, QStringLiteral("Varianti…"), QKeySequence(Qt::CTRL | Qt::Key_G)))
+    , LiveScene(MakeWindowAction(*shown.window, QStringLiteral("Scena dal vivo")))
     , shown_(std::move(shown))
     , surpriseRandom_(std::random_device{}())
 {
@@ -18,11 +19,13 @@ ExploreActions::ExploreActions(ShownScene shown)
     connect(Surprise, &QAction::triggered, this, &ExploreActions::surprise_Triggered);
     Variations->setObjectName(QStringLiteral("VariationsAction"));
     connect(Variations, &QAction::triggered, this, &ExploreActions::variations_Triggered);
+    LiveScene->setObjectName(QStringLiteral("LiveSceneAction"));
+    LiveScene->setCheckable(true);
 }
 
 QList<QAction*> ExploreActions::actions() const
 {
-    return {Surprise, Variations};
+    return {Surprise, Variations, LiveScene};
 }
 
 void ExploreActions::surprise_Triggered()

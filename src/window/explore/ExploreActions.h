@@ -19,6 +19,7 @@ public:
 
     QAction* const Surprise; // "Sorprendimi", Ctrl+R
     QAction* const Variations; // "Varianti…", Ctrl+G
+    QAction* const LiveScene; // "Scena dal vivo", a check, off at first: a drag on the map draws the scene too
 
     // The gallery, once it was opened.
     VariationsDialog* variations() const { return variations_; }

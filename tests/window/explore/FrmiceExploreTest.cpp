@@ -6,6 +6,7 @@
 #include "window/Frmice.h"
 #include "window/SurfaceView.h"
 #include "window/explore/ExploreActions.h"
+#include "window/explore/LiveScene.h"
 #include "window/explore/VariationTile.h"
 #include "window/explore/VariationsDialog.h"
 #include "fractal/ParameterText.h"
@@ -20,6 +21,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -255,4 +257,72 @@ TEST_F(FrmiceExploreTest, TheGallerysBoundarySpreadStaysWithinTheRadius)
     }
     // Preset 2 lies by the boundary: every variation finds it.
     EXPECT_EQ(nearBoundary, VariationCount - 1);
+}
+
+// "Scena dal vivo": off at first, and a drag then is as it always was; on, a drag draws the scene of the newest c as
+// it goes, and the release draws the final scene as a preset draws it.
+namespace {
+QPoint onMap(int x, int y)
+{
+    return QPoint(x + SurfaceBorder, y + SurfaceBorder);
+}
+
+void moveHeld(SurfaceView* view, QPoint position)
+{
+    QMouseEvent move(QEvent::MouseMove, position, view->mapToGlobal(position), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+}
+
+void dragAcross(Frmice& frmice, std::initializer_list<QPoint> pixels)
+{
+    QTest::mousePress(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onMap(100, 60));
+    for (const QPoint& pixel : pixels) {
+        moveHeld(frmice.PicM, onMap(pixel.x(), pixel.y()));
+        QApplication::processEvents();
+    }
+}
+}
+
+TEST_F(FrmiceExploreTest, ALiveDragDrawsTheSceneAsItGoesAndItsEndAsAPresetDoes)
+{
+    FractalParameters last;
+    QImage finalScene;
+    {
+        Frmice frmice;
+        frmice.show();
+        frmice.exploring().LiveScene->setChecked(true);
+        QSignalSpy drawn(&frmice, &Frmice::sceneDrawn);
+        dragAcross(frmice, {{101, 60}, {102, 61}, {103, 62}, {104, 62}});
+        QTRY_VERIFY_WITH_TIMEOUT(frmice.liveScene().idle(), 20000);
+        ASSERT_GE(frmice.liveScene().framesDrawn(), 1);
+        // The newest c's scene, from where the sequence stands: the live scenes take nothing of it.
+        EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(),
+                                *DrawScenePicture(frmice.parameters(), 1, ProcessUniformRandom())));
+        EXPECT_EQ(ProcessUniformRandom().drawn(), 0u);
+        EXPECT_EQ(drawn.count(), 0);
+
+        QTest::mouseRelease(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onMap(104, 62));
+        EXPECT_EQ(drawn.count(), 1);
+        last = frmice.parameters();
+        finalScene = frmice.Picture1->surface().snapshot();
+    }
+    // As a preset's drawing of that c from the start of the sequence, which the renderer's is too: a field whose
+    // text stayed the same during the drag keeps its part unrounded, which restoring it by the fields would round.
+    EXPECT_TRUE(SamePicture(finalScene, *DrawScenePicture(last, 1)));
+}
+
+TEST_F(FrmiceExploreTest, OffADragLeavesTheSceneAlone)
+{
+    Frmice frmice;
+    frmice.show();
+    EXPECT_FALSE(frmice.exploring().LiveScene->isChecked());
+    const QImage scene = frmice.Picture1->surface().snapshot();
+    QSignalSpy drawn(&frmice, &Frmice::sceneDrawn);
+    dragAcross(frmice, {{101, 60}, {102, 61}});
+    QTest::mouseRelease(frmice.PicM, Qt::LeftButton, Qt::NoModifier, onMap(102, 61));
+    QApplication::processEvents();
+    EXPECT_EQ(frmice.liveScene().framesDrawn(), 0);
+    EXPECT_EQ(drawn.count(), 0);
+    EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), scene));
 }

@@ -301,7 +301,8 @@ TEST_F(FrmicePictureSaveTest, ARightClickOffersTheActionsAndDrawsNothing)
         {frmice.Picture1,
          {QStringLiteral("Apri…"), QStringLiteral("Salva immagine…"), QStringLiteral("Salva in grande…"),
           QStringLiteral("Copia immagine"), QStringLiteral("Copia parametri"), QStringLiteral("Incolla parametri"),
-          QString(), QStringLiteral("Sorprendimi"), QStringLiteral("Varianti…"), QString(), QStringLiteral("Viaggio…"),
+          QString(), QStringLiteral("Sorprendimi"), QStringLiteral("Varianti…"),
+          QStringLiteral("Scena dal vivo"), QString(), QStringLiteral("Viaggio…"),
           QStringLiteral("Guarda crescere"), QString(), QStringLiteral("Guida"), QStringLiteral("Esci")}},
         {frmice.Pic2, {QStringLiteral("Salva anteprima…"), QStringLiteral("Copia anteprima")}},
     };
