@@ -421,6 +421,14 @@ parziale.
         <source>--frames &apos;%1&apos;: %2; --force-new starts it again</source>
         <translation>--frames &apos;%1&apos;: %2; --force-new la ricomincia</translation>
     </message>
+    <message>
+        <source>--frames %1: the name of a video; --video writes one</source>
+        <translation>--frames %1: è il nome di un video; i video si scrivono con --video</translation>
+    </message>
+    <message>
+        <source>--frames %1: &apos;%2&apos; is no video format, and a new folder of frames is named without a suffix</source>
+        <translation>--frames %1: &apos;%2&apos; non è un formato video, e una cartella nuova di fotogrammi ha un nome senza suffisso</translation>
+    </message>
 </context>
 <context>
     <name>SceneRecipe</name>

@@ -126,6 +126,27 @@ QString JourneyFrameName(int frame)
     return QStringLiteral("frame-%1.png").arg(frame, 5, 10, QLatin1Char('0'));
 }
 
+JourneyOutputName JourneyOutputOf(const QString& name)
+{
+    JourneyOutputName output;
+    // The last part of the name; the dots that begin a hidden name start no suffix.
+    QString last = name.section(QLatin1Char('/'), -1);
+    while (last.startsWith(QLatin1Char('.'))) {
+        last.remove(0, 1);
+    }
+    const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
+    output.suffix = dot < 0 ? QString() : last.mid(dot + 1);
+    struct stat status;
+    const bool folderThere = ::stat(FileNameBytes(name).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+    if (folderThere || dot < 0) {
+        output.kind = JourneyOutputName::Kind::Frames;
+    } else if (const std::optional<VideoFormat> format = VideoFormatFor(name)) {
+        output.kind = JourneyOutputName::Kind::Video;
+        output.format = *format;
+    }
+    return output;
+}
+
 namespace {
 QString framePath(const QString& folder, int frame)
 {

@@ -45,3 +45,13 @@ QString JoinJourneyFrames(const QString& folder, std::optional<int> fps, const Q
 
 // frame-00042.png
 QString JourneyFrameName(int frame);
+
+// What a name given for a journey's output asks for, by the one rule that both programs follow: a folder that is
+// there, or a name without a suffix, is a folder of frames; a name with a video format's suffix is a video of that
+// format; any other suffix (trip.avi) is neither, and refused.
+struct JourneyOutputName {
+    enum class Kind { Frames, Video, Refused } kind = Kind::Refused;
+    VideoFormat format = VideoFormat::Mp4; // of a video
+    QString suffix; // the name's suffix, as given: "avi"
+};
+JourneyOutputName JourneyOutputOf(const QString& name);

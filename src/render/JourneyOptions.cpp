@@ -6,6 +6,7 @@
 #include "files/FileNames.h"
 #include "files/ReplacingFile.h"
 #include "journey/CarriedJourney.h"
+#include "journey/JourneyExport.h"
 #include "program/WholeNumber.h"
 #include "surface/Scale.h"
 
@@ -110,6 +111,17 @@ ParsedJourneyOptions JourneyOptionsOf(const RenderCommandLine& line)
         options.framesFolder = line.value("frames");
         if (options.framesFolder.isEmpty()) {
             return fail(QCoreApplication::translate("iceberg-render", "--frames: empty folder name"));
+        }
+        const JourneyOutputName name = JourneyOutputOf(options.framesFolder);
+        if (name.kind == JourneyOutputName::Kind::Video) {
+            return fail(QCoreApplication::translate("iceberg-render", "--frames %1: the name of a video; --video writes one")
+                            .arg(QuotedArgument(options.framesFolder)));
+        }
+        if (name.kind == JourneyOutputName::Kind::Refused) {
+            return fail(QCoreApplication::translate("iceberg-render",
+                                                    "--frames %1: '%2' is no video format, and a new folder of frames "
+                                                    "is named without a suffix")
+                            .arg(QuotedArgument(options.framesFolder), name.suffix));
         }
     } else {
         options.output = JourneyOutput::ListFrames;

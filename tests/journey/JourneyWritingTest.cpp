@@ -183,3 +183,43 @@ TEST(JourneyFileWriting, OnlyARegularFileOrANewOneIsWritten)
         EXPECT_EQ(Described(SnapshotOf(folder.path())), Described(expected));
     }
 }
+
+// One rule tells what a name given for an export is: a video by its format's suffix, a folder of frames by a name
+// without one or a folder that is there, and any other suffix neither.
+TEST(JourneyOutputNames, AVideoAFolderOrNeither)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("frames.v2")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("made.mp4")));
+    using Kind = JourneyOutputName::Kind;
+    struct Case {
+        QString name;
+        Kind kind;
+        VideoFormat format;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {QStringLiteral("trip.mp4"), Kind::Video, VideoFormat::Mp4, "mp4"},
+        {QStringLiteral("TRIP.WEBM"), Kind::Video, VideoFormat::WebM, "WEBM"},
+        {QStringLiteral("a.b/trip.png"), Kind::Video, VideoFormat::AnimatedPng, "png"},
+        {QStringLiteral("trip.webp"), Kind::Video, VideoFormat::AnimatedWebP, "webp"},
+        {QStringLiteral("frames"), Kind::Frames, VideoFormat::Mp4, ""},
+        {QStringLiteral("a.b/frames"), Kind::Frames, VideoFormat::Mp4, ""},
+        {QStringLiteral(".frames"), Kind::Frames, VideoFormat::Mp4, ""},
+        {QStringLiteral("out/"), Kind::Frames, VideoFormat::Mp4, ""},
+        {folder.filePath(QStringLiteral("frames.v2")), Kind::Frames, VideoFormat::Mp4, "v2"},
+        {folder.filePath(QStringLiteral("made.mp4")), Kind::Frames, VideoFormat::Mp4, "mp4"},
+        {QStringLiteral("x.avi"), Kind::Refused, VideoFormat::Mp4, "avi"},
+        {QStringLiteral("frames.v2"), Kind::Refused, VideoFormat::Mp4, "v2"},
+        {QStringLiteral("x."), Kind::Refused, VideoFormat::Mp4, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const JourneyOutputName output = JourneyOutputOf(c.name);
+        EXPECT_EQ(output.kind, c.kind);
+        if (c.kind == Kind::Video) {
+            EXPECT_EQ(output.format, c.format);
+        }
+        EXPECT_EQ(output.suffix, QString::fromUtf8(c.suffix));
+    }
+}

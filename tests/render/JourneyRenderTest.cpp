@@ -282,6 +282,8 @@ TEST_F(JourneyRenderTest, BadJourneysGiveOneClearErrorAndNoFile)
         {two + ArgumentsOf({"--video", "missing/a.webp"}), "--video 'missing/a.webp'", false},
         {two + ArgumentsOf({"--video", "missing/a.apng"}), "--video 'missing/a.apng'", false},
         {two + ArgumentsOf({"--frames", "taken"}), "--frames 'taken'", false},
+        {two + ArgumentsOf({"--frames", "x.avi"}), "--frames 'x.avi': 'avi' is no video format"},
+        {two + ArgumentsOf({"--frames", "trip.mp4"}), "--frames 'trip.mp4': the name of a video; --video"},
         {two + ArgumentsOf({"--frames", "out", "--range", "1-70"}), "--range '1-70'"},
         {two + ArgumentsOf({"--video", "a.mp4", "--frames", "out"}), "exclude each other"},
         {two + ArgumentsOf({"--video", "a.mp4", "--scene", "s.png"}), "--scene"},

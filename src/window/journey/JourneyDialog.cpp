@@ -9,7 +9,9 @@
 #include "window/SurfaceView.h"
 #include "window/WindowAction.h"
 #include "window/journey/JourneyDialogPlace.h"
+#include "window/journey/JourneyExportChooser.h"
 #include "window/journey/JourneyExportJob.h"
+#include "window/pictures/SaveNotice.h"
 #include "window/journey/JourneyPlayer.h"
 #include "window/journey/JourneyView.h"
 #include "window/journey/KeyframeThumbnails.h"
@@ -603,10 +605,15 @@ QString JourneyDialog::exportTo(const QString& path, int scale)
     if (!problem.isEmpty()) {
         return problem;
     }
+    if (const QString refused = ExportNameRefusal(path); !refused.isEmpty()) {
+        return refused;
+    }
     export_ = std::make_unique<JourneyExportJob>(journey, path, this);
-    connect(export_.get(), &JourneyExportJob::ended, this, [this](bool, const QString& reason) {
+    connect(export_.get(), &JourneyExportJob::ended, this, [this](bool written, const QString& reason) {
         if (!reason.isEmpty()) {
             QMessageBox::warning(this, Title, QStringLiteral("Il viaggio non è stato esportato: %1").arg(reason));
+        } else if (written) {
+            ShowNotice(this, export_->endText());
         }
     });
     export_->start();
@@ -654,24 +661,22 @@ void JourneyDialog::export_Clicked()
         QMessageBox::information(this, Title, QStringLiteral("Un'esportazione è già in corso."));
         return;
     }
-    QStringList sizes;
-    const int scales[] = {1, 2, 4, 8, 16};
-    for (int scale : scales) {
-        sizes << QStringLiteral("%1 × %2 pixel").arg(SceneWidth * scale).arg(SceneHeight * scale);
-    }
-    bool chosen = false;
-    const QString size = QInputDialog::getItem(this, QStringLiteral("Esporta il viaggio"),
-                                               QStringLiteral("Dimensione dei fotogrammi:"), sizes, 0, false, &chosen);
-    if (!chosen) {
+    const std::optional<JourneyExportChoice> choice = ChooseJourneyExport(this, journey());
+    if (!choice) {
         return;
     }
-    const int scale = scales[std::max<qsizetype>(sizes.indexOf(size), 0)];
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Esporta il viaggio"), QStringLiteral("viaggio.mp4"),
-        QStringLiteral("Video (*.mp4 *.webm *.gif *.apng *.png *.webp);;Cartella di fotogrammi (*)"));
+    QString path = choice->format
+        ? QFileDialog::getSaveFileName(this, QStringLiteral("Esporta il viaggio"),
+                                       QStringLiteral("viaggio.") + VideoSuffixOf(*choice->format),
+                                       QStringLiteral("Video (*.%1)").arg(VideoSuffixOf(*choice->format)))
+        : QFileDialog::getExistingDirectory(this, QStringLiteral("Esporta i fotogrammi in una cartella"));
     if (path.isEmpty()) {
         return;
     }
+    if (choice->format) {
+        path = WithVideoSuffix(path, *choice->format);
+    }
+    const int scale = choice->scale;
     const QString reason = exportTo(path, scale);
     if (!reason.isEmpty()) {
         QMessageBox::warning(this, Title, QStringLiteral("Il viaggio non si può esportare: %1").arg(reason));

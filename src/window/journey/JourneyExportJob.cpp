@@ -4,6 +4,12 @@
 #include "journey/JourneyExport.h"
 #include "window/JobProgressDialog.h"
 
+#include "journey/JourneyExport.h"
+#include "window/pictures/PosterEstimate.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
 #include <QProgressDialog>
 
 JourneyExportJob::JourneyExportJob(const Journey& journey, const QString& path, QWidget* parent)
@@ -17,9 +23,55 @@ JourneyExportJob::JourneyExportJob(const Journey& journey, const QString& path, 
                                         .arg(SceneHeight * journey.scale)))
 {
     connect(dialog_, &QProgressDialog::canceled, this, &JourneyExportJob::cancel);
+    label_ = dialog_->labelText();
     progressTimer_.setInterval(JobProgressInterval);
-    connect(&progressTimer_, &QTimer::timeout, this,
-            [this] { dialog_->setValue(int(job_.progress() * JobProgressSteps)); });
+    connect(&progressTimer_, &QTimer::timeout, this, &JourneyExportJob::showProgress);
+}
+
+void JourneyExportJob::showProgress()
+{
+    const double done = job_.progress();
+    dialog_->setValue(int(done * JobProgressSteps));
+    const QString left = TimeLeftText(done, sinceStart_.elapsed());
+    const QString text = left.isEmpty() ? label_ : label_ + QLatin1Char('\n') + left;
+    if (dialog_->labelText() != text) {
+        dialog_->setLabelText(text);
+        // The dialog grows to its text, never cutting it.
+        dialog_->resize(dialog_->size().expandedTo(dialog_->sizeHint()));
+    }
+}
+
+QString TimeLeftText(double done, qint64 elapsed)
+{
+    // Before the first seconds and the first part of the work, an estimate would be mostly noise.
+    constexpr qint64 FirstEstimateAfter = 3000;
+    if (elapsed < FirstEstimateAfter || done <= 0.01 || done >= 1.0) {
+        return QString();
+    }
+    return QStringLiteral("Tempo rimasto: %1").arg(EstimatedTime(double(elapsed) / 1000.0 * (1.0 - done) / done));
+}
+
+QString JourneyExportJob::endText() const
+{
+    const QFileInfo written(path_);
+    qint64 bytes = 0;
+    if (written.isDir()) {
+        const QDir folder(path_);
+        for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("frame-?????.png")}, QDir::Files)) {
+            bytes += file.size();
+        }
+        return QStringLiteral("Salvati in %1 (%2 fotogrammi, %3)")
+            .arg(QDir::toNativeSeparators(path_))
+            .arg(JourneyFrameCount(journey_))
+            .arg(FileSizeText(bytes));
+    }
+    return QStringLiteral("Salvato in %1 (%2)").arg(QDir::toNativeSeparators(path_), FileSizeText(written.size()));
+}
+
+QString FileSizeText(qint64 bytes)
+{
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    return italian.formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
 }
 
 JourneyExportJob::~JourneyExportJob()
@@ -37,10 +89,10 @@ void JourneyExportJob::start()
     connect(&job_, &BackgroundJob::ended, this, &JourneyExportJob::job_Ended);
     job_.start([this](const std::atomic<bool>& stop, std::atomic<double>& progress) -> QString {
         const auto report = [&progress](double done) { progress = done; };
-        const std::optional<VideoFormat> format = VideoFormatFor(path_);
+        const JourneyOutputName output = JourneyOutputOf(path_);
         qint64 memoryNeeded = 0;
-        QString reason = format
-            ? ExportJourneyVideo(journey_, path_, *format, &stop, report, &memoryNeeded)
+        QString reason = output.kind == JourneyOutputName::Kind::Video
+            ? ExportJourneyVideo(journey_, path_, output.format, &stop, report, &memoryNeeded)
             : ExportJourneyFrames(journey_, path_, 0, JourneyFrameCount(journey_) - 1, &stop, report,
                                   &memoryNeeded);
         if (memoryNeeded > 0) {
@@ -55,6 +107,7 @@ void JourneyExportJob::start()
         written_ = reason.isEmpty();
         return stop ? QString() : reason;
     });
+    sinceStart_.start();
     progressTimer_.start();
     dialog_->setValue(0);
     dialog_->show();

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <atomic>
@@ -14,8 +15,8 @@
 class QProgressDialog;
 class QWidget;
 
-// A journey exported away from the event thread, into a video (the suffix chooses the format) or, for a path
-// without a known suffix, a folder of frames. An Italian progress dialog follows it; its "Annulla" stops the job,
+// A journey exported away from the event thread, into a video or a folder of frames as JourneyOutputOf tells by
+// the path. An Italian progress dialog follows it; its "Annulla" stops the job,
 // and a video that is stopped, or fails, leaves no file.
 class JourneyExportJob : public QObject {
     Q_OBJECT
@@ -27,6 +28,9 @@ public:
     void start();
     void cancel();
     QProgressDialog* progressDialog() const;
+    // "Salvato in PATH (1,2 MB)", or for a folder "Salvati in PATH (N fotogrammi, 31 MB)": the end of an export
+    // written.
+    QString endText() const;
 
 signals:
     // Once, on the event thread; reason is empty when the export was written or cancelled.
@@ -34,13 +38,22 @@ signals:
 
 private:
     void job_Ended(const QString& failure);
+    void showProgress();
 
     const Journey journey_;
     const QString path_;
     const QPointer<QProgressDialog> dialog_;
     QTimer progressTimer_;
+    QElapsedTimer sinceStart_;
+    QString label_; // the dialog's first line; the time left follows it
     // Written by the job's thread before it ends, read after.
     bool written_ = false;
     // Last, so that it stops and ends before what its work writes goes.
     BackgroundJob job_;
 };
+
+// "Tempo rimasto: circa 3 min" once the work done and the time it took tell it; empty before.
+QString TimeLeftText(double done, qint64 elapsed);
+
+// A file's size in Italian: "1,2 MB".
+QString FileSizeText(qint64 bytes);

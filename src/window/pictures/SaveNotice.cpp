@@ -12,6 +12,15 @@ constexpr int Margin = 6;
 
 void ShowSaveNotice(QWidget* over, const QString& path, bool unfinished)
 {
+    QString text = QStringLiteral("Salvata in %1").arg(QDir::toNativeSeparators(path));
+    if (unfinished) {
+        text += QStringLiteral(" (disegno in corso)");
+    }
+    ShowNotice(over, text);
+}
+
+void ShowNotice(QWidget* over, const QString& text)
+{
     auto* notice = over->findChild<QLabel*>(NoticeName, Qt::FindDirectChildrenOnly);
     if (notice == nullptr) {
         notice = new QLabel(over);
@@ -26,10 +35,6 @@ void ShowSaveNotice(QWidget* over, const QString& path, bool unfinished)
         QObject::connect(timer, &QTimer::timeout, notice, &QWidget::hide);
     }
     const int room = over->width() - 2 * Margin - 16;
-    QString text = QStringLiteral("Salvata in %1").arg(QDir::toNativeSeparators(path));
-    if (unfinished) {
-        text += QStringLiteral(" (disegno in corso)");
-    }
     notice->setText(QFontMetrics(notice->font()).elidedText(text, Qt::ElideMiddle, room));
     notice->setToolTip(text);
     notice->adjustSize();

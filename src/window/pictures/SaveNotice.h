@@ -9,3 +9,5 @@ class QWidget;
 // taken in the middle of a drawing says so.
 constexpr int NoticeDuration = 4000; // ms
 void ShowSaveNotice(QWidget* over, const QString& path, bool unfinished = false);
+// The same notice with a text of its own: a journey's export says where and how large it was written.
+void ShowNotice(QWidget* over, const QString& text);

@@ -1,0 +1,173 @@
+#include "journey/JourneyExport.h"
+#include "support/FolderSnapshot.h"
+#include "surface/BasePictures.h"
+#include "window/journey/JourneyDialog.h"
+#include "window/journey/JourneyExportChooser.h"
+#include "window/journey/JourneyExportJob.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+// The export's choices: its format, "Fotogrammi (cartella)" among them, its sizes with what each costs, and the
+// names an export is written under.
+namespace {
+Journey threeFrames()
+{
+    Journey journey;
+    journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
+    journey.fps = 5;
+    journey.seconds = 0.6;
+    journey.quality = Quality::Low;
+    return journey;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}
+
+TEST(JourneyExportTest, SizesAreOfferedWithTheirCostAndWithinWhatPlayersTake)
+{
+    // A scene of a tenth of a second whose PNG takes a byte a pixel.
+    PosterEstimate estimate;
+    estimate.sceneSeconds = 0.1;
+    estimate.bytesPerPixel = 1.0;
+    JourneyExportChooser chooser(threeFrames(), estimate);
+    auto* format = chooser.findChild<QComboBox*>(QStringLiteral("ExportFormat"));
+    auto* sizes = chooser.findChild<QListWidget*>(QStringLiteral("ExportSizes"));
+    auto* note = chooser.findChild<QLabel*>(QStringLiteral("ExportNote"));
+    ASSERT_NE(format, nullptr);
+    ASSERT_NE(sizes, nullptr);
+    ASSERT_NE(note, nullptr);
+
+    struct Case {
+        const char* format;
+        std::vector<int> widths;
+        bool limited; // H.264 and VP9 stop at what common players take, and say so
+    };
+    const Case cases[] = {
+        {"MP4 (H.264)", {613, 1226, 2452}, true},
+        {"WebM (VP9)", {613, 1226, 2452}, true},
+        {"GIF", {613, 1226, 2452, 4904, 9808}, false},
+        {"PNG animato", {613, 1226, 2452, 4904, 9808}, false},
+        {"WebP animato", {613, 1226, 2452, 4904, 9808}, false},
+        {"Fotogrammi (cartella)", {613, 1226, 2452, 4904, 9808}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        const int index = format->findText(QString::fromUtf8(c.format));
+        ASSERT_GE(index, 0);
+        format->setCurrentIndex(index);
+        ASSERT_EQ(sizes->count(), int(c.widths.size()));
+        for (int row = 0; row < sizes->count(); ++row) {
+            const int scale = c.widths[std::size_t(row)] / SceneWidth;
+            const QString text = sizes->item(row)->text();
+            EXPECT_TRUE(text.startsWith(QStringLiteral("%1 × %2 pixel — ").arg(SceneWidth * scale).arg(SceneHeight * scale)))
+                << text.toStdString();
+            // Three frames of scale³ tenths of a second; the file in B, kB or MB.
+            const JourneyExportChoice choice{chooser.choice().format, scale};
+            EXPECT_TRUE(text.endsWith(EstimatedTime(JourneyExportSeconds(threeFrames(), estimate, choice)) + QStringLiteral(", ")
+                                      + EstimatedSize(JourneyExportBytes(threeFrames(), estimate, choice))))
+                << text.toStdString();
+        }
+        EXPECT_EQ(note->isVisibleTo(&chooser), c.limited);
+        EXPECT_EQ(note->text().contains(QStringLiteral("4096 × 2304")), c.limited);
+    }
+    // The estimates grow as a poster's: the time with K³, the size with the pixels; a folder of frames is the PNGs.
+    const JourneyExportChoice frames{std::nullopt, 2};
+    EXPECT_DOUBLE_EQ(JourneyExportSeconds(threeFrames(), estimate, frames), 3 * 0.1 * 8);
+    EXPECT_DOUBLE_EQ(JourneyExportBytes(threeFrames(), estimate, frames), 3.0 * SceneWidth * 2 * SceneHeight * 2);
+    EXPECT_LT(JourneyExportBytes(threeFrames(), estimate, {VideoFormat::Mp4, 2}),
+              JourneyExportBytes(threeFrames(), estimate, {VideoFormat::Gif, 2}));
+
+    format->setCurrentIndex(format->findText(QStringLiteral("Fotogrammi (cartella)")));
+    sizes->setCurrentRow(3);
+    EXPECT_FALSE(chooser.choice().format.has_value());
+    EXPECT_EQ(chooser.choice().scale, 8);
+    // The size chosen stays where the new format offers it.
+    format->setCurrentIndex(format->findText(QStringLiteral("GIF")));
+    EXPECT_EQ(chooser.choice().format, VideoFormat::Gif);
+    EXPECT_EQ(chooser.choice().scale, 8);
+}
+
+// A name whose suffix is no video format's is refused in one Italian line, and nothing is written; a folder that
+// holds the first frames of the same journey goes on, and the end says where and how much was written.
+TEST(JourneyExportTest, NamesAreAVideoOrAFolderAndAFolderOfTheJourneyGoesOn)
+{
+    QTemporaryDir folder;
+    JourneyDialog dialog([] { return ParameterPoint{0.0, 0.0}; });
+    dialog.setJourney(threeFrames());
+    const FolderSnapshot empty = SnapshotOf(folder.path());
+    EXPECT_EQ(dialog.exportTo(folder.filePath(QStringLiteral("x.avi")), 1),
+              QStringLiteral("«x.avi»: «avi» non è un formato video (apng, gif, mp4, png, webp, webm), e una "
+                             "cartella nuova di fotogrammi ha un nome senza suffisso"));
+    EXPECT_EQ(Described(SnapshotOf(folder.path())), Described(empty));
+
+    const QString frames = folder.filePath(QStringLiteral("frames"));
+    ASSERT_EQ(ExportJourneyFrames(threeFrames(), frames, 0, 0, nullptr), QString());
+    const QByteArray first = contents(frames + QStringLiteral("/frame-00000.png"));
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(dialog.exportTo(frames, 1).isEmpty());
+    QSignalSpy ended(dialog.exportJob(), &JourneyExportJob::ended);
+    ASSERT_TRUE(ended.wait(60000));
+    ASSERT_TRUE(ended.first().at(0).toBool()) << ended.first().at(1).toString().toStdString();
+    EXPECT_EQ(QDir(frames).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("frame-00000.png"), QStringLiteral("frame-00001.png"),
+                           QStringLiteral("frame-00002.png"), QStringLiteral("journey.iceberg.json")}));
+    EXPECT_EQ(contents(frames + QStringLiteral("/frame-00000.png")), first);
+    EXPECT_TRUE(dialog.exportJob()->endText().startsWith(QStringLiteral("Salvati in %1 (3 fotogrammi, ").arg(frames)))
+        << dialog.exportJob()->endText().toStdString();
+
+    // Another journey's folder is refused, and stays as it was.
+    Journey other = threeFrames();
+    other.quality = Quality::High;
+    const FolderSnapshot before = SnapshotOf(frames);
+    JourneyExportJob job(other, frames, nullptr);
+    QSignalSpy refused(&job, &JourneyExportJob::ended);
+    job.start();
+    ASSERT_TRUE(refused.wait(60000));
+    EXPECT_FALSE(refused.first().at(0).toBool());
+    EXPECT_TRUE(refused.first().at(1).toString().contains(QStringLiteral("quality: low in the folder, high in this run")))
+        << refused.first().at(1).toString().toStdString();
+    EXPECT_EQ(Described(SnapshotOf(frames)), Described(before));
+
+    const QString video = folder.filePath(QStringLiteral("trip.webp"));
+    dialog.setJourney(threeFrames());
+    ASSERT_TRUE(dialog.exportTo(video, 1).isEmpty());
+    QSignalSpy written(dialog.exportJob(), &JourneyExportJob::ended);
+    ASSERT_TRUE(written.wait(60000));
+    EXPECT_EQ(dialog.exportJob()->endText(),
+              QStringLiteral("Salvato in %1 (%2)").arg(video, FileSizeText(QFileInfo(video).size())));
+    EXPECT_TRUE(FileSizeText(1234567).contains(QStringLiteral("1,2 MB"))) << FileSizeText(1234567).toStdString();
+}
+
+TEST(JourneyExportTest, TimeLeftIsToldOnceTheWorkDoneTellsIt)
+{
+    struct Case {
+        double done;
+        qint64 elapsed;
+        const char* told;
+    };
+    const Case cases[] = {
+        {0.5, 1000, ""}, // too soon
+        {0.005, 60000, ""}, // too little done
+        {0.5, 10000, "Tempo rimasto: circa 10 s"},
+        {0.25, 60000, "Tempo rimasto: circa 3 min"},
+        {1.0, 60000, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.done);
+        EXPECT_EQ(TimeLeftText(c.done, c.elapsed), QString::fromUtf8(c.told));
+    }
+    EXPECT_EQ(WithVideoSuffix(QStringLiteral("/a.b/trip"), VideoFormat::WebM), QStringLiteral("/a.b/trip.webm"));
+    EXPECT_EQ(WithVideoSuffix(QStringLiteral("trip.gif"), VideoFormat::Mp4), QStringLiteral("trip.gif"));
+}
