@@ -188,6 +188,8 @@ void JourneyPlayer::draw(long long position, int scale)
     drawing->scale = scale;
     drawing->run = run_;
     drawing->started.start();
+    // Parented too, so that an ended job let go goes with the player should the event loop not delete it first.
+    drawing->job->setParent(this);
     lastStarted_ = std::max(lastStarted_, position);
     Drawing* const made = drawing.get();
     connect(made->job.get(), &BackgroundJob::ended, this,

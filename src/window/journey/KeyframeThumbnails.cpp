@@ -33,7 +33,8 @@ void KeyframeThumbnails::drawNext()
     }
     const Key key = waiting_.front();
     auto picture = std::make_shared<QImage>();
-    job_ = std::make_unique<BackgroundJob>();
+    // Parented too, so that an ended job let go goes with the list should the event loop not delete it first.
+    job_ = std::make_unique<BackgroundJob>(this);
     connect(job_.get(), &BackgroundJob::ended, this, [this, key, picture](const QString& failure) {
         job_.release()->deleteLater();
         waiting_.pop_front();
