@@ -99,6 +99,30 @@
         <source>the encoder failed</source>
         <translation>il codificatore non è riuscito</translation>
     </message>
+    <message>
+        <source>corrupted image metadata</source>
+        <translation>metadati dell&apos;immagine danneggiati</translation>
+    </message>
+    <message>
+        <source>not enough memory for the image metadata</source>
+        <translation>memoria insufficiente per i metadati dell&apos;immagine</translation>
+    </message>
+    <message>
+        <source>invalid XMP metadata</source>
+        <translation>metadati XMP non validi</translation>
+    </message>
+    <message>
+        <source>an image that the metadata library does not know</source>
+        <translation>un&apos;immagine che la libreria dei metadati non conosce</translation>
+    </message>
+    <message>
+        <source>cannot write the image metadata</source>
+        <translation>impossibile scrivere i metadati dell&apos;immagine</translation>
+    </message>
+    <message>
+        <source>image metadata: %1</source>
+        <translation>metadati dell&apos;immagine: %1</translation>
+    </message>
 </context>
 <context>
     <name>WholeNumber</name>
@@ -470,6 +494,25 @@ parziale.
     <message>
         <source>not enough memory: the journey at scale %1, %2 x %3 pixels a frame, needs %4 MB, more than there is</source>
         <translation>memoria insufficiente: il viaggio alla scala %1, %2 x %3 pixel per fotogramma, richiede %4 MB, più di quanti ce ne siano</translation>
+    </message>
+</context>
+<context>
+    <name>PictureMetadata</name>
+    <message>
+        <source>its XMP is larger than %1 KiB</source>
+        <translation>il suo XMP supera %1 KiB</translation>
+    </message>
+    <message>
+        <source>its XMP holds more than %1 tags and attributes</source>
+        <translation>il suo XMP contiene più di %1 tag e attributi</translation>
+    </message>
+    <message>
+        <source>cannot load the XMP writer: %1</source>
+        <translation>impossibile caricare il modulo XMP: %1</translation>
+    </message>
+    <message>
+        <source>the file ends inside a chunk of the picture</source>
+        <translation>il file finisce dentro un blocco dell&apos;immagine</translation>
     </message>
 </context>
 </TS>

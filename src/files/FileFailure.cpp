@@ -52,6 +52,22 @@ QString FailureText(const FileFailure& failure)
     case FileFailure::Cause::Encoder:
         return failure.detail.isEmpty() ? QCoreApplication::translate("FileFailure", "the encoder failed")
                                         : failure.detail;
+    case FileFailure::Cause::Metadata:
+        switch (MetadataFault(failure.systemError)) {
+        case MetadataFault::Corrupted:
+            return QCoreApplication::translate("FileFailure", "corrupted image metadata");
+        case MetadataFault::OutOfMemory:
+            return QCoreApplication::translate("FileFailure", "not enough memory for the image metadata");
+        case MetadataFault::InvalidXmp:
+            return QCoreApplication::translate("FileFailure", "invalid XMP metadata");
+        case MetadataFault::UnknownImage:
+            return QCoreApplication::translate("FileFailure", "an image that the metadata library does not know");
+        case MetadataFault::WriteFailed:
+            return QCoreApplication::translate("FileFailure", "cannot write the image metadata");
+        case MetadataFault::Other:
+            break;
+        }
+        return QCoreApplication::translate("FileFailure", "image metadata: %1").arg(failure.detail);
     }
     return QString();
 }

@@ -12,6 +12,7 @@ struct FileFailure {
         OutOfMemory,
         TooLargeForFormat, // detail: the largest size the format holds
         Encoder, // detail: the encoder's own words
+        Metadata, // systemError: the MetadataFault; detail: Exiv2's own words
     };
 
     Cause cause = Cause::None;
@@ -23,6 +24,9 @@ struct FileFailure {
     static FileFailure system(int error) { return {Cause::System, error, QString()}; }
     static FileFailure of(Cause cause, const QString& detail = QString()) { return {cause, 0, detail}; }
 };
+
+// What Exiv2 met in a picture's metadata, in the kinds that a user can tell apart.
+enum class MetadataFault { Corrupted, OutOfMemory, InvalidXmp, UnknownImage, WriteFailed, Other };
 
 // One line, in English or in the language of the translation loaded for the context "FileFailure"; a system error in
 // the C library's words ("No space left on device").

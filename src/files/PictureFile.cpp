@@ -202,8 +202,8 @@ FileFailure WritePicture(QIODevice& device, const QImage& picture, const QByteAr
     if (const FileFailure failure = encodePicture(memory, picture, format, tasks); failure.failed()) {
         return failure;
     }
-    if (const QString reason = AddPictureXmp(encoded, picture); !reason.isEmpty()) {
-        return FileFailure::of(FileFailure::Cause::Encoder, reason);
+    if (const FileFailure failure = AddPictureXmp(encoded, picture); failure.failed()) {
+        return failure;
     }
     if (device.write(encoded) != encoded.size()) {
         const auto* file = dynamic_cast<const PictureFileDevice*>(&device);

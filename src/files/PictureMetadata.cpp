@@ -4,6 +4,7 @@
 #include "files/InputFile.h"
 #include "files/XmpModule.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -45,7 +46,8 @@ const LoadedXmpModule& xmpModule()
         if (module.add == nullptr || module.read == nullptr) {
             module.add = nullptr;
             module.read = nullptr;
-            module.error = QStringLiteral("cannot load the XMP writer: %1").arg(module.error);
+            module.error
+                = QCoreApplication::translate("PictureMetadata", "cannot load the XMP writer: %1").arg(module.error);
         }
         return module;
     }();
@@ -111,12 +113,14 @@ QByteArray xmpPacket(QIODevice& device, const QByteArray& format, bool& cut)
 QString xmpTooLarge(const QByteArray& packet)
 {
     if (packet.size() > MaxXmpPacketBytes) {
-        return QStringLiteral("its XMP is larger than %1 KiB").arg(MaxXmpPacketBytes / 1024);
+        return QCoreApplication::translate("PictureMetadata", "its XMP is larger than %1 KiB")
+            .arg(MaxXmpPacketBytes / 1024);
     }
     // Every property is an element, opened and closed, or an attribute: counting their marks costs one pass.
     const qsizetype marks = packet.count('<') + packet.count('=');
     if (marks > MaxXmpMarks) {
-        return QStringLiteral("its XMP holds more than %1 tags and attributes").arg(MaxXmpMarks);
+        return QCoreApplication::translate("PictureMetadata", "its XMP holds more than %1 tags and attributes")
+            .arg(MaxXmpMarks);
     }
     return QString();
 }
@@ -168,15 +172,15 @@ bool PictureTextNeedsXmp(const QImage& picture, const QByteArray& format)
         && !(picture.text(PictureDescriptionKey).isEmpty() && picture.text(PictureSoftwareKey).isEmpty());
 }
 
-QString AddPictureXmp(QByteArray& encoded, const QImage& picture)
+FileFailure AddPictureXmp(QByteArray& encoded, const QImage& picture)
 {
     const LoadedXmpModule& module = xmpModule();
     if (module.add == nullptr) {
-        return module.error;
+        return FileFailure::of(FileFailure::Cause::Encoder, module.error);
     }
-    QString error;
-    module.add(encoded, picture, error);
-    return error;
+    FileFailure failure;
+    module.add(encoded, picture, failure);
+    return failure;
 }
 
 PictureDescription ReadPictureDescription(QIODevice& device)
@@ -184,7 +188,7 @@ PictureDescription ReadPictureDescription(QIODevice& device)
     const QuietPictureReaders quiet;
     QImageReader reader(&device);
     if (!reader.canRead()) {
-        return {QString(), reader.errorString(), {}};
+        return {QString(), reader.errorString(), {}, PictureProblem::NotAPicture, int(reader.error())};
     }
     const QByteArray format = reader.format();
     if (!xmpWritable(format)) {
@@ -193,20 +197,31 @@ PictureDescription ReadPictureDescription(QIODevice& device)
     bool cut = false;
     const QByteArray packet = xmpPacket(device, format, cut);
     if (cut) {
-        return {QString(), QStringLiteral("the file ends inside a chunk of the picture"), {}};
+        return {QString(),
+                QCoreApplication::translate("PictureMetadata", "the file ends inside a chunk of the picture"),
+                {},
+                PictureProblem::CutShort};
     }
     if (packet.isEmpty()) {
         return {};
     }
     if (const QString problem = xmpTooLarge(packet); !problem.isEmpty()) {
-        return {QString(), problem, {}};
+        return {QString(),
+                problem,
+                {},
+                packet.size() > MaxXmpPacketBytes ? PictureProblem::XmpTooLarge : PictureProblem::XmpTooManyMarks};
     }
     const LoadedXmpModule& module = xmpModule();
     if (module.read == nullptr) {
-        return {QString(), module.error, {}};
+        return {QString(), module.error, {}, PictureProblem::NoXmpModule};
     }
     PictureDescription description;
     module.read(packet, description);
+    if (description.kind == PictureProblem::Metadata && MetadataFault(description.code) != MetadataFault::Other) {
+        // The module tells Exiv2's words; each program tells the kind in its own.
+        description.problem
+            = FailureText(FileFailure{FileFailure::Cause::Metadata, description.code, description.problem});
+    }
     return description;
 }
 

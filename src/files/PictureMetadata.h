@@ -17,13 +17,27 @@ inline const QString PictureSoftwareKey = QStringLiteral("Software");
 bool PictureTextNeedsXmp(const QImage& picture, const QByteArray& format);
 
 // Adds the description and software of picture as XMP (dc:description, xmp:CreatorTool) to the encoded bytes of
-// a picture; the reason on failure, empty on success.
-QString AddPictureXmp(QByteArray& encoded, const QImage& picture);
+// a picture; the reason on failure.
+FileFailure AddPictureXmp(QByteArray& encoded, const QImage& picture);
+
+// Why a file's texts did not read, for each program to word in its own language.
+enum class PictureProblem {
+    None,
+    NotAPicture, // code: the QImageReader::ImageReaderError
+    CutShort, // the file ends inside one of its chunks
+    XmpTooLarge,
+    XmpTooManyMarks,
+    NoXmpModule,
+    Metadata, // code: the MetadataFault (FileFailure.h)
+};
 
 struct PictureDescription {
     QString text; // empty when the file carries none
-    QString problem; // why the file does not read as a picture; empty when it does
+    QString
+        problem; // why the file does not read as a picture, in English or the renderer's language; empty when it does
     FileFailure failure; // why it was not opened, when that is why
+    PictureProblem kind = PictureProblem::None;
+    int code = 0;
 };
 
 // An XMP packet larger than this, or with more tags and attributes, is not parsed: a picture that carries a recipe

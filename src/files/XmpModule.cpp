@@ -3,6 +3,7 @@
 #include <exiv2/exiv2.hpp>
 
 #include <exception>
+#include <new>
 #include <mutex>
 #include <string>
 
@@ -18,6 +19,52 @@ std::mutex& exiv2Lock()
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
     });
     return lock;
+}
+
+MetadataFault faultOf(const Exiv2::AnyError& error)
+{
+    switch (static_cast<Exiv2::ErrorCode>(error.code())) {
+    case Exiv2::kerCorruptedMetadata:
+    case Exiv2::kerOffsetOutOfRange:
+    case Exiv2::kerArithmeticOverflow:
+    case Exiv2::kerTiffDirectoryTooLarge:
+    case Exiv2::kerTooManyTiffDirectoryEntries:
+    case Exiv2::kerInvalidTypeValue:
+        return MetadataFault::Corrupted;
+    case Exiv2::kerMallocFailed:
+    case Exiv2::kerInvalidMalloc:
+        return MetadataFault::OutOfMemory;
+    case Exiv2::kerXMPToolkitError:
+    case Exiv2::kerInvalidXMP:
+    case Exiv2::kerInvalidXmpText:
+    case Exiv2::kerDecodeLangAltPropertyFailed:
+    case Exiv2::kerDecodeLangAltQualifierFailed:
+    case Exiv2::kerEncodeLangAltPropertyFailed:
+    case Exiv2::kerPropertyNameIdentificationFailed:
+    case Exiv2::kerSchemaNamespaceNotRegistered:
+    case Exiv2::kerNoNamespaceForPrefix:
+    case Exiv2::kerNoNamespaceInfoForXmpPrefix:
+    case Exiv2::kerNoPrefixForNamespace:
+    case Exiv2::kerAliasesNotSupported:
+    case Exiv2::kerUnhandledXmpdatum:
+    case Exiv2::kerUnhandledXmpNode:
+    case Exiv2::kerInvalidKeyXmpValue:
+    case Exiv2::kerInvalidLangAltValue:
+        return MetadataFault::InvalidXmp;
+    case Exiv2::kerNotAnImage:
+    case Exiv2::kerMemoryContainsUnknownImageType:
+    case Exiv2::kerUnsupportedImageType:
+    case Exiv2::kerFailedToReadImageData:
+    case Exiv2::kerInputDataReadFailed:
+    case Exiv2::kerNoImageInInputData:
+        return MetadataFault::UnknownImage;
+    case Exiv2::kerImageWriteFailed:
+    case Exiv2::kerWritingImageFormatUnsupported:
+    case Exiv2::kerTooLargeJpegSegment:
+        return MetadataFault::WriteFailed;
+    default:
+        return MetadataFault::Other;
+    }
 }
 
 std::string utf8(const QString& text)
@@ -42,7 +89,12 @@ QString xmpDescription(const Exiv2::XmpData& xmp)
     return QString::fromStdString(datum->toString());
 }
 
-QString addPictureXmp(QByteArray& encoded, const QImage& picture)
+FileFailure metadataFailure(MetadataFault fault, const char* words)
+{
+    return {FileFailure::Cause::Metadata, int(fault), QString::fromLocal8Bit(words)};
+}
+
+FileFailure addPictureXmp(QByteArray& encoded, const QImage& picture)
 {
     const std::lock_guard<std::mutex> guard(exiv2Lock());
     try {
@@ -62,19 +114,25 @@ QString addPictureXmp(QByteArray& encoded, const QImage& picture)
         image->writeMetadata();
         Exiv2::BasicIo& io = image->io();
         if (io.open() != 0) {
-            return QStringLiteral("cannot read the picture back from memory");
+            return FileFailure::of(FileFailure::Cause::Encoder,
+                                   QStringLiteral("cannot read the picture back from memory"));
         }
         QByteArray written(qsizetype(io.size()), Qt::Uninitialized);
         const bool complete
             = io.read(reinterpret_cast<Exiv2::byte*>(written.data()), long(written.size())) == long(written.size());
         io.close();
         if (!complete) {
-            return QStringLiteral("cannot read the picture back from memory");
+            return FileFailure::of(FileFailure::Cause::Encoder,
+                                   QStringLiteral("cannot read the picture back from memory"));
         }
         encoded = std::move(written);
-        return QString();
+        return {};
+    } catch (const Exiv2::AnyError& error) {
+        return metadataFailure(faultOf(error), error.what());
+    } catch (const std::bad_alloc& error) {
+        return metadataFailure(MetadataFault::OutOfMemory, error.what());
     } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
+        return metadataFailure(MetadataFault::Other, error.what());
     }
 }
 
@@ -88,17 +146,26 @@ PictureDescription readPictureXmp(const QByteArray& packet)
             return {};
         }
         return {xmpDescription(xmp), QString(), {}};
+    } catch (const Exiv2::AnyError& error) {
+        return {QString(), QString::fromLocal8Bit(error.what()), {}, PictureProblem::Metadata, int(faultOf(error))};
+    } catch (const std::bad_alloc& error) {
+        return {QString(),
+                QString::fromLocal8Bit(error.what()),
+                {},
+                PictureProblem::Metadata,
+                int(MetadataFault::OutOfMemory)};
     } catch (const std::exception& error) {
-        return {QString(), QString::fromLocal8Bit(error.what()), {}};
+        return {
+            QString(), QString::fromLocal8Bit(error.what()), {}, PictureProblem::Metadata, int(MetadataFault::Other)};
     }
 }
 }
 
 extern "C" __attribute__((visibility("default"))) void IcebergAddPictureXmp(QByteArray& encoded, const QImage& picture,
-                                                                            QString& error)
+                                                                            FileFailure& failure)
 {
     static_assert(std::is_same_v<decltype(IcebergAddPictureXmp), AddPictureXmpFunction>);
-    error = addPictureXmp(encoded, picture);
+    failure = addPictureXmp(encoded, picture);
 }
 
 extern "C" __attribute__((visibility("default"))) void IcebergReadPictureXmp(const QByteArray& packet,

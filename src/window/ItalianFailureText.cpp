@@ -1,5 +1,7 @@
 #include "window/ItalianFailureText.h"
 
+#include <QImageReader>
+
 #include <cerrno>
 #include <cstring>
 
@@ -55,6 +57,53 @@ QString ItalianFailureText(const FileFailure& failure)
         return QStringLiteral("Il formato tiene al più %1 pixel.").arg(failure.detail);
     case FileFailure::Cause::Encoder:
         return failure.detail.isEmpty() ? QStringLiteral("Il codificatore non è riuscito.") : failure.detail;
+    case FileFailure::Cause::Metadata:
+        switch (MetadataFault(failure.systemError)) {
+        case MetadataFault::Corrupted:
+            return QStringLiteral("Metadati dell'immagine danneggiati.");
+        case MetadataFault::OutOfMemory:
+            return QStringLiteral("La memoria non basta per i metadati dell'immagine.");
+        case MetadataFault::InvalidXmp:
+            return QStringLiteral("Metadati XMP non validi.");
+        case MetadataFault::UnknownImage:
+            return QStringLiteral("Un'immagine che la libreria dei metadati non conosce.");
+        case MetadataFault::WriteFailed:
+            return QStringLiteral("Impossibile scrivere i metadati dell'immagine.");
+        case MetadataFault::Other:
+            break;
+        }
+        // Exiv2's own words, which it has in English only, are still the cause.
+        return QStringLiteral("Errore nei metadati dell'immagine: %1").arg(failure.detail);
     }
     return QString();
+}
+
+QString ItalianPictureProblem(const PictureDescription& description)
+{
+    switch (description.kind) {
+    case PictureProblem::None:
+        return description.failure.failed() ? ItalianFailureText(description.failure) : QString();
+    case PictureProblem::NotAPicture:
+        switch (QImageReader::ImageReaderError(description.code)) {
+        case QImageReader::UnsupportedFormatError:
+            return QStringLiteral("Non è un'immagine di un formato conosciuto.");
+        case QImageReader::InvalidDataError:
+            return QStringLiteral("I dati dell'immagine non sono validi.");
+        case QImageReader::DeviceError:
+            return QStringLiteral("Errore di input/output");
+        default:
+            return QStringLiteral("Non si legge come un'immagine.");
+        }
+    case PictureProblem::CutShort:
+        return QStringLiteral("Il file finisce dentro un blocco dell'immagine.");
+    case PictureProblem::XmpTooLarge:
+        return QStringLiteral("I suoi metadati XMP superano %1 KiB.").arg(MaxXmpPacketBytes / 1024);
+    case PictureProblem::XmpTooManyMarks:
+        return QStringLiteral("I suoi metadati XMP hanno più di %1 tag e attributi.").arg(MaxXmpMarks);
+    case PictureProblem::NoXmpModule:
+        return QStringLiteral("Impossibile caricare il lettore XMP: %1").arg(description.problem);
+    case PictureProblem::Metadata:
+        return ItalianFailureText(FileFailure{FileFailure::Cause::Metadata, description.code, description.problem});
+    }
+    return description.problem;
 }

@@ -90,8 +90,9 @@ bool RestoreScene::restoreFromFile(const QString& path)
     if (carried.journey && OpenJourneyDialog(window_, *carried.journey)) {
         return true;
     }
-    const PictureRecipe read{ReadSceneRecipe(carried.picture.text), carried.picture.failure.failed()
-                                 ? ItalianFailureText(carried.picture.failure)
+    const PictureRecipe read{ReadSceneRecipe(carried.picture.text),
+                             carried.picture.failure.failed() || carried.picture.kind != PictureProblem::None
+                                 ? ItalianPictureProblem(carried.picture)
                                  : carried.picture.problem,
                              carried.picture.failure};
     const QString name = QDir::toNativeSeparators(path);

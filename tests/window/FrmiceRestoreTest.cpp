@@ -11,6 +11,7 @@
 #include "surface/BasePictures.h"
 #include "files/FileNames.h"
 #include "files/PictureFile.h"
+#include "files/PictureMetadata.h"
 #include "surface/UniformRandom.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -322,6 +324,48 @@ TEST_F(FrmiceRestoreTest, ASourceWithoutParametersChangesNothing)
         EXPECT_EQ(frmice.Text1->text(), before1);
         EXPECT_EQ(frmice.parameters().Cx, 0.0);
         EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), sceneBefore));
+    }
+}
+
+// A file that does not read as a picture is told in Italian, the cause named, whatever the library below says.
+TEST_F(FrmiceRestoreTest, AFileThatDoesNotReadIsToldInItalian)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    // Written as XMP in a WebP, where every '=' counts as an attribute.
+    picture.setText(PictureDescriptionKey, QStringLiteral("iceberg:cx=-0.2;cy=0.7;") + QString(5000, QLatin1Char('=')));
+    const QString marks = folder.filePath(QStringLiteral("marks.webp"));
+    ASSERT_EQ(FailureText(SavePictureFile(marks, picture, "webp")).toStdString(), "");
+    picture.setText(PictureDescriptionKey, QStringLiteral("iceberg:cx=-0.2;cy=0.7"));
+    const QString cut = folder.filePath(QStringLiteral("cut.webp"));
+    ASSERT_EQ(FailureText(SavePictureFile(cut, picture, "webp")).toStdString(), "");
+    ASSERT_TRUE(QFile::resize(cut, QFileInfo(cut).size() - 10));
+    const QString notes = folder.filePath(QStringLiteral("notes.png"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("iceberg:cx=-0.2;cy=0.7\n");
+    }
+    struct Case {
+        QString path;
+        const char* told;
+        const char* english; // what the reader below says, which must not reach the window
+    };
+    const Case cases[] = {
+        {marks, "I suoi metadati XMP hanno più di 4096 tag e attributi.", "tags and attributes"},
+        {cut, "Il file finisce dentro un blocco dell'immagine.", "ends inside"},
+        {notes, "Non è un'immagine di un formato conosciuto.", "Unsupported"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        messages.clear();
+        EXPECT_FALSE(restore(Source::Open, c.path, false));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages.constFirst().toStdString(),
+                  QStringLiteral("Impossibile leggere «%1».\n%2")
+                      .arg(QDir::toNativeSeparators(c.path), QString::fromUtf8(c.told))
+                      .toStdString());
+        EXPECT_FALSE(messages.constFirst().contains(QLatin1String(c.english)));
     }
 }
 
