@@ -324,6 +324,31 @@ TEST_F(IcebergRenderFaultsTest, EachFaultIsToldInOneLineAndChangesNoFile)
     }
 }
 
+// Under a limit on the address space near what a drawing at scale 4 needs, which depends on the workers' stacks and
+// so on the cores, the run ends either with the picture or with the one line that names the memory, never waits.
+TEST_F(IcebergRenderFaultsTest, AnAddressSpaceNearTheNeedEndsWithThePictureOrOneLine)
+{
+#ifdef ICEBERG_SANITIZED
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limits";
+#endif
+    for (const rlim_t megabytes : {250, 310}) {
+        SCOPED_TRACE(testing::Message() << megabytes << " MB");
+        const Outcome result
+            = run(Program, ArgumentsOf({"--scale", "4", "--scene", "s.png"}), Output::Read, megabytes << 20);
+        if (result.status == 0) {
+            EXPECT_EQ(result.err.toStdString(), "");
+            EXPECT_EQ(QImage(path("s.png")).size(), QSize(2452, 1780));
+        } else {
+            EXPECT_EQ(result.status, 2);
+            EXPECT_EQ(result.err.toStdString(),
+                      "iceberg-render: the scene at scale 4, 2452 x 1780 pixels, needs 162 MB "
+                      "of memory, more than there is\n");
+            EXPECT_FALSE(QFile::exists(path("s.png")));
+        }
+        QFile::remove(path("s.png"));
+    }
+}
+
 // The name's bytes as given, not two replacement characters.
 TEST_F(IcebergRenderFaultsTest, ANameThatIsNotUtf8IsWrittenUnderItsOwnBytes)
 {
