@@ -94,6 +94,13 @@ void JourneyPlayer::play()
     } else {
         startFrame_ = std::max(shown_, 0);
     }
+    // Each play tries the screen's K again: what the machine could not keep up with may have been a passing load.
+    if (playingScale_ != screenScale_) {
+        playingScale_ = screenScale_;
+        drawingMs_ = 0.0;
+        drawingsTimed_ = 0;
+        emit playingScaleChanged(playingScale_);
+    }
     // The frame on the screen stands for its own time.
     shownPosition_ = shown_ == startFrame_ ? startFrame_ : startFrame_ - 1;
     lastStarted_ = shownPosition_;

@@ -58,7 +58,7 @@ public:
     // The screen's K: stills are drawn at it, and playback starts at it.
     void setScreenScale(int scale);
     int screenScale() const { return screenScale_; }
-    // The K that playback draws at, the screen's unless the machine could not keep up with it.
+    // The K that playback draws at: the screen's at each play, a smaller one once the machine could not keep up.
     int playingScale() const { return playingScale_; }
 
     void play();

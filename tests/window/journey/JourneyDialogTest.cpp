@@ -267,7 +267,7 @@ TEST_F(JourneyDialogTest, PlayerWithoutAThreadShowsNothingAndGoesOnLater)
 
 // A frame that takes longer than a frame's time is drawn several at once, no more than the player's bound; at a K
 // that even so cannot keep a few frames a second, playback falls back to a smaller K and says so, while stills stay
-// at the screen's K.
+// at the screen's K and the next play tries it again.
 TEST_F(JourneyDialogTest, PlaybackDrawsAheadAndFallsBackToASmallerScale)
 {
     std::atomic<int> atOnce{0};
@@ -320,6 +320,10 @@ TEST_F(JourneyDialogTest, PlaybackDrawsAheadAndFallsBackToASmallerScale)
         player.seek(10);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 30000));
         EXPECT_EQ(shown.last().at(1).value<QImage>().width(), 2 * SceneWidth) << "a still below the screen's K";
+        // Another play tries the screen's K again.
+        player.play();
+        EXPECT_EQ(player.playingScale(), 2);
+        player.pause();
     }
 }
 
