@@ -37,9 +37,9 @@ QByteArray contents(const QString& path)
 
 TEST(JourneyExportTest, SizesAreOfferedWithTheirCostAndWithinWhatPlayersTake)
 {
-    // A scene of a tenth of a second whose PNG takes a byte a pixel.
+    // A scene without ice of a tenth of a second, all of it work of its pixels, whose PNG takes a byte a pixel.
     PosterEstimate estimate;
-    estimate.sceneSeconds = 0.1;
+    estimate.pixelSeconds = 0.1 / (double(SceneWidth) * SceneHeight);
     estimate.bytesPerPixel = 1.0;
     JourneyExportChooser chooser(threeFrames(), estimate);
     auto* format = chooser.findChild<QComboBox*>(QStringLiteral("ExportFormat"));
@@ -82,9 +82,9 @@ TEST(JourneyExportTest, SizesAreOfferedWithTheirCostAndWithinWhatPlayersTake)
         EXPECT_EQ(note->isVisibleTo(&chooser), c.limited);
         EXPECT_EQ(note->text().contains(QStringLiteral("4096 × 2304")), c.limited);
     }
-    // The estimates grow as a poster's: the time with K³, the size with the pixels; a folder of frames is the PNGs.
+    // The estimates grow as a poster's, here with the pixels; a folder of frames is the PNGs.
     const JourneyExportChoice frames{std::nullopt, 2};
-    EXPECT_DOUBLE_EQ(JourneyExportSeconds(threeFrames(), estimate, frames), 3 * 0.1 * 8);
+    EXPECT_DOUBLE_EQ(JourneyExportSeconds(threeFrames(), estimate, frames), 3 * 0.1 * 4);
     EXPECT_DOUBLE_EQ(JourneyExportBytes(threeFrames(), estimate, frames), 3.0 * SceneWidth * 2 * SceneHeight * 2);
     EXPECT_LT(JourneyExportBytes(threeFrames(), estimate, {VideoFormat::Mp4, 2}),
               JourneyExportBytes(threeFrames(), estimate, {VideoFormat::Gif, 2}));

@@ -37,7 +37,6 @@ TEST(PosterEstimateTest, TheFileOfATwiceLargerPosterComesNearItsEstimate)
 {
     const FractalParameters parameters{Presets[0].Cx, Presets[0].Cy, HighQualityStep};
     const PosterEstimate estimate = MeasurePosterEstimate(parameters);
-    EXPECT_GT(estimate.sceneSeconds, 0.0);
     const std::optional<QImage> poster = DrawScenePicture(parameters, 2);
     ASSERT_TRUE(poster.has_value());
     QBuffer encoded;
@@ -46,4 +45,40 @@ TEST(PosterEstimateTest, TheFileOfATwiceLargerPosterComesNearItsEstimate)
     const double ratio = estimate.bytes(2) / double(encoded.size());
     EXPECT_GT(ratio, 0.5);
     EXPECT_LT(ratio, 2.0);
+}
+
+// The time is the work of the poster at its rates: the iceberg's steps at K, known from the grid at 1×, must be the
+// steps a drawing at K takes, whatever the shape of the ice, the quality and the scale; a scene without ice has none.
+TEST(PosterEstimateTest, TheStepsAtAScaleAreThoseOfTheDrawingAtThatScale)
+{
+    struct Case {
+        const char* name;
+        double cx;
+        double cy;
+        double gridStep;
+        int scale;
+    };
+    const Case cases[] = {
+        {"preset 1, high, 2", Presets[0].Cx, Presets[0].Cy, HighQualityStep, 2},
+        {"preset 1, high, 3", Presets[0].Cx, Presets[0].Cy, HighQualityStep, 3},
+        {"preset 3, low, 4", Presets[2].Cx, Presets[2].Cy, LowQualityStep, 4},
+        {"preset 5, high, 2", Presets[4].Cx, Presets[4].Cy, HighQualityStep, 2},
+        {"c = 0, low, 5", 0.0, 0.0, LowQualityStep, 5},
+        {"c = 3: no ice, 4", 3.0, 0.0, LowQualityStep, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FractalParameters parameters{c.cx, c.cy, c.gridStep};
+        const PosterEstimate estimate = MeasurePosterEstimate(parameters);
+        EXPECT_GT(estimate.stepSeconds, 0.0);
+        EXPECT_GT(estimate.pixelSeconds, 0.0);
+        EXPECT_GE(estimate.workers, 1.0);
+        const double drawn = IcebergStepsAt(parameters, c.scale);
+        EXPECT_EQ(estimate.steps(1), IcebergStepsAt(parameters, 1));
+        if (drawn == 0.0) {
+            EXPECT_EQ(estimate.steps(c.scale), 0.0);
+            continue;
+        }
+        EXPECT_NEAR(estimate.steps(c.scale) / drawn, 1.0, 0.03) << estimate.steps(c.scale) << " against " << drawn;
+    }
 }
