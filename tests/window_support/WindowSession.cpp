@@ -13,6 +13,9 @@
 //   close-during-poster FOLDER  FOLDER/poster.png
 //   end-during-poster-write FOLDER  END is clicked while a JPEG poster at 6x is written, to a temporary file with a
 //                               name as on a file system without O_TMPFILE
+//   end-after-session FOLDER  with a journal in FOLDER, presets 1 to 3 draw, the Diario opens, a poster at 2x is
+//                             written to FOLDER/poster.png and a journey plays; then, with every scene recorded, the
+//                             time of the steady clock in nanoseconds goes to FOLDER/ended-at and END is clicked
 // Where the process should end inside a drawing, reaching the end of the drawing is reported on standard output
 // and with status 3; a drawing that did not come out as it should, with status 5.
 #include "surface/BasePictures.h"
@@ -21,6 +24,9 @@
 #include "fractal/ParameterText.h"
 #include "window/pictures/PictureActions.h"
 #include "window/pictures/PosterJob.h"
+#include "window/journal/Journal.h"
+#include "window/journal/JournalControls.h"
+#include "window/journey/JourneyPlayer.h"
 #include "window_support/PostedClick.h"
 #include "window_support/ScriptedDialogs.h"
 #include "window/SurfaceView.h"
@@ -32,12 +38,15 @@
 #include <QKeyEvent>
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -132,6 +141,52 @@ void endDuringPoster(Frmice& frmice, bool close, bool whileWriting, const QStrin
     });
 }
 
+// What a longer session leaves behind it: a journal written, the Diario, a poster, a journey's drawings.
+void endAfterSession(Frmice& frmice, const QString& folder, ScriptedDialogs::Record& record)
+{
+    auto* journal = new Journal(QDir(folder).filePath(QStringLiteral("journal.sqlite")), &frmice);
+    auto* controls = new JournalControls(frmice.shownScene(), *journal);
+    controls->setTell([](const QString&) { quit("the journal told of a failure", 5); });
+    auto dialogs = std::make_unique<ScriptedDialogs>(record);
+    dialogs->scales = {2};
+    dialogs->files = {QDir(folder).filePath(QStringLiteral("poster.png"))};
+    frmice.pictureActions().setDialogs(std::move(dialogs));
+    auto* player = new JourneyPlayer(&frmice);
+    QObject::connect(&frmice.pictureActions(), &PictureActions::posterEnded, &frmice, [&frmice, journal, player] {
+        Journey journey;
+        journey.keyframes = {Keyframe{{-0.641, 0.347}}, Keyframe{{-0.2, 0.7}}};
+        journey.seconds = 2.0;
+        journey.fps = 10;
+        journey.quality = Quality::Low;
+        player->setJourney(journey);
+        player->play();
+        QTimer::singleShot(500, &frmice, [&frmice, journal, player] {
+            if (player->shownFrame() < 0) {
+                quit("the journey showed no frame", 5);
+            }
+            journal->waitForRecords();
+            QFile endedAt(QFileInfo(journal->path()).dir().filePath(QStringLiteral("ended-at")));
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            if (!endedAt.open(QIODevice::WriteOnly)
+                || endedAt.write(QByteArray::number(qint64(std::chrono::nanoseconds(now).count()))) < 0) {
+                quit("the time could not be written", 5);
+            }
+            endedAt.close();
+            PostClick(frmice.Command6);
+        });
+    });
+    QTimer::singleShot(0, &frmice, [&frmice, controls] {
+        for (QPushButton* preset : {frmice.Command1, frmice.Command2, frmice.Command3}) {
+            preset->click();
+        }
+        controls->ShowJournal->trigger();
+        frmice.pictureActions().SavePoster->trigger();
+        if (!frmice.pictureActions().posterRunning()) {
+            quit("no poster was started", 5);
+        }
+    });
+}
+
 // Preset 1 must have drawn its preview and its scene, and the fields must have read their own texts back.
 void drawAndEnd(Frmice& frmice)
 {
@@ -161,13 +216,15 @@ int main(int argc, char** argv)
     const bool duringPosterWrite = mode == QLatin1String("end-during-poster-write");
     const bool duringPoster = mode == QLatin1String("end-during-poster") || mode == QLatin1String("close-during-poster")
         || duringPosterWrite;
+    const bool afterSession = mode == QLatin1String("end-after-session");
     bool yieldRead = false;
     const long yield = arguments.value(1).toLong(&yieldRead);
-    if (arguments.size() != (atYield || duringPoster ? 2 : 1) || (atYield && (!yieldRead || yield < 1))) {
+    if (arguments.size() != (atYield || duringPoster || afterSession ? 2 : 1) || (atYield && (!yieldRead || yield < 1))) {
         std::fputs("usage: window-session end-idle|end-during-scene|close-idle|close-during-scene|draw-and-end|\n"
                    "                      quit-idle|quit-during-scene\n"
                    "       window-session end-at-yield|close-at-yield N\n"
-                   "       window-session end-during-poster|close-during-poster|end-during-poster-write FOLDER\n",
+                   "       window-session end-during-poster|close-during-poster|end-during-poster-write FOLDER\n"
+                   "       window-session end-after-session FOLDER\n",
                    stderr);
         return 2;
     }
@@ -195,6 +252,8 @@ int main(int argc, char** argv)
         }
         endDuringPoster(frmice, mode == QLatin1String("close-during-poster"), duringPosterWrite, arguments.value(1),
                         record);
+    } else if (afterSession) {
+        endAfterSession(frmice, arguments.value(1), record);
     } else if (atYield) {
         endAtYield(frmice, mode == QLatin1String("close-at-yield"), yield);
     } else if (mode == QLatin1String("draw-and-end")) {
