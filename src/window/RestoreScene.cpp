@@ -5,6 +5,7 @@
 #include "window/ItalianFailureText.h"
 #include "window/journey/JourneyDialog.h"
 #include "window/WindowAction.h"
+#include "window/WindowCommandLine.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -55,7 +56,10 @@ QString RestoreDialogs::chooseFile(QWidget* window)
 
 void RestoreDialogs::tell(QWidget* window, const QString& title, const QString& message)
 {
-    QMessageBox::warning(window, title, message);
+    // Plain text: a message quotes names and links from outside, which must not be read as markup.
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, window);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 RestoreScene::RestoreScene(ShownScene shown)
@@ -117,6 +121,35 @@ bool RestoreScene::restoreFromText(const QString& text)
     }
     shown_.reopen(*recipe);
     return true;
+}
+
+bool RestoreScene::restoreFromLink(const QString& link)
+{
+    const std::optional<SceneRecipe> recipe = ReadSceneRecipe(link);
+    if (!recipe) {
+        // A link can hold anything, and as much as it likes.
+        constexpr qsizetype Quoted = 80;
+        const QString quoted = link.size() > Quoted ? link.left(Quoted) + QStringLiteral("…") : link;
+        dialogs_->tell(&window_, OpenTitle,
+                       QStringLiteral("Il collegamento «%1» non contiene i parametri di una scena.").arg(quoted));
+        return false;
+    }
+    shown_.reopen(*recipe);
+    return true;
+}
+
+bool RestoreScene::restoreFromArgument(const QString& argument)
+{
+    const WindowOpening opening = WindowOpeningOf(argument);
+    switch (opening.kind) {
+    case WindowOpening::Kind::SceneLink:
+        return restoreFromLink(opening.text);
+    case WindowOpening::Kind::Picture:
+        return restoreFromFile(opening.text);
+    case WindowOpening::Kind::Nothing:
+        break;
+    }
+    return false;
 }
 
 bool RestoreScene::eventFilter(QObject* watched, QEvent* event)

@@ -21,7 +21,7 @@ public:
 };
 
 // Scenes made again from their parameter text: a picture opened ("Apri…", Ctrl+O), dropped on the window or
-// named on the command line, or a text pasted (Ctrl+Shift+V); a video carrying a journey opens the journey
+// named on the command line, a link given to the program, or a text pasted (Ctrl+Shift+V); a video carrying a journey opens the journey
 // dialog with it instead. A text that tells where the sequence stood draws the very picture it records; one without
 // draws as a preset does. And the record of the scene on the screen copied (Ctrl+Shift+C). A source without
 // parameters costs one message that names it, and changes nothing.
@@ -36,6 +36,10 @@ public:
     // Whether it restored; otherwise the user was told why not.
     bool restoreFromFile(const QString& path);
     bool restoreFromText(const QString& text);
+    // A link "iceberg:cx=…;cy=…": read as a parameter text only, never as a file's name.
+    bool restoreFromLink(const QString& link);
+    // What the program was given to open (WindowOpeningOf): a link, a picture's name or a file: URL.
+    bool restoreFromArgument(const QString& argument);
 
     QAction* const OpenPicture; // "Apri…", Ctrl+O
     QAction* const CopyParameters; // "Copia parametri", Ctrl+Shift+C

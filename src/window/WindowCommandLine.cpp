@@ -7,6 +7,7 @@
 #include "surface/Scale.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -136,6 +137,26 @@ QString WindowPictureArgument(const QStringList& arguments)
     return QString();
 }
 
+WindowOpening WindowOpeningOf(const QString& argument)
+{
+    if (argument.isEmpty()) {
+        return {};
+    }
+    if (argument.startsWith(QLatin1String("iceberg:"))) {
+        // A browser may hand a link over with its signs percent-encoded; a parameter text has no percent sign.
+        return {WindowOpening::Kind::SceneLink, QUrl::fromPercentEncoding(argument.toUtf8())};
+    }
+    if (argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        const QUrl url(argument);
+        if (url.isValid() && url.isLocalFile() && (url.host().isEmpty() || url.host() == QLatin1String("localhost"))) {
+            // A URL's path is the name's bytes, percent-encoded, whether or not they are UTF-8.
+            return {WindowOpening::Kind::Picture,
+                    FileNameFromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()))};
+        }
+    }
+    return {WindowOpening::Kind::Picture, argument};
+}
+
 QString WindowUsage()
 {
     const char* const head = QT_TRANSLATE_NOOP(
@@ -164,8 +185,8 @@ QString WindowUsage()
                "\n"
                "Every PNG, JPEG, WebP and TIFF picture the program writes carries the parameter text of its scene:\n"
                "iceberg:cx=-0.641;cy=0.347;quality=high;scale=1;version=1.0.0. FILE, a picture opened with Ctrl+O or\n"
-               "dropped on the window sets c and the quality from it and draws its scene. Ctrl+Shift+C copies the "
-               "text,\n"
+               "dropped on the window sets c and the quality from it and draws its scene; so does such a text given\n"
+               "as a link in FILE's place, as xdg-open gives it. Ctrl+Shift+C copies the text, a link to share,\n"
                "Ctrl+Shift+V draws the scene of a text on the clipboard, Ctrl+C copies the scene with its text.\n"
                "\n"
                "Every scene drawn to its end is kept in a journal with its parameter text, the time and a thumbnail:\n"

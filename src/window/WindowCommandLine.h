@@ -21,6 +21,16 @@ std::optional<int> WindowScaleArgument(const QStringList& arguments);
 // The picture whose scene the window opens with: the first argument that is no option, or after "--" the first
 // one; empty when there is none. Given the arguments that QApplication left, without the program name.
 QString WindowPictureArgument(const QStringList& arguments);
+
+// What that argument asks the window to open. A link "iceberg:cx=…;cy=…", as a shell, xdg-open or a browser hands
+// it over, is only ever read as a parameter text, never as a name; a file: URL, as a launcher gives a file, is the
+// file it names; anything else is a picture's name.
+struct WindowOpening {
+    enum class Kind { Nothing, Picture, SceneLink };
+    Kind kind = Kind::Nothing;
+    QString text; // the picture's path, or the link with its percent-encoding decoded
+};
+WindowOpening WindowOpeningOf(const QString& argument);
 QString WindowUsage();
 QString WindowVersion();
 

@@ -66,9 +66,9 @@ int main(int argc, char** argv)
     frmice.addJournalToMenu(journalControls);
     frmice.show();
     // Qt's own options are gone from argc and argv now: "-platform offscreen" leaves no file name behind.
-    const QString picture = WindowPictureArgument(WindowArgumentsOf(argc, argv));
-    if (!picture.isEmpty()) {
-        QTimer::singleShot(0, &frmice, [&frmice, picture] { frmice.restoring().restoreFromFile(picture); });
+    const QString opened = WindowPictureArgument(WindowArgumentsOf(argc, argv));
+    if (!opened.isEmpty()) {
+        QTimer::singleShot(0, &frmice, [&frmice, opened] { frmice.restoring().restoreFromArgument(opened); });
     }
     return application.exec();
 }

@@ -75,7 +75,9 @@ private:
     QStringList& messages_;
 };
 
-enum class Source { Open, Drop, Paste, CommandLine };
+// CommandLine: a picture's name given to the program; LauncherUrl: its file: URL, as a desktop launcher gives it;
+// Link: a parameter text given to the program as a link.
+enum class Source { Open, Drop, Paste, CommandLine, LauncherUrl, Link };
 
 class FrmiceRestoreTest : public testing::Test {
 protected:
@@ -132,9 +134,19 @@ protected:
             // As main has them, bytes.
             const QByteArray path = FileNameBytes(pathOrText);
             const char* const argv[] = {"iceberg", "--", path.constData(), "other"};
-            frmice.restoring().restoreFromFile(WindowPictureArgument(WindowArgumentsOf(4, argv)));
+            frmice.restoring().restoreFromArgument(WindowPictureArgument(WindowArgumentsOf(4, argv)));
             break;
         }
+        case Source::LauncherUrl: {
+            // The bytes of the name, percent-encoded, as a launcher gives them.
+            const QByteArray url = "file://" + FileNameBytes(pathOrText).toPercentEncoding("/");
+            const char* const argv[] = {"iceberg", url.constData()};
+            frmice.restoring().restoreFromArgument(WindowPictureArgument(WindowArgumentsOf(2, argv)));
+            break;
+        }
+        case Source::Link:
+            frmice.restoring().restoreFromArgument(WindowPictureArgument({pathOrText}));
+            break;
         }
         if (!expectScene) {
             QCoreApplication::processEvents();
@@ -169,12 +181,15 @@ TEST_F(FrmiceRestoreTest, EachSourceRestoresItsScene)
         {Source::CommandLine, "argument.jpg", {-0.72483, -0.17617, Quality::High, 2, 1, QString()}, "-0.72483", "-0.17617"},
         // A name that is not UTF-8, as a shell gives it.
         {Source::CommandLine, "argument\xff.png", {-0.641, 0.347, Quality::Low, 1, 3, QString()}, "-0.64100", "0.34700"},
+        {Source::LauncherUrl, "a b%20c.tif", {0.285, 0.0105, Quality::Low, 1, 3, QString()}, "0.28500", "0.01050"},
+        {Source::LauncherUrl, "url\xfe.png", {-0.2, 0.7, Quality::Low, 1, 5, QString()}, "-0.20000", "0.70000"},
+        {Source::Link, nullptr, {-0.641, 0.347, Quality::High, 1, std::nullopt, QString()}, "-0.64100", "0.34700"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cx);
         const QString source = c.file ? savedPicture(c.file, c.recipe) : WriteSceneRecipe(c.recipe);
         RestartUniformRandom();
-        ASSERT_TRUE(restore(c.source, source));
+        ASSERT_TRUE(restore(c.source, source)) << messages.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(frmice.Text1->text().toStdString(), c.cx);
         EXPECT_EQ(frmice.Text2->text().toStdString(), c.cy);
@@ -234,6 +249,8 @@ TEST_F(FrmiceRestoreTest, AReopenedPictureIsThePictureSaved)
         {Source::Drop, saved},
         {Source::CommandLine, saved},
         {Source::Paste, copied},
+        // "Copia parametri" gives a link to share.
+        {Source::Link, copied},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.source));
@@ -312,6 +329,7 @@ TEST_F(FrmiceRestoreTest, ASourceWithoutParametersChangesNothing)
         {Source::CommandLine, folder.filePath(QStringLiteral("missing.webp")), "missing.webp"},
         {Source::Open, otherKeys, "other.png"},
         {Source::Paste, QStringLiteral("iceberg:cx=-0.2"), "appunti"},
+        {Source::Link, QStringLiteral("iceberg:cx=-0.2;cy=zero"), "iceberg:cx=-0.2;cy=zero"},
     };
     const QString before1 = frmice.Text1->text();
     const QImage sceneBefore = frmice.Picture1->surface().snapshot();
@@ -369,6 +387,34 @@ TEST_F(FrmiceRestoreTest, AFileThatDoesNotReadIsToldInItalian)
     }
 }
 
+// A link is read as a parameter text and nothing else: not as the name of a file, even one that is there with a
+// scene in it. One that does not read is quoted in its message, a long one in part.
+TEST_F(FrmiceRestoreTest, ALinkIsOnlyAParameterText)
+{
+    const QString named = QStringLiteral("iceberg:cx=-0.2.png");
+    savedPicture("iceberg:cx=-0.2.png", {-0.2, 0.7, Quality::Low, 1, std::nullopt, QString()});
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    ASSERT_TRUE(QFileInfo::exists(named));
+    const struct {
+        QString link;
+        const char* quoted;
+    } cases[] = {
+        {named, "«iceberg:cx=-0.2.png»"},
+        {QStringLiteral("iceberg:cx=") + QString(4000, QLatin1Char('1')), "«iceberg:cx=111"},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        EXPECT_FALSE(restore(Source::Link, c.link, false));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.constFirst().contains(QStringLiteral("collegamento"))) << messages.constFirst().toStdString();
+        EXPECT_TRUE(messages.constFirst().contains(QString::fromUtf8(c.quoted))) << messages.constFirst().toStdString();
+        EXPECT_LT(messages.constFirst().size(), 200);
+        EXPECT_EQ(frmice.parameters().Cx, 0.0);
+    }
+    QDir::setCurrent(before);
+}
+
 TEST_F(FrmiceRestoreTest, CopiesGiveTheParameterText)
 {
     QSignalSpy drawn(&frmice, &Frmice::sceneDrawn);
@@ -391,6 +437,35 @@ TEST_F(FrmiceRestoreTest, CopiesGiveTheParameterText)
     ASSERT_TRUE(copied) << clipboard->text().toStdString();
     copied->Version.clear();
     EXPECT_EQ(*copied, expected);
+}
+
+// A link keeps its text, without the percent-encoding a browser may add; a file: URL is the file it names.
+TEST(WindowPictureArgumentTest, WhatTheArgumentOpens)
+{
+    using Kind = WindowOpening::Kind;
+    struct Case {
+        const char* argument;
+        Kind kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"", Kind::Nothing, ""},
+        {"iceberg:cx=-0.641;cy=0.347;quality=high", Kind::SceneLink, "iceberg:cx=-0.641;cy=0.347;quality=high"},
+        {"iceberg:cx%3D-0.641%3Bcy%3D0.347", Kind::SceneLink, "iceberg:cx=-0.641;cy=0.347"},
+        {"iceberg:/etc/passwd", Kind::SceneLink, "iceberg:/etc/passwd"},
+        {"saved.png", Kind::Picture, "saved.png"},
+        {"/tmp/iceberg:cx=1.png", Kind::Picture, "/tmp/iceberg:cx=1.png"},
+        {"file:///tmp/a%20b%25.png", Kind::Picture, "/tmp/a b%.png"},
+        {"FILE:///tmp/scene.png", Kind::Picture, "/tmp/scene.png"},
+        {"file://localhost/tmp/x%FF%C3%A8.png", Kind::Picture, "/tmp/x\xff\xc3\xa8.png"},
+        {"file://elsewhere/tmp/scene.png", Kind::Picture, "file://elsewhere/tmp/scene.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const WindowOpening opening = WindowOpeningOf(QString::fromUtf8(c.argument));
+        EXPECT_EQ(opening.kind, c.kind);
+        EXPECT_EQ(FileNameBytes(opening.text).toStdString(), c.text);
+    }
 }
 
 TEST(WindowPictureArgumentTest, TheFirstArgumentThatIsNoOption)
