@@ -15,6 +15,7 @@
 #include "window/journey/JourneyPlayer.h"
 #include "window/journey/JourneyView.h"
 #include "window/journey/KeyframeThumbnails.h"
+#include "window/RememberedFolders.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -111,7 +112,8 @@ bool sameJourney(const Journey& one, const Journey& other)
 
 QString JourneyDialogAsks::fileToOpen(QWidget* dialog)
 {
-    return QFileDialog::getOpenFileName(dialog, QStringLiteral("Apri un viaggio"), QString(), JourneyFilter);
+    return QFileDialog::getOpenFileName(dialog, QStringLiteral("Apri un viaggio"),
+                                        RememberedFolderOf(RememberedFolder::Journeys), JourneyFilter);
 }
 
 QString JourneyDialogAsks::fileToSave(QWidget* dialog, const QString& suggested)
@@ -634,6 +636,7 @@ bool JourneyDialog::openAsked()
         asks_->tell(this, QStringLiteral("Il viaggio non si può aprire: %1").arg(reason));
         return false;
     }
+    RememberFolderOf(RememberedFolder::Journeys, path);
     return true;
 }
 
@@ -645,14 +648,18 @@ void JourneyDialog::open_Clicked()
 void JourneyDialog::save_Clicked()
 {
     const QString path
-        = asks_->fileToSave(this, path_.isEmpty() ? QStringLiteral("viaggio.iceberg.json") : path_);
+        = asks_->fileToSave(this, path_.isEmpty() ? SuggestedInRememberedFolder(RememberedFolder::Journeys,
+                                                                                QStringLiteral("viaggio.iceberg.json"))
+                                                  : path_);
     if (path.isEmpty()) {
         return;
     }
     const QString reason = saveFile(path);
     if (!reason.isEmpty()) {
         asks_->tell(this, QStringLiteral("Il viaggio non si può salvare: %1").arg(reason));
+        return;
     }
+    RememberFolderOf(RememberedFolder::Journeys, path);
 }
 
 void JourneyDialog::export_Clicked()
@@ -667,9 +674,12 @@ void JourneyDialog::export_Clicked()
     }
     QString path = choice->format
         ? QFileDialog::getSaveFileName(this, QStringLiteral("Esporta il viaggio"),
-                                       QStringLiteral("viaggio.") + VideoSuffixOf(*choice->format),
+                                       SuggestedInRememberedFolder(RememberedFolder::Journeys,
+                                                                   QStringLiteral("viaggio.")
+                                                                       + VideoSuffixOf(*choice->format)),
                                        QStringLiteral("Video (*.%1)").arg(VideoSuffixOf(*choice->format)))
-        : QFileDialog::getExistingDirectory(this, QStringLiteral("Esporta i fotogrammi in una cartella"));
+        : QFileDialog::getExistingDirectory(this, QStringLiteral("Esporta i fotogrammi in una cartella"),
+                                            RememberedFolderOf(RememberedFolder::Journeys));
     if (path.isEmpty()) {
         return;
     }
@@ -680,7 +690,9 @@ void JourneyDialog::export_Clicked()
     const QString reason = exportTo(path, scale);
     if (!reason.isEmpty()) {
         QMessageBox::warning(this, Title, QStringLiteral("Il viaggio non si può esportare: %1").arg(reason));
+        return;
     }
+    RememberFolderOf(RememberedFolder::Journeys, path);
 }
 
 namespace {

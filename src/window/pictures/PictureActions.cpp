@@ -11,6 +11,7 @@
 #include "window/pictures/PictureDialogs.h"
 #include "window/pictures/PosterJob.h"
 #include "window/pictures/SaveNotice.h"
+#include "window/RememberedFolders.h"
 #include "window/SurfaceView.h"
 #include "window/WindowAction.h"
 
@@ -219,7 +220,9 @@ void PictureActions::poster_Ended(bool written, const QString& reason)
 
 QString PictureActions::chooseWritableFile(const QString& title, const QString& suggestedName, QSize size)
 {
-    const QDir folder(lastFolder_.isEmpty() ? firstFolder() : lastFolder_);
+    // The settings are read when first asked for, not at the start.
+    const QString remembered = lastFolder_.isEmpty() ? RememberedFolderOf(RememberedFolder::Pictures) : lastFolder_;
+    const QDir folder(remembered.isEmpty() ? firstFolder() : remembered);
     const QString path = dialogs_->chooseFile(&window_, title, folder.filePath(suggestedName));
     if (path.isEmpty()) {
         return QString();
@@ -255,6 +258,7 @@ void PictureActions::savePicture(QImage picture, const QString& title, const QSt
 void PictureActions::savedIn(const QString& path, bool unfinished)
 {
     lastFolder_ = QFileInfo(path).absolutePath();
+    RememberFolderOf(RememberedFolder::Pictures, path);
     ShowSaveNotice(&scene_, path, unfinished);
 }
 

@@ -73,8 +73,8 @@ private:
     SurfaceView& preview_;
     std::unique_ptr<PictureDialogs> dialogs_;
     std::unique_ptr<PosterJob> poster_;
-    // Where the last file that was written went, for the next dialog. Only a save that worked counts: the folder of
-    // one that failed may be no place for a file dialog at all (/proc).
+    // Where the last file that was written went, for the next dialog, in this start and the next ones. Only a save
+    // that worked counts: the folder of one that failed may be no place for a file dialog at all (/proc).
     QString lastFolder_;
     QList<QAction*> sceneGroups_[5];
 };

@@ -15,12 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScreen>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSettings>
@@ -33,6 +37,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <system_error>
@@ -90,7 +95,12 @@ struct ScriptedAsks : JourneyDialogAsks {
         ++openAsked;
         return open;
     }
-    QString fileToSave(QWidget*, const QString&) override { return save; }
+    QString suggested;
+    QString fileToSave(QWidget*, const QString& suggestion) override
+    {
+        suggested = suggestion;
+        return save;
+    }
     bool mayDiscardChanges(QWidget*) override
     {
         ++discardAsked;
@@ -651,6 +661,89 @@ TEST_F(JourneyDialogTest, APressOnTheMapAddsItsC)
 
 // An export that the memory cannot hold says so in Italian, naming what it needs, and leaves no file; as the
 // renderer, it asks for the memory before the first frame.
+// The folder where a journey was last saved or opened is where the next start's dialogs open, the open dialog and
+// the save of a new journey; a file that did not open leaves it, and a folder gone since is forgotten.
+TEST_F(JourneyDialogTest, TheNextStartOpensInTheLastFolderOfAJourney)
+{
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("saved"));
+    const QString other = folder.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(saved) && QDir().mkpath(other));
+    const QString trip = QDir(saved).filePath(QStringLiteral("trip.iceberg.json"));
+    const QString bad = QDir(other).filePath(QStringLiteral("bad.json"));
+    QFile notAJourney(bad);
+    ASSERT_TRUE(notAJourney.open(QIODevice::WriteOnly) && notAJourney.write("[") == 1);
+    notAJourney.close();
+    struct Step {
+        const char* does;
+        std::function<void(JourneyDialog&, ScriptedAsks&)> act;
+        QString nextFolder; // empty: the current folder
+    };
+    const Step steps[] = {
+        {"save",
+         [&](JourneyDialog& dialog, ScriptedAsks& asks) {
+             click(dialog, "AddKeyframe");
+             click(dialog, "AddKeyframe");
+             asks.save = trip;
+             click(dialog, "Save");
+             EXPECT_TRUE(asks.told.isEmpty()) << asks.told.join(QLatin1Char('\n')).toStdString();
+         },
+         saved},
+        {"open what is no journey",
+         [&](JourneyDialog& dialog, ScriptedAsks& asks) {
+             asks.open = bad;
+             EXPECT_FALSE(dialog.openAsked());
+             EXPECT_EQ(asks.told.size(), 1);
+         },
+         saved},
+        {"open",
+         [&](JourneyDialog& dialog, ScriptedAsks& asks) {
+             asks.open = trip;
+             EXPECT_TRUE(dialog.openAsked()) << asks.told.join(QLatin1Char('\n')).toStdString();
+         },
+         saved},
+        {"remove the folder", [&](JourneyDialog&, ScriptedAsks&) { ASSERT_TRUE(QDir(saved).removeRecursively()); },
+         QString()},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.does);
+        {
+            int added = 0;
+            JourneyDialog dialog([&added] { return ParameterPoint{-0.641, 0.347 - 0.1 * added++}; });
+            step.act(dialog, scriptAsks(dialog));
+        }
+        // The next start, without the journey the last one kept.
+        QFile::remove(JourneyDialog::SettingsPath());
+        JourneyDialog started([] { return ParameterPoint{0.0, 0.0}; });
+        ScriptedAsks& asks = scriptAsks(started);
+        click(started, "Save");
+        const QString name = QStringLiteral("viaggio.iceberg.json");
+        EXPECT_EQ(asks.suggested.toStdString(),
+                  (step.nextFolder.isEmpty() ? name : QDir(step.nextFolder).filePath(name)).toStdString());
+        // The real question of "Apri…", answered by a cancel.
+        QString opensIn;
+        QTimer::singleShot(0, [&opensIn] {
+            QTimer* poll = new QTimer;
+            QObject::connect(poll, &QTimer::timeout, [poll, &opensIn] {
+                if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    opensIn = files->directory().absolutePath();
+                    poll->deleteLater();
+                    files->reject();
+                }
+            });
+            poll->start(20);
+        });
+        EXPECT_EQ(JourneyDialogAsks().fileToOpen(&started), QString());
+        // Without a folder kept, Qt's dialog opens where it last was in this process, never in one gone.
+        if (step.nextFolder.isEmpty()) {
+            EXPECT_NE(opensIn.toStdString(), saved.toStdString());
+            EXPECT_TRUE(QFileInfo(opensIn).isDir()) << opensIn.toStdString();
+        } else {
+            EXPECT_EQ(opensIn.toStdString(), step.nextFolder.toStdString());
+        }
+    }
+}
+
 TEST(JourneyExportJobTest, TooLittleMemoryIsToldInItalianAndLeavesNoFile)
 {
 #ifdef ICEBERG_SANITIZED

@@ -29,6 +29,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -578,4 +579,40 @@ TEST_F(FrmicePictureSaveTest, TheRealDialogNamesFoldersInItalianAndItsHeadingsFi
     }
     EXPECT_EQ(folderType, QStringLiteral("Cartella"));
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char(' ')).toStdString();
+}
+
+// The folder of the last save that worked is where the save dialog of the next start opens, kept in the user's
+// settings under XDG_CONFIG_HOME; a failed save leaves it, and a folder gone since is forgotten.
+TEST_F(FrmicePictureSaveTest, TheNextStartOpensWhereTheLastSaveWorked)
+{
+    const QString kept = file("kept");
+    ASSERT_TRUE(QDir().mkpath(kept));
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString first = QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+    struct Step {
+        const char* does;
+        std::function<void()> act; // in the window started before
+        QString nextFolder;
+    };
+    auto save = [this](const QString& path) {
+        dialogs->files = {path};
+        frmice.pictureActions().SaveScene->trigger();
+    };
+    const Step steps[] = {
+        {"a save that works", [&] { save(QDir(kept).filePath(QStringLiteral("scene.png"))); }, kept},
+        {"a save that fails", [&] { save(QStringLiteral("/proc/nope.png")); }, kept},
+        {"the folder removed", [&] { ASSERT_TRUE(QDir(kept).removeRecursively()); }, first},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.does);
+        step.act();
+        ScriptedDialogs::Record asked;
+        Frmice started;
+        started.pictureActions().setDialogs(std::make_unique<ScriptedDialogs>(asked));
+        started.pictureActions().SaveScene->trigger();
+        ASSERT_EQ(asked.suggestedPaths.size(), 1);
+        EXPECT_EQ(QFileInfo(asked.suggestedPaths.constFirst()).absolutePath(), step.nextFolder);
+    }
+    const QString settings = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/iceberg/iceberg.conf");
+    EXPECT_TRUE(QFileInfo(settings).isFile()) << settings.toStdString();
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The folders the file dialogs open in, kept across starts in the user's settings
+// ($XDG_CONFIG_HOME/iceberg/iceberg.conf): where the last save of a picture worked, and where the journey dialog
+// last opened, saved or exported a journey.
+enum class RememberedFolder { Pictures, Journeys };
+
+// The folder kept, while it still is one; empty when none is kept or it is gone.
+QString RememberedFolderOf(RememberedFolder which);
+// Keeps the folder of path, a file that was just written or read.
+void RememberFolderOf(RememberedFolder which, const QString& path);
+// Where a file dialog of the kind suggests name: in the folder kept, else in the current folder as before.
+QString SuggestedInRememberedFolder(RememberedFolder which, const QString& name);
