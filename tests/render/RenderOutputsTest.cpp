@@ -433,6 +433,7 @@ TEST_F(RenderOutputsTest, EveryWriterReplacesOnlyRegularFilesAndNoneOfItsInputs)
         = {Name::Device, Name::Fifo,    Name::LinkToDevice, Name::DanglingLink, Name::LinkLoop, Name::LinkToRegularFile,
            Name::Input,  Name::NotUtf8, Name::FullDisk};
     QRandomGenerator random(25);
+    std::vector<qint64> wholeRuns; // microseconds, of the longest run of each writer that wrote its files
     for (const Writer& writer : Writers) {
         SCOPED_TRACE(writer.name);
         // The cases of a writer run at once, each in its folder.
@@ -502,24 +503,58 @@ TEST_F(RenderOutputsTest, EveryWriterReplacesOnlyRegularFilesAndNoneOfItsInputs)
                 RemoveEverythingUnder(run.folder->path());
             }
         }
-        // A stop anywhere from the start to twice a whole run's time (measured with the other cases beside it).
-        SCOPED_TRACE(NameText(Name::Interrupted));
-        QTemporaryDir folder;
-        ASSERT_TRUE(folder.isValid());
-        ASSERT_EQ(Prepare(writer, Name::Interrupted, folder.path()), QString());
-        const FolderSnapshot before = SnapshotOf(folder.path());
-        const quint32 delay = random.bounded(quint32(std::max<qint64>(2 * wholeRun, 1000)));
-        SCOPED_TRACE(testing::Message() << "SIGINT after " << delay << " us");
-        QProcess process;
-        process.setWorkingDirectory(folder.path());
-        StartWithBytes(process, Bytes(Program), ArgumentsFor(writer, Name::Interrupted));
-        ASSERT_TRUE(process.waitForStarted());
-        QThread::usleep(delay);
-        ::kill(pid_t(process.processId()), SIGINT);
-        ASSERT_TRUE(process.waitForFinished(60000));
-        ExpectStoppedOrWhole(writer, StatusOf(process), process.readAllStandardError(), before,
-                             SnapshotOf(folder.path()));
+        wholeRuns.push_back(wholeRun);
     }
+#ifndef ICEBERG_SANITIZED
+    // A stop anywhere from the start to twice a whole run's time (measured with the other cases beside it), every
+    // writer's at once. Under the sanitizers it would check the handling of signals, not the memory, at length.
+    struct Stop {
+        const Writer* writer;
+        quint32 delay; // microseconds
+        std::unique_ptr<QTemporaryDir> folder;
+        FolderSnapshot before;
+        std::unique_ptr<QProcess> process;
+    };
+    std::vector<Stop> stops;
+    for (std::size_t index = 0; index < std::size(Writers); ++index) {
+        const Writer& writer = Writers[index];
+        Stop stop{&writer,
+                  random.bounded(quint32(std::max<qint64>(2 * wholeRuns[index], 1000))),
+                  std::make_unique<QTemporaryDir>(),
+                  {},
+                  std::make_unique<QProcess>()};
+        ASSERT_TRUE(stop.folder->isValid());
+        ASSERT_EQ(Prepare(writer, Name::Interrupted, stop.folder->path()), QString());
+        stop.before = SnapshotOf(stop.folder->path());
+        stop.process->setWorkingDirectory(stop.folder->path());
+        stops.push_back(std::move(stop));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    for (Stop& stop : stops) {
+        StartWithBytes(*stop.process, Bytes(Program), ArgumentsFor(*stop.writer, Name::Interrupted));
+        ASSERT_TRUE(stop.process->waitForStarted());
+    }
+    std::vector<Stop*> byDelay;
+    for (Stop& stop : stops) {
+        byDelay.push_back(&stop);
+    }
+    std::sort(byDelay.begin(), byDelay.end(), [](const Stop* a, const Stop* b) { return a->delay < b->delay; });
+    for (Stop* stop : byDelay) {
+        const qint64 now = clock.nsecsElapsed() / 1000;
+        if (now < stop->delay) {
+            QThread::usleep(quint64(stop->delay - now));
+        }
+        ::kill(pid_t(stop->process->processId()), SIGINT);
+    }
+    for (Stop& stop : stops) {
+        SCOPED_TRACE(testing::Message() << stop.writer->name << ", " << NameText(Name::Interrupted) << " after "
+                                        << stop.delay << " us");
+        ASSERT_TRUE(stop.process->waitForFinished(60000));
+        ExpectStoppedOrWhole(*stop.writer, StatusOf(*stop.process), stop.process->readAllStandardError(), stop.before,
+                             SnapshotOf(stop.folder->path()));
+    }
+#endif
 }
 
 // A video over one of the frames it joins would lose that frame.
