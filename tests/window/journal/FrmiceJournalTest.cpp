@@ -36,6 +36,15 @@ namespace {
 // A shown window with a journal of its own in a temporary folder, its messages kept by the test.
 class FrmiceJournalTest : public testing::Test {
 protected:
+    // The settings the Diario keeps, in a folder of the tests' own for the whole process, whatever Qt's test mode says.
+    static void SetUpTestSuite()
+    {
+        static const QTemporaryDir settings;
+        ASSERT_TRUE(settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        settingsFolder = settings.path();
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
@@ -76,6 +85,7 @@ protected:
         return journal->entries(onlyFavourites);
     }
 
+    static inline QString settingsFolder;
     const DefaultLocale locale{QLocale::c()};
     QTemporaryDir folder;
     QStringList messages;
@@ -202,11 +212,6 @@ TEST_F(FrmiceJournalTest, TheDiaryRestoresStarsFiltersAndDeletes)
 // opens again at the size it was left at.
 TEST_F(FrmiceJournalTest, TheDiaryDrawsWithItsButtonAndKeepsItsSize)
 {
-    // Settings in a folder of the test's own, as the user's are found, not in the shared folder of Qt's test mode.
-    const QTemporaryDir settings;
-    ASSERT_TRUE(settings.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
-    QStandardPaths::setTestModeEnabled(false);
     open(folder.filePath(QStringLiteral("journal.sqlite")));
     QTest::mouseClick(frmice.Check1, Qt::LeftButton); // low quality keeps the scenes short
     for (QPushButton* preset : {frmice.Command4, frmice.Command5, frmice.Command1, frmice.Command2, frmice.Command3}) {
@@ -230,7 +235,7 @@ TEST_F(FrmiceJournalTest, TheDiaryDrawsWithItsButtonAndKeepsItsSize)
     JournalDialog again(*journal, &frmice);
     EXPECT_EQ(again.size(), chosen);
     QSettings kept(QStringLiteral("iceberg"), QStringLiteral("iceberg"));
-    EXPECT_EQ(kept.fileName(), settings.filePath(QStringLiteral("iceberg/iceberg.conf")));
+    EXPECT_EQ(kept.fileName(), settingsFolder + QStringLiteral("/iceberg/iceberg.conf"));
     EXPECT_EQ(kept.value(QStringLiteral("diario/size")).toSize(), chosen);
 }
 
