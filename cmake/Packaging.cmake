@@ -105,6 +105,8 @@ foreach(size IN ITEMS 16 32 48 64 128 256)
   install(FILES ${theme_folder}/${size}x${size}/apps/iceberg.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${ICEBERG_APPSTREAM_ID}.png)
 endforeach()
+install(FILES ${theme_folder}/scalable/apps/iceberg.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+  RENAME ${ICEBERG_APPSTREAM_ID}.svg)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME iceberg)

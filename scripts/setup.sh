@@ -19,7 +19,7 @@ packages=(
 )
 # The presets with BUILD_TESTING on also find GoogleTest and Google Benchmark.
 case $preset in
-  default | sanitizers) packages+=(libgtest-dev libgmock-dev libbenchmark-dev parallel) ;;
+  default | sanitizers) packages+=(libgtest-dev libgmock-dev libbenchmark-dev parallel librsvg2-bin) ;;
 esac
 "$root/scripts/install-missing.sh" "${packages[@]}"
 

@@ -1,8 +1,11 @@
 // make-theme-icons ICON FOLDER: writes the window icon into a freedesktop hicolor theme folder,
-// FOLDER/NxN/apps/iceberg.png for every size of the theme.
+// FOLDER/NxN/apps/iceberg.png for every size of the theme and FOLDER/scalable/apps/iceberg.svg.
+
+#include "tools/SnowflakeVector.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
@@ -14,8 +17,10 @@ namespace {
 
 constexpr int SmallSize = 16;
 constexpr int LargeSize = 32;
-// Desktops ask for 48 and more; the icon's own pictures stop at 32.
-constexpr int ScaledSizes[] = {48, 64, 128, 256};
+// Desktops ask for 48 and more; the icon's own pictures stop at 32. Up to twice its size the 32 is enlarged, pixel
+// art as it is; larger, its pixels would show as blocks, and the flake is drawn from its lines.
+constexpr int ScaledSizes[] = {48, 64};
+constexpr int DrawnSizes[] = {128, 256};
 
 QTextStream& err()
 {
@@ -90,5 +95,15 @@ int main(int argc, char** argv)
         const QImage scaled = large->second.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         written = written && writeThemeIcon(scaled, folder);
     }
-    return written ? 0 : 1;
+    for (const int size : DrawnSizes) {
+        written = written && writeThemeIcon(DrawSnowflakeIcon(size), folder);
+    }
+    const QString scalable = folder + QStringLiteral("/scalable/apps");
+    QFile svg(scalable + QStringLiteral("/iceberg.svg"));
+    if (!written || !QDir().mkpath(scalable) || !svg.open(QIODevice::WriteOnly)
+        || svg.write(SnowflakeIconSvg().toUtf8()) < 0 || !svg.flush()) {
+        err() << "make-theme-icons: cannot write " << svg.fileName() << Qt::endl;
+        return 1;
+    }
+    return 0;
 }

@@ -49,6 +49,7 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" |
 for size in 16 32 48 64 128 256; do
   [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png" ] || fail "no ${size}x${size} icon named $id"
 done
+[ -s "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon named $id"
 for completion in bash-completion/completions/iceberg-render zsh/vendor-completions/_iceberg-render \
   fish/vendor_completions.d/iceberg-render.fish bash-completion/completions/iceberg zsh/vendor-completions/_iceberg \
   fish/vendor_completions.d/iceberg.fish; do

@@ -3,16 +3,18 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QSet>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 // make-theme-icons turns the window icon into the hicolor theme of the desktop entry: the 16 and 32 pictures as
-// they are, the larger sizes enlarged from the 32 without inventing colours.
+// they are, 48 and 64 enlarged from the 32 without inventing colours, 128, 256 and the SVG drawn from its lines.
 namespace {
 
 const QString Tool = QStringLiteral(ICEBERG_BINARY_DIR "/make-theme-icons");
@@ -161,7 +163,7 @@ TEST(ThemeIconsTest, SizesComeFromTheIcoPicturesByTheirSize)
             EXPECT_TRUE(samePixels(small, checker16()));
         }
 
-        for (const int size : {64, 128, 256}) {
+        for (const int size : {64}) {
             const QImage scaled = themeIcon(theme, size);
             ASSERT_EQ(scaled.size(), QSize(size, size)) << size;
             const int factor = size / 32;
@@ -232,4 +234,65 @@ TEST(ThemeIconsTest, ThemeOfTheWindowIcon)
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         EXPECT_EQ(themeIcon(theme, size).size(), QSize(size, size)) << size;
     }
+}
+
+// The large sizes are the same flake as the 32, drawn smooth: each block of their pixels covers the 32's pixel where
+// the 32 has ice or rim, the edges are blended rather than stepped, the core is white, and the SVG draws the same.
+TEST(ThemeIconsTest, TheLargeSizesAreTheFlakeDrawnSmooth)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString theme = folder.filePath("hicolor");
+    ASSERT_EQ(runTool(Asset, theme), 0);
+    const QImage small = themeIcon(theme, 32);
+    for (const int size : {128, 256}) {
+        SCOPED_TRACE(size);
+        const QImage large = themeIcon(theme, size);
+        ASSERT_EQ(large.size(), QSize(size, size));
+        const int factor = size / 32;
+        int agree = 0;
+        int blended = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                int alpha = 0;
+                for (int dy = 0; dy < factor; ++dy) {
+                    for (int dx = 0; dx < factor; ++dx) {
+                        const int a = qAlpha(large.pixel(x * factor + dx, y * factor + dy));
+                        alpha += a;
+                        blended += a > 0 && a < 255;
+                    }
+                }
+                agree += (alpha >= 128 * factor * factor) == (qAlpha(small.pixel(x, y)) >= 128);
+            }
+        }
+        EXPECT_GE(agree, 32 * 32 * 9 / 10);
+        EXPECT_GT(blended, size);
+        EXPECT_EQ(large.pixel(size * 31 / 64, size * 31 / 64), qRgb(255, 255, 255));
+        EXPECT_EQ(qAlpha(large.pixel(0, size - 1)), 0);
+        // The upright arm is cyan along its middle.
+        EXPECT_EQ(large.pixel(size * 31 / 64, size / 8), qRgb(0, 255, 255));
+    }
+    const QString svg = theme + "/scalable/apps/iceberg.svg";
+    ASSERT_TRUE(QFile::exists(svg));
+    const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    ASSERT_FALSE(rsvg.isEmpty()) << "scripts/setup.sh installs librsvg2-bin";
+    const QString rendered = folder.filePath("svg.png");
+    QProcess convert;
+    convert.start(rsvg, {QStringLiteral("-w"), QStringLiteral("256"), QStringLiteral("-h"), QStringLiteral("256"),
+                         svg, QStringLiteral("-o"), rendered});
+    ASSERT_TRUE(convert.waitForFinished(30000));
+    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    const QImage fromSvg = QImage(rendered).convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn = themeIcon(theme, 256);
+    ASSERT_EQ(fromSvg.size(), drawn.size());
+    int differ = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const QRgb a = fromSvg.pixel(x, y);
+            const QRgb b = drawn.pixel(x, y);
+            differ += std::abs(qAlpha(a) - qAlpha(b)) > 64 || std::abs(qBlue(a) - qBlue(b)) > 64
+                || std::abs(qGreen(a) - qGreen(b)) > 64;
+        }
+    }
+    EXPECT_LT(differ, 256 * 256 / 100);
 }
