@@ -18,21 +18,29 @@
 namespace {
 // Every write asks for the stop first, so an encoder that is stopped fails at its next chunk of output; the
 // first failure is kept, since the encoders tell their own words, if any, instead of the cause. TIFF's encoder
-// goes back to write its directory: the device may be sought.
+// goes back to write its directory, and its XMP is added after it: the device may be sought and read.
 class PictureFileDevice : public QIODevice {
 public:
     PictureFileDevice(ReplacingFile& file, const std::atomic<bool>* stop)
         : file_(file)
         , stop_(stop)
     {
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        open(QIODevice::ReadWrite | QIODevice::Unbuffered);
     }
 
     const FileFailure& failure() const { return failure_; }
     qint64 size() const override { return std::max(end_, pos()); }
 
 protected:
-    qint64 readData(char*, qint64) override { return -1; }
+    qint64 readData(char* data, qint64 length) override
+    {
+        qint64 read = 0;
+        if (failure_.failed()) {
+            return -1;
+        }
+        failure_ = file_.read(pos(), data, length, read);
+        return failure_.failed() ? -1 : read;
+    }
     qint64 writeData(const char* data, qint64 length) override
     {
         if (failure_.failed()) {
@@ -194,6 +202,19 @@ FileFailure WritePicture(QIODevice& device, const QImage& picture, const QByteAr
     if (!PictureTextNeedsXmp(picture, format)) {
         return encodePicture(device, picture, format, tasks);
     }
+    const auto* file = dynamic_cast<const PictureFileDevice*>(&device);
+    const auto failureOf = [&device, file](const QString& reason) {
+        return file != nullptr && file->failure().failed() ? file->failure()
+                                                           : FileFailure::of(FileFailure::Cause::Encoder, reason);
+    };
+    if ((format == "tif" || format == "tiff") && device.isReadable() && !device.isSequential()) {
+        // An uncompressed TIFF is as large as the picture: its XMP is added where it was written.
+        if (const FileFailure failure = encodePicture(device, picture, format, tasks); failure.failed()) {
+            return failure;
+        }
+        const FileFailure failure = AddTiffXmp(device, picture);
+        return failure.failed() && file != nullptr && file->failure().failed() ? file->failure() : failure;
+    }
     // The writer of this format drops the picture's texts: they are added as XMP to the encoded bytes in memory,
     // which are far fewer than the picture's.
     QByteArray encoded;
@@ -206,10 +227,7 @@ FileFailure WritePicture(QIODevice& device, const QImage& picture, const QByteAr
         return failure;
     }
     if (device.write(encoded) != encoded.size()) {
-        const auto* file = dynamic_cast<const PictureFileDevice*>(&device);
-        return file != nullptr && file->failure().failed()
-            ? file->failure()
-            : FileFailure::of(FileFailure::Cause::Encoder, device.errorString());
+        return failureOf(device.errorString());
     }
     return {};
 }

@@ -31,6 +31,11 @@ enum class PictureProblem {
     Metadata, // code: the MetadataFault (FileFailure.h)
 };
 
+// The same for a TIFF already written on device, which may be read and sought, where it lies: the packet and a copy
+// of the first directory with its XMLPacket tag go after the file's end, so that the pixels are neither read nor
+// held in memory.
+FileFailure AddTiffXmp(QIODevice& device, const QImage& picture);
+
 struct PictureDescription {
     QString text; // empty when the file carries none
     QString

@@ -114,7 +114,7 @@ int openNamed(QByteArray& name, const QByteArray& destination, mode_t mode)
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = temporaryName(destination);
         const std::lock_guard<std::mutex> lock(pendingLock);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
             pendingNames.push_back(name);
             return fd;
@@ -216,7 +216,7 @@ FileFailure ReplacingFile::open()
     // An existing file keeps its permissions; a new one gets the usual 0666 less the umask.
     const mode_t mode = destination.exists ? (destination.mode & 07777) : 0666;
     if (namelessAllowed.load()) {
-        fd_ = ::open(folderOf(destination_).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        fd_ = ::open(folderOf(destination_).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     }
     if (fd_ < 0 && (!namelessAllowed.load() || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         fd_ = openNamed(temporary_, destination_, mode);
@@ -247,6 +247,31 @@ FileFailure ReplacingFile::write(qint64 offset, const char* data, qint64 size)
         data += written;
         offset += written;
         size -= written;
+    }
+    return {};
+}
+
+FileFailure ReplacingFile::read(qint64 offset, char* data, qint64 size, qint64& read)
+{
+    read = 0;
+    if (state_ != State::Writing) {
+        return outOfTurn();
+    }
+    while (size > 0) {
+        const ssize_t got = ::pread(fd_, data, size_t(std::min<qint64>(size, qint64(1) << 30)), off_t(offset));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return fail(FileFailure::system(errno));
+        }
+        if (got == 0) {
+            break;
+        }
+        data += got;
+        offset += got;
+        size -= got;
+        read += got;
     }
     return {};
 }

@@ -29,6 +29,9 @@ public:
     FileFailure open();
     // Every byte at the offset, or a failure; nothing is buffered.
     FileFailure write(qint64 offset, const char* data, qint64 size);
+    // What was written from the offset on, for an encoder that goes back over its own bytes; read gets how many
+    // there were, fewer than size at the end.
+    FileFailure read(qint64 offset, char* data, qint64 size, qint64& read);
     // The last check before the commit: the bytes reached the disk and the file has a name beside the destination.
     FileFailure finishWriting();
     // The file takes the destination's place; until the object goes, undo() puts back what was there (a file

@@ -94,6 +94,40 @@ FileFailure metadataFailure(MetadataFault fault, const char* words)
     return {FileFailure::Cause::Metadata, int(fault), QString::fromLocal8Bit(words)};
 }
 
+// Called with the lock held.
+void addPictureTexts(Exiv2::XmpData& xmp, const QImage& picture)
+{
+    if (const QString description = picture.text(PictureDescriptionKey); !description.isEmpty()) {
+        Exiv2::LangAltValue value;
+        value.value_["x-default"] = utf8(description);
+        xmp.add(Exiv2::XmpKey("Xmp.dc.description"), &value);
+    }
+    if (const QString software = picture.text(PictureSoftwareKey); !software.isEmpty()) {
+        xmp["Xmp.xmp.CreatorTool"] = utf8(software);
+    }
+}
+
+FileFailure pictureXmpPacket(const QImage& picture, QByteArray& packet)
+{
+    const std::lock_guard<std::mutex> guard(exiv2Lock());
+    try {
+        Exiv2::XmpData xmp;
+        addPictureTexts(xmp, picture);
+        std::string text;
+        if (Exiv2::XmpParser::encode(text, xmp) != 0) {
+            return metadataFailure(MetadataFault::InvalidXmp, "the picture's texts do not encode as XMP");
+        }
+        packet = QByteArray(text.data(), qsizetype(text.size()));
+        return {};
+    } catch (const Exiv2::AnyError& error) {
+        return metadataFailure(faultOf(error), error.what());
+    } catch (const std::bad_alloc& error) {
+        return metadataFailure(MetadataFault::OutOfMemory, error.what());
+    } catch (const std::exception& error) {
+        return metadataFailure(MetadataFault::Other, error.what());
+    }
+}
+
 FileFailure addPictureXmp(QByteArray& encoded, const QImage& picture)
 {
     const std::lock_guard<std::mutex> guard(exiv2Lock());
@@ -102,14 +136,7 @@ FileFailure addPictureXmp(QByteArray& encoded, const QImage& picture)
                                                long(encoded.size()));
         image->readMetadata();
         Exiv2::XmpData xmp = image->xmpData();
-        if (const QString description = picture.text(PictureDescriptionKey); !description.isEmpty()) {
-            Exiv2::LangAltValue value;
-            value.value_["x-default"] = utf8(description);
-            xmp.add(Exiv2::XmpKey("Xmp.dc.description"), &value);
-        }
-        if (const QString software = picture.text(PictureSoftwareKey); !software.isEmpty()) {
-            xmp["Xmp.xmp.CreatorTool"] = utf8(software);
-        }
+        addPictureTexts(xmp, picture);
         image->setXmpData(xmp);
         image->writeMetadata();
         Exiv2::BasicIo& io = image->io();
@@ -166,6 +193,13 @@ extern "C" __attribute__((visibility("default"))) void IcebergAddPictureXmp(QByt
 {
     static_assert(std::is_same_v<decltype(IcebergAddPictureXmp), AddPictureXmpFunction>);
     failure = addPictureXmp(encoded, picture);
+}
+
+extern "C" __attribute__((visibility("default"))) void IcebergPictureXmpPacket(const QImage& picture,
+                                                                               QByteArray& packet, FileFailure& failure)
+{
+    static_assert(std::is_same_v<decltype(IcebergPictureXmpPacket), PictureXmpPacketFunction>);
+    failure = pictureXmpPacket(picture, packet);
 }
 
 extern "C" __attribute__((visibility("default"))) void IcebergReadPictureXmp(const QByteArray& packet,

@@ -11,6 +11,10 @@
 // TIFF files need them.
 using AddPictureXmpFunction = void(QByteArray& encoded, const QImage& picture, FileFailure& failure);
 inline constexpr char AddPictureXmpSymbol[] = "IcebergAddPictureXmp";
+// The description and software of a picture as an XMP packet of their own, for a file that is given its packet
+// without Exiv2 reading the file.
+using PictureXmpPacketFunction = void(const QImage& picture, QByteArray& packet, FileFailure& failure);
+inline constexpr char PictureXmpPacketSymbol[] = "IcebergPictureXmpPacket";
 // The description in an XMP packet, already bounded by its reader (PictureMetadata.h); a failure of Exiv2's as
 // PictureProblem::Metadata with Exiv2's words.
 using ReadPictureXmpFunction = void(const QByteArray& packet, PictureDescription& description);

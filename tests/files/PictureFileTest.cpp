@@ -1,5 +1,6 @@
 #include "files/FileNames.h"
 #include "files/PictureFile.h"
+#include "files/PictureMetadata.h"
 #include "files/ReplacingFile.h"
 
 #include <QDir>
@@ -48,6 +49,14 @@ QImage Noise()
             picture.setPixel(x, y, random.generate() | 0xFF000000u);
         }
     }
+    return picture;
+}
+
+// A picture as the programs write them, with the texts that TIFF and WebP keep as XMP.
+QImage Labelled(QImage picture)
+{
+    picture.setText(PictureDescriptionKey, QStringLiteral("iceberg:cx=-0.641;cy=0.347;quality=high;scale=1"));
+    picture.setText(PictureSoftwareKey, QStringLiteral("Iceberg"));
     return picture;
 }
 
@@ -145,16 +154,19 @@ TEST(PictureFileTest, TheSuffixChoosesTheFormat)
     EXPECT_TRUE(WritablePictureFormats().contains(QLatin1String("png")));
 }
 
+// With texts too: a TIFF's XMP is added to the file after its pixels, which must stay where its directory says.
 TEST(PictureFileTest, LosslessFormatsKeepEveryPixel)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QImage picture = Pattern();
-    for (const char* name : {"p.png", "p.bmp", "p.tiff"}) {
-        SCOPED_TRACE(name);
-        const QString path = folder.filePath(QLatin1String(name));
-        EXPECT_EQ(FailureText(SavePictureFile(path, picture, *PictureFormatFor(path))).toStdString(), "");
-        EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), picture);
+    for (const bool labelled : {false, true}) {
+        const QImage picture = labelled ? Labelled(Pattern()) : Pattern();
+        for (const char* name : {"p.png", "p.bmp", "p.tif", "p.tiff"}) {
+            SCOPED_TRACE(testing::Message() << name << (labelled ? ", with texts" : ""));
+            const QString path = folder.filePath(QLatin1String(name));
+            EXPECT_EQ(FailureText(SavePictureFile(path, picture, *PictureFormatFor(path))).toStdString(), "");
+            EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), Pattern());
+        }
     }
 }
 
@@ -220,20 +232,23 @@ TEST(PictureFileTest, AFullDiskAtAnyByteFailsWithItsCauseAndKeepsTheOldFile)
     if (!disk.mounted()) {
         GTEST_SKIP() << "no tmpfs of our own to fill: " << disk.reason().toStdString();
     }
-    const QImage picture = Noise();
     struct Case {
         const char* name;
         bool nameless;
+        bool labelled = false;
     };
-    const Case cases[]
-        = {{"p.png", true}, {"p.png", false}, {"p.bmp", true}, {"p.tiff", false}, {"p.jpg", true}, {"p.webp", true}};
+    const Case cases[] = {{"p.png", true},         {"p.png", false},        {"p.bmp", true},
+                          {"p.tiff", false},       {"p.tiff", true, true},  {"p.tiff", false, true},
+                          {"p.jpg", true},         {"p.webp", true},        {"p.webp", true, true}};
     for (const Case& c : cases) {
+        const QImage picture = c.labelled ? Labelled(Noise()) : Noise();
         const QString path = folder.filePath(QLatin1String(c.name));
         const std::optional<QByteArray> format = PictureFormatFor(path);
         if (!format) {
             continue; // WebP without Qt's plugin
         }
-        SCOPED_TRACE(testing::Message() << c.name << (c.nameless ? ", nameless temporaries" : ", named temporaries"));
+        SCOPED_TRACE(testing::Message() << c.name << (c.nameless ? ", nameless temporaries" : ", named temporaries")
+                                        << (c.labelled ? ", with texts" : ""));
         UseNamelessTemporaryFiles(c.nameless);
         ASSERT_TRUE(disk.leaveFree(1 << 20));
         ASSERT_EQ(Text(SavePictureFile(path, picture, *format)), "");
