@@ -17,7 +17,7 @@ namespace {
 constexpr qsizetype MinStripBytes = 32 << 10;
 constexpr qsizetype MaxStripBytes = 256 << 10;
 
-using Bytes = std::vector<unsigned char>;
+using Bytes = PngBytes;
 
 void putBigEndian(Bytes& bytes, uint32_t value)
 {
@@ -121,8 +121,28 @@ void filterRow(PngSettings::Filter filter, const unsigned char* row, const unsig
     }
 }
 
-PackedStrip packStrip(const QImage& picture, const Layout& layout, const PngSettings& settings, int first, int end,
-                      bool firstStrip, bool lastStrip)
+// Fills in the length and the type of the chunk whose data runs from out[8] to out[dataEnd], and its CRC after it.
+void sealChunk(Bytes& out, size_t dataEnd, const char* type)
+{
+    out.resize(dataEnd + 4);
+    const size_t dataSize = dataEnd - 8;
+    out[0] = static_cast<unsigned char>(dataSize >> 24);
+    out[1] = static_cast<unsigned char>(dataSize >> 16);
+    out[2] = static_cast<unsigned char>(dataSize >> 8);
+    out[3] = static_cast<unsigned char>(dataSize);
+    std::memcpy(out.data() + 4, type, 4);
+    const uLong crc = crc32_z(0, out.data() + 4, dataEnd - 4);
+    out[dataEnd] = static_cast<unsigned char>(crc >> 24);
+    out[dataEnd + 1] = static_cast<unsigned char>(crc >> 16);
+    out[dataEnd + 2] = static_cast<unsigned char>(crc >> 8);
+    out[dataEnd + 3] = static_cast<unsigned char>(crc);
+}
+
+// The rows from first to end of picture, filtered and deflated into out from out[at] on, after the zlib stream's
+// header when withHeader; the end of out's data is returned, and strip gets the rows' check. A strip that is not
+// the last ends on a byte with an empty stored block, where the next strip's data begins.
+size_t deflateRows(const QImage& picture, const Layout& layout, const PngSettings& settings, int first, int end,
+                   bool withHeader, bool last, Bytes& out, size_t at, PackedStrip& strip)
 {
     // The rows of the strip, and the one above for the Up filter, in the file's pixel layout.
     const int from = first > 0 && settings.filter == PngSettings::Filter::Up ? first - 1 : first;
@@ -141,23 +161,24 @@ PackedStrip packStrip(const QImage& picture, const Layout& layout, const PngSett
     }
 
     z_stream stream{};
-    // Raw deflate: the stream's header and its check are written once for the whole picture.
+    // Raw deflate: the stream's header and its check are written by the callers, once for the whole picture.
     if (deflateInit2(&stream, settings.level, Z_DEFLATED, -15, 8, settings.strategy) != Z_OK) {
         throw std::bad_alloc();
     }
-    PackedStrip strip;
     strip.rawSize = qsizetype(filtered.size());
     strip.adler = adler32_z(1, filtered.data(), filtered.size());
-    const size_t header = firstStrip ? 2 : 0;
-    Bytes& out = strip.chunk;
-    // Length, type, the stream's header, the data and, after it, 5 bytes of the flush's empty block and the CRC.
-    out.resize(8 + header + deflateBound(&stream, uLong(filtered.size())) + 16);
+    const size_t header = withHeader ? 2 : 0;
+    // The data and, after it, 5 bytes of the flush's empty block and room for a check and a CRC.
+    out.resize(at + header + deflateBound(&stream, uLong(filtered.size())) + 16);
+    if (withHeader) {
+        out[at] = 0x78; // deflate, 32 KB window
+        out[at + 1] = 0x01; // the fastest level; the check bits make 0x7801 a multiple of 31
+    }
     stream.next_in = filtered.data();
     stream.avail_in = uInt(filtered.size());
-    stream.next_out = out.data() + 8 + header;
-    stream.avail_out = uInt(out.size() - 8 - header);
-    // A strip that is not the last ends on a byte with an empty stored block, where the next strip's data begins.
-    const int flush = lastStrip ? Z_FINISH : Z_SYNC_FLUSH;
+    stream.next_out = out.data() + at + header;
+    stream.avail_out = uInt(out.size() - at - header);
+    const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
     for (;;) {
         const int status = deflate(&stream, flush);
         const bool done = flush == Z_FINISH ? status == Z_STREAM_END
@@ -176,23 +197,38 @@ PackedStrip packStrip(const QImage& picture, const Layout& layout, const PngSett
     }
     const size_t dataEnd = out.size() - stream.avail_out;
     deflateEnd(&stream);
-    out.resize(dataEnd + 4);
-    const size_t dataSize = dataEnd - 8;
-    out[0] = static_cast<unsigned char>(dataSize >> 24);
-    out[1] = static_cast<unsigned char>(dataSize >> 16);
-    out[2] = static_cast<unsigned char>(dataSize >> 8);
-    out[3] = static_cast<unsigned char>(dataSize);
-    std::memcpy(out.data() + 4, "IDAT", 4);
-    if (firstStrip) {
-        out[8] = 0x78; // deflate, 32 KB window
-        out[9] = 0x01; // the fastest level; the check bits make 0x7801 a multiple of 31
-    }
-    const uLong crc = crc32_z(0, out.data() + 4, dataEnd - 4);
-    out[dataEnd] = static_cast<unsigned char>(crc >> 24);
-    out[dataEnd + 1] = static_cast<unsigned char>(crc >> 16);
-    out[dataEnd + 2] = static_cast<unsigned char>(crc >> 8);
-    out[dataEnd + 3] = static_cast<unsigned char>(crc);
+    return dataEnd;
+}
+
+PackedStrip packStrip(const QImage& picture, const Layout& layout, const PngSettings& settings, int first, int end,
+                      bool firstStrip, bool lastStrip)
+{
+    PackedStrip strip;
+    // After the chunk's length and type.
+    const size_t dataEnd
+        = deflateRows(picture, layout, settings, first, end, firstStrip, lastStrip, strip.chunk, 8, strip);
+    sealChunk(strip.chunk, dataEnd, "IDAT");
     return strip;
+}
+
+Layout layoutOf(const QImage& picture)
+{
+    const bool alpha = picture.hasAlphaChannel();
+    return {alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888, alpha ? 4 : 3,
+            1 + qsizetype(picture.width()) * (alpha ? 4 : 3)};
+}
+
+Bytes headOf(QSize size, bool alpha)
+{
+    static const unsigned char Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    Bytes head(Signature, Signature + sizeof Signature);
+    Bytes header;
+    putBigEndian(header, uint32_t(size.width()));
+    putBigEndian(header, uint32_t(size.height()));
+    header.insert(header.end(), {8, static_cast<unsigned char>(alpha ? 6 : 2), 0, 0, 0});
+    const Bytes headerChunk = chunk("IHDR", header);
+    head.insert(head.end(), headerChunk.begin(), headerChunk.end());
+    return head;
 }
 
 bool put(QIODevice& device, const Bytes& bytes)
@@ -209,18 +245,8 @@ PngResult WritePng(QIODevice& device, const QImage& picture, const PngSettings& 
         || picture.colorSpace().isValid()) {
         return PngResult::Unsupported;
     }
-    const bool alpha = picture.hasAlphaChannel();
-    const Layout layout{alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888, alpha ? 4 : 3,
-                        1 + qsizetype(picture.width()) * (alpha ? 4 : 3)};
-
-    static const unsigned char Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    Bytes head(Signature, Signature + sizeof Signature);
-    Bytes header;
-    putBigEndian(header, uint32_t(picture.width()));
-    putBigEndian(header, uint32_t(picture.height()));
-    header.insert(header.end(), {8, static_cast<unsigned char>(alpha ? 6 : 2), 0, 0, 0});
-    const Bytes headerChunk = chunk("IHDR", header);
-    head.insert(head.end(), headerChunk.begin(), headerChunk.end());
+    const Layout layout = layoutOf(picture);
+    Bytes head = headOf(picture.size(), picture.hasAlphaChannel());
     if (picture.dotsPerMeterX() > 0 || picture.dotsPerMeterY() > 0) {
         Bytes resolution;
         putBigEndian(resolution, uint32_t(std::max(0, picture.dotsPerMeterX())));
@@ -283,4 +309,39 @@ PngResult WritePng(QIODevice& device, const QImage& picture, const PngSettings& 
     const Bytes end = chunk("IEND", nullptr, 0);
     tail.insert(tail.end(), end.begin(), end.end());
     return put(device, tail) ? PngResult::Written : PngResult::Failed;
+}
+
+PngBytes PngChunk(const char* type, const PngBytes& data)
+{
+    return chunk(type, data);
+}
+
+PngBytes PngHead(QSize size)
+{
+    return headOf(size, false);
+}
+
+PngBytes PngTextChunk(const QString& key, const QString& value)
+{
+    return textChunk(key, value);
+}
+
+PngBytes PngImageChunk(const char* type, const PngBytes& prefix, const QImage& picture, const PngSettings& settings)
+{
+    if (picture.isNull()) {
+        throw std::bad_alloc();
+    }
+    PackedStrip rows;
+    Bytes& out = rows.chunk;
+    const size_t at = 8 + prefix.size();
+    const size_t dataEnd
+        = deflateRows(picture, layoutOf(picture), settings, 0, picture.height(), true, true, out, at, rows);
+    std::copy(prefix.begin(), prefix.end(), out.begin() + 8);
+    // The stream's check closes it, inside the same chunk.
+    out[dataEnd] = static_cast<unsigned char>(rows.adler >> 24);
+    out[dataEnd + 1] = static_cast<unsigned char>(rows.adler >> 16);
+    out[dataEnd + 2] = static_cast<unsigned char>(rows.adler >> 8);
+    out[dataEnd + 3] = static_cast<unsigned char>(rows.adler);
+    sealChunk(out, dataEnd + 4, type);
+    return out;
 }

@@ -4,6 +4,10 @@
 
 #include <QIODevice>
 #include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <vector>
 
 enum class PngResult { Written, OutOfMemory, Failed, Unsupported };
 
@@ -30,3 +34,21 @@ struct PngSettings {
 // device as the strips are ready; Failed when a write to device fails. Pictures of indexed, grey or 16-bit
 // formats are Unsupported, for Qt's writer.
 PngResult WritePng(QIODevice& device, const QImage& picture, const PngSettings& settings = {});
+
+// The pieces of WritePng that an animated PNG is made of, so that it has the same chunks, checks and packing.
+using PngBytes = std::vector<unsigned char>;
+
+// A whole chunk: its length, its type, data and the CRC of type and data.
+PngBytes PngChunk(const char* type, const PngBytes& data);
+
+// The signature and the IHDR chunk of an 8-bit RGB picture of the size.
+PngBytes PngHead(QSize size);
+
+// A text chunk as WritePng writes a picture's texts.
+PngBytes PngTextChunk(const QString& key, const QString& value);
+
+// One chunk of type that holds prefix (an fdAT's sequence number) and then picture's rows, RGB when it is opaque,
+// filtered and packed as the settings say into one whole zlib stream, on the calling thread. std::bad_alloc when the
+// memory for it is not there.
+PngBytes PngImageChunk(const char* type, const PngBytes& prefix, const QImage& picture,
+                       const PngSettings& settings = {});

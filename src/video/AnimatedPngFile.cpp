@@ -4,82 +4,41 @@
 #include "engine/CoreCount.h"
 #include "engine/TaskGroup.h"
 #include "files/PictureMetadata.h"
+#include "files/PngEncoder.h"
 #include "surface/ConvertedAlone.h"
+#include "video/ChangedRectangle.h"
 #include "video/VideoBytes.h"
 
-#include <QtEndian>
-
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <new>
 
 namespace {
-std::uint32_t crcOf(const char* bytes, qsizetype size, std::uint32_t crc = 0xffffffffu)
+void appendNumber(PngBytes& bytes, std::uint32_t value)
 {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> values{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int bit = 0; bit < 8; ++bit) {
-                c = (c & 1u) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            }
-            values[n] = c;
-        }
-        return values;
-    }();
-    for (qsizetype index = 0; index < size; ++index) {
-        crc = table[(crc ^ std::uint8_t(bytes[index])) & 0xffu] ^ (crc >> 8);
-    }
-    return crc;
+    bytes.insert(bytes.end(), {static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),
+                               static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)});
 }
 
-void appendNumber(QByteArray& bytes, std::uint32_t value)
+void appendShort(PngBytes& bytes, std::uint16_t value)
 {
-    char big[4];
-    qToBigEndian(value, big);
-    bytes.append(big, 4);
+    bytes.insert(bytes.end(), {static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)});
 }
 
-void appendShort(QByteArray& bytes, std::uint16_t value)
+void append(PngBytes& bytes, const PngBytes& more)
 {
-    char big[2];
-    qToBigEndian(value, big);
-    bytes.append(big, 2);
+    bytes.insert(bytes.end(), more.begin(), more.end());
 }
 
-QByteArray chunk(const char* type, const QByteArray& data)
+// Frames packed at once: one a core, a few at most, and fewer as they grow, since each holds its picture until it is
+// written (a frame at scale 16 is 280 MB; one at a time packs in a second or two, beside the 15 s of its drawing).
+std::size_t framesInFlight(QSize size)
 {
-    QByteArray bytes;
-    appendNumber(bytes, std::uint32_t(data.size()));
-    const qsizetype start = bytes.size();
-    bytes.append(type, 4);
-    bytes.append(data);
-    appendNumber(bytes, crcOf(bytes.constData() + start, bytes.size() - start) ^ 0xffffffffu);
-    return bytes;
-}
-
-// The rows of an RGB picture, each after its filter byte: "up", which costs nothing to choose and suits the
-// sky and the ice, whose rows repeat the ones above.
-QByteArray compressedRows(const QImage& picture)
-{
-    const QImage frame = ConvertedAlone(picture, QImage::Format_RGB888);
-    const int rowBytes = frame.width() * 3;
-    QByteArray filtered;
-    filtered.resize(qsizetype(frame.height()) * (rowBytes + 1));
-    char* out = filtered.data();
-    for (int y = 0; y < frame.height(); ++y) {
-        const uchar* row = frame.constScanLine(y);
-        const uchar* above = y > 0 ? frame.constScanLine(y - 1) : nullptr;
-        *out++ = above != nullptr ? 2 : 0;
-        for (int x = 0; x < rowBytes; ++x) {
-            *out++ = char(above != nullptr ? uchar(row[x] - above[x]) : row[x]);
-        }
-    }
-    // qCompress writes the zlib stream after four bytes of length of its own. Level 1 is several times faster
-    // than the default and loses a few percent of size on these pictures.
-    return qCompress(filtered, 1).mid(4);
+    constexpr qint64 PendingBytes = qint64(256) << 20;
+    const qint64 frameBytes = std::max<qint64>(qint64(size.width()) * size.height() * 4, 1);
+    return std::size_t(std::clamp<qint64>(PendingBytes / frameBytes, 1, std::clamp(CoreCount(), 1, 8)));
 }
 
 class AnimatedPngFile final : public VideoFile {
@@ -88,24 +47,17 @@ public:
         : bytes_(bytes)
         , size_(size)
         , fps_(fps)
-        , inFlight_(std::size_t(std::clamp(CoreCount(), 1, 8)))
+        , inFlight_(framesInFlight(size))
     {
     }
 
-
     QString open(const QByteArray& description)
     {
-        QByteArray header("\x89PNG\r\n\x1a\n", 8);
-        QByteArray size;
-        appendNumber(size, std::uint32_t(size_.width()));
-        appendNumber(size, std::uint32_t(size_.height()));
-        size.append("\x08\x02\x00\x00\x00", 5); // 8 bits a channel, RGB, deflate, no interlace
-        header += chunk("IHDR", size);
-        countAt_ = header.size();
-        header += animationControl(0);
+        PngBytes header = PngHead(size_);
+        countAt_ = qint64(header.size());
+        append(header, animationControl(0));
         if (!description.isEmpty()) {
-            // iTXt, uncompressed: the text is UTF-8, and Qt's reader gives it back under its key.
-            header += chunk("iTXt", PictureDescriptionKey.toLatin1() + QByteArray("\0\0\0\0\0", 5) + description);
+            append(header, PngTextChunk(PictureDescriptionKey, QString::fromUtf8(description)));
         }
         return write(header);
     }
@@ -116,13 +68,22 @@ public:
             return problem;
         }
         // Each frame a task of its own, packed on a worker beside the next frames' drawing, or here when it is
-        // waited for and no worker took it.
+        // waited for and no worker took it. It stores what changed since the frame before: the sky and the sea
+        // stand still.
         auto pending = std::make_unique<PendingFrame>();
-        pending->picture = picture;
+        pending->picture = ConvertedAlone(picture, QImage::Format_RGB32);
+        if (pending->picture.isNull()) {
+            throw std::bad_alloc();
+        }
+        pending->previous = previous_;
+        previous_ = pending->picture;
+        pending->sequence = sequence_;
+        sequence_ += pending->previous.isNull() ? 1 : 2; // an fcTL, and an fdAT after the first frame's IDAT
         PendingFrame& frame = *pending;
-        pending->packing = std::make_unique<TaskGroup>(1, DrawingPriority::AnimationFrame, [&frame](int) {
-            frame.rows = compressedRows(frame.picture);
+        pending->packing = std::make_unique<TaskGroup>(1, DrawingPriority::AnimationFrame, [this, &frame](int) {
+            frame.chunks = frameChunks(frame);
             frame.picture = QImage();
+            frame.previous = QImage();
         });
         pending_.push_back(std::move(pending));
         while (pending_.size() >= inFlight_) {
@@ -136,63 +97,88 @@ public:
 
     QString finish() override
     {
+        previous_ = QImage();
         while (!pending_.empty()) {
             const QString reason = writeOldest();
             if (!reason.isEmpty()) {
                 return reason;
             }
         }
-        QString reason = write(chunk("IEND", QByteArray()));
+        QString reason = write(PngChunk("IEND", {}));
         // The number of frames is known only now.
-        const QByteArray control = animationControl(frames_);
-        if (reason.isEmpty() && !bytes_.write(countAt_, control.constData(), control.size())) {
+        const PngBytes control = animationControl(frames_);
+        if (reason.isEmpty()
+            && !bytes_.write(countAt_, reinterpret_cast<const char*>(control.data()), qint64(control.size()))) {
             reason = bytes_.failure();
         }
         return reason;
     }
 
 private:
-    QByteArray animationControl(std::uint32_t frames) const
+    struct PendingFrame {
+        QImage picture;
+        QImage previous; // null for the first frame, which is whole
+        std::uint32_t sequence = 0;
+        PngBytes chunks;
+        std::unique_ptr<TaskGroup> packing; // last, so that it ends before what its task writes
+    };
+
+    PngBytes animationControl(std::uint32_t frames) const
     {
-        QByteArray control;
+        PngBytes control;
         appendNumber(control, frames);
         appendNumber(control, 0); // played on and on
-        return chunk("acTL", control);
+        return PngChunk("acTL", control);
+    }
+
+    // The frame's control and its pixels: the first frame whole, as the picture that readers without animation
+    // show, each other one the rectangle that changed, replacing what was there (a frame with nothing new keeps one
+    // pixel, since a frame holds one at least).
+    PngBytes frameChunks(const PendingFrame& frame) const
+    {
+        QRect changed = frame.previous.isNull() ? frame.picture.rect()
+                                                : ChangedRectangle(frame.previous, frame.picture);
+        if (changed.isEmpty()) {
+            changed = QRect(0, 0, 1, 1);
+        }
+        PngBytes control;
+        appendNumber(control, frame.sequence);
+        appendNumber(control, std::uint32_t(changed.width()));
+        appendNumber(control, std::uint32_t(changed.height()));
+        appendNumber(control, std::uint32_t(changed.x()));
+        appendNumber(control, std::uint32_t(changed.y()));
+        appendShort(control, 1);
+        appendShort(control, std::uint16_t(fps_));
+        control.insert(control.end(), {0, 0}); // nothing disposed; the rectangle's pixels replace the old ones
+        PngBytes chunks = PngChunk("fcTL", control);
+        const QImage& picture = frame.picture;
+        const QImage rectangle(picture.constScanLine(changed.y()) + qsizetype(changed.x()) * 4, changed.width(),
+                               changed.height(), picture.bytesPerLine(), picture.format());
+        if (frame.previous.isNull()) {
+            append(chunks, PngImageChunk("IDAT", {}, rectangle));
+        } else {
+            PngBytes sequence;
+            appendNumber(sequence, frame.sequence + 1);
+            append(chunks, PngImageChunk("fdAT", sequence, rectangle));
+        }
+        return chunks;
     }
 
     QString writeOldest()
     {
         pending_.front()->packing->waitForAll();
-        const QByteArray rows = std::move(pending_.front()->rows);
+        const PngBytes chunks = std::move(pending_.front()->chunks);
         pending_.pop_front();
-        QByteArray control;
-        appendNumber(control, sequence_++);
-        appendNumber(control, std::uint32_t(size_.width()));
-        appendNumber(control, std::uint32_t(size_.height()));
-        appendNumber(control, 0);
-        appendNumber(control, 0);
-        appendShort(control, 1);
-        appendShort(control, std::uint16_t(fps_));
-        control.append("\x00\x00", 2); // nothing disposed, nothing blended: every frame is whole
-        QByteArray bytes = chunk("fcTL", control);
-        if (frames_ == 0) {
-            bytes += chunk("IDAT", rows);
-        } else {
-            QByteArray data;
-            appendNumber(data, sequence_++);
-            data += rows;
-            bytes += chunk("fdAT", data);
-        }
         ++frames_;
-        return write(bytes);
+        return write(chunks);
     }
 
-    QString write(const QByteArray& bytes)
+    QString write(const PngBytes& bytes)
     {
-        if (!bytes_.write(end_, bytes.constData(), bytes.size())) {
+        if (!bytes_.write(end_, reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()))) {
             return bytes_.failure();
         }
-        end_ += bytes.size();
+        end_ += qint64(bytes.size());
         return QString();
     }
 
@@ -201,11 +187,7 @@ private:
     QSize size_;
     int fps_;
     std::size_t inFlight_;
-    struct PendingFrame {
-        QImage picture;
-        QByteArray rows;
-        std::unique_ptr<TaskGroup> packing; // last, so that it ends before what its task writes
-    };
+    QImage previous_; // the frame given last, that the next one is told against
     std::deque<std::unique_ptr<PendingFrame>> pending_;
     qint64 countAt_ = 0;
     std::uint32_t sequence_ = 0;

@@ -4,6 +4,7 @@
 
 class VideoBytes;
 
-// Animated PNG, lossless, each frame whole and compressed on a thread of its own while the next ones are drawn:
-// libavcodec's encoder compresses one frame at a time, several times over, and would hold a journey back.
+// Animated PNG, lossless, in the chunks and the packing of the PNG encoder: each frame stores the rectangle that
+// changed since the one before and is packed on a thread of its own while the next ones are drawn (libavcodec's
+// encoder compresses one frame at a time, several times over, and would hold a journey back).
 OpenedVideoFile OpenAnimatedPngFile(VideoBytes& bytes, QSize size, int fps, const QByteArray& description);

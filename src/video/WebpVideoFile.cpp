@@ -1,13 +1,16 @@
 #include "video/WebpVideoFile.h"
-#include "surface/ConvertedAlone.h"
 
+#include "surface/ConvertedAlone.h"
+#include "video/ChangedRectangle.h"
 #include "video/VideoBytes.h"
 
 #include <webp/encode.h>
-#include <webp/mux.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
+#include <utility>
 
 namespace {
 // The description as XMP's dc:description, where picture readers and Exiv2 look for it.
@@ -24,39 +27,30 @@ QByteArray xmpPacket(const QByteArray& description)
                             "<?xpacket end=\"w\"?>");
 }
 
-// data with an XMP chunk of the description; false when libwebp's muxer will not have it.
-bool addXmp(WebPData& data, const QByteArray& description)
+void appendLittle(QByteArray& bytes, std::uint32_t value, int size)
 {
-    WebPMux* mux = WebPMuxCreate(&data, 1);
-    if (mux == nullptr) {
-        return false;
+    for (int byte = 0; byte < size; ++byte) {
+        bytes.append(char((value >> (8 * byte)) & 0xffu));
     }
-    const QByteArray xmp = xmpPacket(description);
-    const WebPData chunk{reinterpret_cast<const std::uint8_t*>(xmp.constData()), std::size_t(xmp.size())};
-    WebPData assembled;
-    WebPDataInit(&assembled);
-    const bool added
-        = WebPMuxSetChunk(mux, "XMP ", &chunk, 1) == WEBP_MUX_OK && WebPMuxAssemble(mux, &assembled) == WEBP_MUX_OK;
-    WebPMuxDelete(mux);
-    if (added) {
-        WebPDataClear(&data);
-        data = assembled;
-    }
-    return added;
 }
 
+QByteArray chunkHeader(const char* type, std::uint32_t size)
+{
+    QByteArray header(type, 4);
+    appendLittle(header, size, 4);
+    return header;
+}
+
+// The container is written here, frame by frame, each frame encoded alone by WebPEncode: libwebp's animation
+// encoder keeps every frame it has encoded until the end, so its memory grows with the journey's length.
 class WebpVideoFile final : public VideoFile {
 public:
     WebpVideoFile(VideoBytes& bytes, QSize size, int fps, const QByteArray& description)
         : bytes_(bytes)
-        , description_(description)
+        , xmp_(description.isEmpty() ? QByteArray() : xmpPacket(description))
         , size_(size)
         , fps_(fps)
     {
-        WebPAnimEncoderOptions options;
-        WebPAnimEncoderOptionsInit(&options);
-        options.anim_params.loop_count = 0; // on and on
-        encoder_ = WebPAnimEncoderNew(size.width(), size.height(), &options);
         WebPConfigInit(&config_);
         config_.lossless = 1;
         // The fastest lossless effort: the frames of a journey are much alike, and more effort buys little.
@@ -65,9 +59,24 @@ public:
         config_.thread_level = 1;
     }
 
-    ~WebpVideoFile() override { WebPAnimEncoderDelete(encoder_); }
-
-    bool opened() const { return encoder_ != nullptr; }
+    QString open()
+    {
+        if (!WebPValidateConfig(&config_)) {
+            return QStringLiteral("cannot encode: libwebp's version does not match");
+        }
+        QByteArray head("RIFF\0\0\0\0WEBP", 12); // the size is known at the end
+        constexpr std::uint32_t Animation = 0x02;
+        constexpr std::uint32_t Xmp = 0x04;
+        constexpr std::uint32_t Alpha = 0x10; // the frames' transparent pixels, where the one before shows
+        head += chunkHeader("VP8X", 10);
+        appendLittle(head, Animation | Alpha | (xmp_.isEmpty() ? 0 : Xmp), 4);
+        appendLittle(head, std::uint32_t(size_.width() - 1), 3);
+        appendLittle(head, std::uint32_t(size_.height() - 1), 3);
+        head += chunkHeader("ANIM", 6);
+        appendLittle(head, 0xffffffffu, 4); // the background, white as libwebp's encoder has it
+        appendLittle(head, 0, 2); // played on and on
+        return write(head);
+    }
 
     QString add(const QImage& picture) override
     {
@@ -75,18 +84,72 @@ public:
             return problem;
         }
         const QImage frame = ConvertedAlone(picture, QImage::Format_RGB32);
+        if (frame.isNull()) {
+            throw std::bad_alloc();
+        }
+        // What changed since the frame before, from an even corner, as the container stores its offsets halved.
+        const QImage previous = std::exchange(previous_, frame);
+        QRect changed = previous.isNull() ? frame.rect() : ChangedRectangle(previous, frame);
+        if (changed.isEmpty()) {
+            changed = QRect(0, 0, 1, 1); // a frame holds one pixel at least
+        }
+        changed.setLeft(changed.left() & ~1);
+        changed.setTop(changed.top() & ~1);
+        // The first frame whole; then, blended over the one before, the rectangle with its unchanged pixels
+        // transparent, which packs into fewer bytes, as libwebp's animation encoder does it.
+        const QImage pixels = previous.isNull() ? frame : changedPixels(previous, frame, changed);
+        if (pixels.isNull()) {
+            throw std::bad_alloc();
+        }
+
+        const qint64 frameAt = end_;
+        QByteArray header = chunkHeader("ANMF", 0); // its size once the frame is encoded
+        appendLittle(header, std::uint32_t(changed.x() / 2), 3);
+        appendLittle(header, std::uint32_t(changed.y() / 2), 3);
+        appendLittle(header, std::uint32_t(changed.width() - 1), 3);
+        appendLittle(header, std::uint32_t(changed.height() - 1), 3);
+        appendLittle(header, std::uint32_t(timestampOf(frames_ + 1) - timestampOf(frames_)), 3);
+        constexpr char NotBlended = 0x02; // and never disposed
+        header.append(previous.isNull() ? NotBlended : char(0));
+        if (const QString reason = write(header); !reason.isEmpty()) {
+            return reason;
+        }
+
         WebPPicture webp;
         if (!WebPPictureInit(&webp)) {
             return QStringLiteral("cannot encode: libwebp's version does not match");
         }
         webp.use_argb = 1;
-        webp.width = frame.width();
-        webp.height = frame.height();
-        const bool imported = WebPPictureImportBGRX(&webp, frame.constBits(), int(frame.bytesPerLine()));
-        const bool added = imported && WebPAnimEncoderAdd(encoder_, &webp, timestampOf(frames_), &config_);
-        WebPPictureFree(&webp);
-        if (!added) {
-            return QStringLiteral("cannot encode: %1").arg(QString::fromUtf8(WebPAnimEncoderGetError(encoder_)));
+        webp.width = changed.width();
+        webp.height = changed.height();
+        // Read where they are: the encoder's ARGB is QImage's 0xAARRGGBB in a native word.
+        webp.argb = const_cast<std::uint32_t*>(reinterpret_cast<const std::uint32_t*>(pixels.constBits()));
+        webp.argb_stride = int(pixels.bytesPerLine() / 4);
+        webp.writer = &WebpVideoFile::writeEncoded;
+        webp.custom_ptr = this;
+        skipped_ = 0;
+        writeFailed_ = false;
+        const bool encoded = WebPEncode(&config_, &webp) != 0;
+        const WebPEncodingError error = webp.error_code;
+        WebPPictureFree(&webp); // its own buffers only; the pixels are ours
+        if (writeFailed_) {
+            return bytes_.failure();
+        }
+        if (!encoded) {
+            if (error == VP8_ENC_ERROR_OUT_OF_MEMORY || error == VP8_ENC_ERROR_BITSTREAM_OUT_OF_MEMORY) {
+                throw std::bad_alloc();
+            }
+            return QStringLiteral("cannot encode: libwebp's error %1").arg(int(error));
+        }
+        // The container's sizes have 32 bits: the file's, past its first 8 bytes, with the description's chunk (8
+        // bytes, the packet and one of padding at most) still to come after the frames.
+        if (end_ + xmp_.size() + 1 > qint64(0xffffffffu)) {
+            return QStringLiteral("an animated WebP holds 4 GiB at most");
+        }
+        QByteArray size;
+        appendLittle(size, std::uint32_t(end_ - frameAt - 8), 4);
+        if (!bytes_.write(frameAt + 4, size.constData(), size.size())) {
+            return bytes_.failure();
         }
         ++frames_;
         return QString();
@@ -94,31 +157,79 @@ public:
 
     QString finish() override
     {
-        WebPData data;
-        WebPDataInit(&data);
-        if (!WebPAnimEncoderAdd(encoder_, nullptr, timestampOf(frames_), nullptr)
-            || !WebPAnimEncoderAssemble(encoder_, &data)) {
-            return QStringLiteral("cannot encode: %1").arg(QString::fromUtf8(WebPAnimEncoderGetError(encoder_)));
+        if (!xmp_.isEmpty()) {
+            QByteArray chunk = chunkHeader("XMP ", std::uint32_t(xmp_.size())) + xmp_;
+            if (xmp_.size() % 2 != 0) {
+                chunk.append('\0');
+            }
+            if (const QString reason = write(chunk); !reason.isEmpty()) {
+                return reason;
+            }
         }
-        if (!description_.isEmpty() && !addXmp(data, description_)) {
-            WebPDataClear(&data);
-            return QStringLiteral("cannot add the description to the animation");
-        }
-        // The whole file at once: its size goes in front of it.
-        const bool written = bytes_.write(0, reinterpret_cast<const char*>(data.bytes), qint64(data.size));
-        WebPDataClear(&data);
-        return written ? QString() : bytes_.failure();
+        QByteArray size;
+        appendLittle(size, std::uint32_t(end_ - 8), 4);
+        return bytes_.write(4, size.constData(), size.size()) ? QString() : bytes_.failure();
     }
 
 private:
+    // The rectangle of current, with the pixels that previous has too made transparent.
+    static QImage changedPixels(const QImage& previous, const QImage& current, QRect changed)
+    {
+        QImage pixels(changed.size(), QImage::Format_ARGB32);
+        if (pixels.isNull()) {
+            return pixels;
+        }
+        for (int y = 0; y < changed.height(); ++y) {
+            const auto* now = reinterpret_cast<const std::uint32_t*>(current.constScanLine(changed.y() + y));
+            const auto* before = reinterpret_cast<const std::uint32_t*>(previous.constScanLine(changed.y() + y));
+            auto* out = reinterpret_cast<std::uint32_t*>(pixels.scanLine(y));
+            for (int x = 0; x < changed.width(); ++x) {
+                const std::uint32_t pixel = now[changed.x() + x];
+                out[x] = pixel == before[changed.x() + x] ? 0u : pixel;
+            }
+        }
+        return pixels;
+    }
+
     int timestampOf(int frame) const { return int(std::lround(frame * 1000.0 / fps_)); }
 
+    QString write(const QByteArray& bytes)
+    {
+        if (!bytes_.write(end_, bytes.constData(), bytes.size())) {
+            return bytes_.failure();
+        }
+        end_ += bytes.size();
+        return QString();
+    }
+
+    // WebPEncode writes a whole still: its RIFF header is left out, and its VP8L chunk, padded to an even size,
+    // goes into the frame.
+    static int writeEncoded(const std::uint8_t* data, std::size_t size, const WebPPicture* picture)
+    {
+        auto* self = static_cast<WebpVideoFile*>(picture->custom_ptr);
+        constexpr std::size_t StillHeader = 12;
+        const std::size_t skip = std::min(size, StillHeader - std::min(self->skipped_, StillHeader));
+        self->skipped_ += skip;
+        if (size == skip) {
+            return 1;
+        }
+        if (self->bytes_.write(self->end_, reinterpret_cast<const char*>(data + skip), qint64(size - skip))) {
+            self->end_ += qint64(size - skip);
+            return 1;
+        }
+        self->writeFailed_ = true;
+        return 0;
+    }
+
     VideoBytes& bytes_;
-    QByteArray description_;
+    qint64 end_ = 0;
+    QByteArray xmp_; // the description's packet, empty without one
     QSize size_;
     int fps_;
-    WebPAnimEncoder* encoder_ = nullptr;
     WebPConfig config_;
+    QImage previous_; // the frame before, that the next one is told against
+    std::size_t skipped_ = 0; // of the still's header
+    bool writeFailed_ = false;
     int frames_ = 0;
 };
 }
@@ -126,8 +237,8 @@ private:
 OpenedVideoFile OpenWebpVideoFile(VideoBytes& bytes, QSize size, int fps, const QByteArray& description)
 {
     auto file = std::make_unique<WebpVideoFile>(bytes, size, fps, description);
-    if (!file->opened()) {
-        return {nullptr, QStringLiteral("cannot start libwebp's animation encoder")};
+    if (const QString reason = file->open(); !reason.isEmpty()) {
+        return {nullptr, reason};
     }
     return {std::move(file), QString()};
 }

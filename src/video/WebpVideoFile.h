@@ -4,5 +4,6 @@
 
 class VideoBytes;
 
-// Animated WebP through libwebp's animation encoder, lossless.
+// Animated WebP, lossless: each frame the rectangle that changed since the one before, encoded by libwebp and
+// written as it comes, so that the memory stays the same at any length.
 OpenedVideoFile OpenWebpVideoFile(VideoBytes& bytes, QSize size, int fps, const QByteArray& description);

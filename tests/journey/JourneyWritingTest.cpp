@@ -1,6 +1,8 @@
 #include "journey/JourneyExport.h"
 #include "journey/JourneyFile.h"
+#include "support/DecodedVideo.h"
 #include "support/FolderSnapshot.h"
+#include "video/VideoFile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +11,18 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-// A journey's files written out: a stop at the very end of a video, and a journey file over every kind of name.
+// A journey's files written out: a stop at the very end of a video, a journey file over every kind of name, and
+// what the frames of an animation store.
 namespace {
 Journey twoFrames()
 {
@@ -221,5 +226,120 @@ TEST(JourneyOutputNames, AVideoAFolderOrNeither)
             EXPECT_EQ(output.format, c.format);
         }
         EXPECT_EQ(output.suffix, QString::fromUtf8(c.suffix));
+    }
+}
+
+// For the messages of the rectangles' tests; found by argument-dependent lookup, in QRect's namespace.
+static void PrintTo(const QRect& rectangle, std::ostream* stream)
+{
+    *stream << rectangle.width() << " x " << rectangle.height() << " at " << rectangle.x() << ", " << rectangle.y();
+}
+
+namespace {
+// Where an animation says each frame goes: APNG's fcTL chunks, or animated WebP's ANMF chunks.
+std::vector<QRect> FrameRectangles(const QByteArray& file, const char* suffix)
+{
+    std::vector<QRect> rectangles;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.constData());
+    if (QByteArray(suffix) == "webp") {
+        const auto little = [bytes](qsizetype at, int size) {
+            std::uint32_t value = 0;
+            for (int byte = size - 1; byte >= 0; --byte) {
+                value = value << 8 | bytes[at + byte];
+            }
+            return int(value);
+        };
+        for (qsizetype at = 12; at + 8 <= file.size(); at += 8 + ((little(at + 4, 4) + 1) & ~1)) {
+            if (file.mid(at, 4) == "ANMF") {
+                rectangles.emplace_back(2 * little(at + 8, 3), 2 * little(at + 11, 3), little(at + 14, 3) + 1,
+                                        little(at + 17, 3) + 1);
+            }
+        }
+        return rectangles;
+    }
+    const auto big = [bytes](qsizetype at) {
+        return int(std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16
+                   | std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3]);
+    };
+    for (qsizetype at = 8; at + 8 <= file.size(); at += 12 + big(at)) {
+        if (file.mid(at + 4, 4) == "fcTL") {
+            rectangles.emplace_back(big(at + 20), big(at + 24), big(at + 12), big(at + 16));
+        }
+    }
+    return rectangles;
+}
+}
+
+// Each frame of a lossless animation stores the rectangle that changed since the frame before (WebP's from an even
+// corner), and the frames decode as they went in, from one pixel changed at a corner to all of them.
+TEST(AnimationWriting, EachFrameStoresWhatChanged)
+{
+    const QSize size(41, 31);
+    QImage frame(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            frame.setPixel(x, y, qRgb(x * 6, y * 8, (x * y) % 256));
+        }
+    }
+    struct Case {
+        const char* name;
+        std::vector<QRect> changes; // pixels turned to their opposite colour
+        QRect stored;
+    };
+    const Case cases[] = {
+        {"the first frame", {}, QRect(0, 0, 41, 31)},
+        {"the top left pixel", {QRect(0, 0, 1, 1)}, QRect(0, 0, 1, 1)},
+        {"nothing: one pixel, as a frame holds one at least", {}, QRect(0, 0, 1, 1)},
+        {"a pixel at odd places", {QRect(39, 29, 1, 1)}, QRect(39, 29, 1, 1)},
+        {"the last column", {QRect(40, 0, 1, 31)}, QRect(40, 0, 1, 31)},
+        {"the last row", {QRect(0, 30, 41, 1)}, QRect(0, 30, 41, 1)},
+        {"a block", {QRect(5, 7, 8, 14)}, QRect(5, 7, 8, 14)},
+        {"two pixels far apart", {QRect(3, 2, 1, 1), QRect(30, 25, 1, 1)}, QRect(3, 2, 28, 24)},
+        {"every pixel", {QRect(0, 0, 41, 31)}, QRect(0, 0, 41, 31)},
+    };
+    std::vector<QImage> frames;
+    for (const Case& c : cases) {
+        for (const QRect& change : c.changes) {
+            for (int y = change.top(); y <= change.bottom(); ++y) {
+                for (int x = change.left(); x <= change.right(); ++x) {
+                    frame.setPixel(x, y, frame.pixel(x, y) ^ 0x00ffffffu);
+                }
+            }
+        }
+        frames.push_back(frame.copy());
+    }
+    constexpr int Fps = 10;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* suffix : {"apng", "webp"}) {
+        SCOPED_TRACE(suffix);
+        const QString path = folder.filePath(QStringLiteral("changes.") + QLatin1String(suffix));
+        OpenedVideoFile video = OpenVideoFile(path, *VideoFormatFor(path), size, Fps, {}, "{\"journey\":1}");
+        ASSERT_TRUE(video.file) << video.error.toStdString();
+        for (const QImage& picture : frames) {
+            ASSERT_EQ(video.file->add(picture).toStdString(), "");
+        }
+        ASSERT_EQ(video.file->finish().toStdString(), "");
+
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::vector<QRect> stored = FrameRectangles(file.readAll(), suffix);
+        ASSERT_EQ(stored.size(), std::size(cases));
+        const DecodedVideo decoded = DecodeVideo(path);
+        ASSERT_EQ(decoded.error.toStdString(), "");
+        ASSERT_EQ(decoded.frames.size(), frames.size());
+        for (std::size_t index = 0; index < frames.size(); ++index) {
+            SCOPED_TRACE(cases[index].name);
+            QRect expected = cases[index].stored;
+            if (QByteArray(suffix) == "webp") {
+                expected.setLeft(expected.left() & ~1);
+                expected.setTop(expected.top() & ~1);
+            }
+            EXPECT_EQ(stored[index], expected);
+            EXPECT_EQ(decoded.frames[index], frames[index]);
+        }
+        if (QByteArray(suffix) == "webp") {
+            EXPECT_NEAR(decoded.seconds, double(frames.size()) / Fps, 0.001);
+        }
     }
 }
