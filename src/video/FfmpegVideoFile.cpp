@@ -13,13 +13,50 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace {
+// The libraries' errors are kept, never printed: the program tells a failure in one line of its own, and the last
+// of them names the cause better than the code the call ends with ("Generic error in an external library").
+std::mutex loggedLock;
+QString lastLogged;
+
+void keepErrors(void* object, int level, const char* format, va_list arguments)
+{
+    if (level > AV_LOG_ERROR) {
+        return;
+    }
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    QString line = QString::fromUtf8(text).simplified();
+    if (line.isEmpty()) {
+        return;
+    }
+    const AVClass* kind = object != nullptr ? *static_cast<const AVClass* const*>(object) : nullptr;
+    if (kind != nullptr && kind->item_name != nullptr) {
+        line = QString::fromUtf8(kind->item_name(object)) + QStringLiteral(": ") + line;
+    }
+    const std::lock_guard guard(loggedLock);
+    lastLogged = line;
+}
+
+QString takeLogged()
+{
+    const std::lock_guard guard(loggedLock);
+    return std::exchange(lastLogged, QString());
+}
+
 QString errorText(int code)
 {
+    if (QString logged = takeLogged(); !logged.isEmpty()) {
+        return logged;
+    }
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return QString::fromUtf8(text);
@@ -135,6 +172,7 @@ public:
             sws_scale(scaler_, source, stride, 0, padded.height(), frame_->data, frame_->linesize);
         }
         frame_->pts = nextFrame_++;
+        takeLogged();
         result = avcodec_send_frame(codec_, frame_);
         if (result < 0) {
             return QStringLiteral("cannot encode: %1").arg(errorText(result));
@@ -169,8 +207,8 @@ public:
 private:
     QString open(int fps, const QByteArray& description)
     {
-        // Failures come back as one line of ours; the libraries' own notes would only clutter the terminal.
-        av_log_set_level(AV_LOG_QUIET);
+        av_log_set_callback(keepErrors);
+        takeLogged();
         const Codec codec = codecFor(format_);
         const AVCodec* encoder = nullptr;
         for (const char* name : codec.encoders) {

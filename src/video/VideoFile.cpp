@@ -1,10 +1,13 @@
 #include "video/VideoFile.h"
 
+#include "files/PictureMetadata.h"
 #include "files/ReplacingFile.h"
 #include "video/AnimatedPngFile.h"
 #include "video/FfmpegVideoFile.h"
 #include "video/VideoBytes.h"
 #include "video/WebpVideoFile.h"
+
+#include <optional>
 
 namespace {
 QString cannotWrite(const FileFailure& failure)
@@ -43,13 +46,35 @@ private:
     FileFailure failure_;
 };
 
+// x264 writes its own errors ("x264 [error]: malloc of size ... failed") to standard error, past av_log: while
+// FFmpeg's libraries work, it is kept off the terminal as the picture readers' is, beside the program's one line.
+class LibrariesQuiet {
+public:
+    explicit LibrariesQuiet(bool ffmpeg)
+    {
+        if (ffmpeg) {
+            quiet_.emplace();
+        }
+    }
+
+private:
+    std::optional<QuietPictureReaders> quiet_;
+};
+
 // The encoder of the format writes into the replacing file; finishing commits it.
 class ReplacingVideoFile final : public VideoFile {
 public:
-    ReplacingVideoFile(std::unique_ptr<ReplacingFile> file, const std::atomic<bool>* stop)
+    ReplacingVideoFile(std::unique_ptr<ReplacingFile> file, VideoFormat format, const std::atomic<bool>* stop)
         : file_(std::move(file))
         , bytes_(*file_, stop)
+        , ffmpeg_(format != VideoFormat::AnimatedPng && format != VideoFormat::AnimatedWebP)
     {
+    }
+
+    ~ReplacingVideoFile() override
+    {
+        const LibrariesQuiet quiet(ffmpeg_);
+        encoder_.reset();
     }
 
     QString start(VideoFormat format, QSize size, int fps, const std::vector<QImage>& paletteSamples,
@@ -61,17 +86,27 @@ public:
         } else if (format == VideoFormat::AnimatedWebP) {
             encoder = OpenWebpVideoFile(bytes_, size, fps, description);
         } else {
+            const LibrariesQuiet quiet(ffmpeg_);
             encoder = OpenFfmpegVideoFile(bytes_, format, size, fps, paletteSamples, description);
         }
         encoder_ = std::move(encoder.file);
         return encoder.error;
     }
 
-    QString add(const QImage& frame) override { return encoder_->add(frame); }
+    QString add(const QImage& frame) override
+    {
+        const LibrariesQuiet quiet(ffmpeg_);
+        return encoder_->add(frame);
+    }
 
     QString finish() override
     {
-        if (const QString reason = encoder_->finish(); !reason.isEmpty()) {
+        QString reason;
+        {
+            const LibrariesQuiet quiet(ffmpeg_);
+            reason = encoder_->finish();
+        }
+        if (!reason.isEmpty()) {
             return reason;
         }
         // The stop is looked at up to the commit, after the sync that may wait for the disk; one that comes later
@@ -94,6 +129,7 @@ public:
 private:
     std::unique_ptr<ReplacingFile> file_;
     FileBytes bytes_;
+    bool ffmpeg_;
     // Destroyed first: a muxer not finished still writes its trailer as it goes.
     std::unique_ptr<VideoFile> encoder_;
 };
@@ -103,7 +139,7 @@ OpenedVideoFile OpenVideoFile(std::unique_ptr<ReplacingFile> file, VideoFormat f
                               const std::vector<QImage>& paletteSamples, const QByteArray& description,
                               const std::atomic<bool>* stop)
 {
-    auto video = std::make_unique<ReplacingVideoFile>(std::move(file), stop);
+    auto video = std::make_unique<ReplacingVideoFile>(std::move(file), format, stop);
     if (const QString reason = video->start(format, size, fps, paletteSamples, description); !reason.isEmpty()) {
         return {nullptr, reason};
     }

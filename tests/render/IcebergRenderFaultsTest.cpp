@@ -362,6 +362,39 @@ TEST_F(IcebergRenderFaultsTest, ANameThatIsNotUtf8IsWrittenUnderItsOwnBytes)
     ::unlink((QFile::encodeName(folder.path()) + "/\xff\xfe.png").constData());
 }
 
+// Under a limit on the address space, x264 and libvpx fail wherever their buffers no longer fit, at the start or in
+// the middle, and say so themselves (x264 straight to standard error): a run ends with its video, or with the
+// program's one line alone, status 2 and no file.
+TEST_F(IcebergRenderFaultsTest, AVideoUnderAMemoryLimitEndsWithItOrOneLine)
+{
+#ifdef ICEBERG_SANITIZED
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limits";
+#endif
+    for (const char* suffix : {"mp4", "webm"}) {
+        for (const int megabytes : {400, 500, 600, 800}) {
+            SCOPED_TRACE(testing::Message() << suffix << " under " << megabytes << " MB");
+            const QString name = QStringLiteral("v.") + QLatin1String(suffix);
+            const Outcome result = run(Program,
+                                       ArgumentsOf({"--through", "-0.641,0.347", "--through", "-0.2,0.7", "--seconds",
+                                                    "0.2", "--fps", "10", "--scale", "4", "--video"})
+                                           + QStringList{name},
+                                       Output::Read, rlim_t(megabytes) << 20);
+            if (result.status == 0) {
+                EXPECT_TRUE(QFileInfo(folder.filePath(name)).size() > 0);
+                EXPECT_EQ(result.err.toStdString(), "");
+                QFile::remove(folder.filePath(name));
+                continue;
+            }
+            EXPECT_EQ(result.status, 2);
+            EXPECT_TRUE(result.err.startsWith("iceberg-render: --video '" + name.toUtf8() + "': "))
+                << result.err.toStdString();
+            EXPECT_EQ(result.err.count('\n'), 1) << result.err.toStdString();
+            EXPECT_FALSE(result.err.contains(Advice)) << result.err.toStdString();
+            EXPECT_EQ(Snapshot(folder.path()), Folder()) << Names(Snapshot(folder.path()));
+        }
+    }
+}
+
 // A signal at any moment, also during the commits: either every picture is written and the status is 0, or the
 // status is the signal's and every file is as it was.
 TEST_F(IcebergRenderFaultsTest, ASignalAtAnyMomentLeavesAllTheFilesOrNone)
