@@ -2,6 +2,7 @@
 #include "engine/ColumnEngine.h"
 #include "fractal/EscapeTest.h"
 #include "fractal/FractalParameters.h"
+#include "fractal/IcebergColumn.h"
 #include "fractal/IcebergLayer.h"
 #include "fractal/IcebergScene.h"
 #include "fractal/JuliaPreview.h"
@@ -59,6 +60,34 @@ void BM_EscapeTest(benchmark::State& state, FractalParameters parameters)
 }
 BENCHMARK_CAPTURE(BM_EscapeTest, c0, origin(HighQualityStep))->Repetitions(Repetitions)->ReportAggregatesOnly();
 BENCHMARK_CAPTURE(BM_EscapeTest, preset1, preset1(HighQualityStep))->Repetitions(Repetitions)->ReportAggregatesOnly();
+
+// The points of every column of the iceberg's grid placed in turn, without drawing them: the steps' own work, as
+// items per second. No repetitions of its own, so that --benchmark_repetitions can ask for many on a busy machine.
+void BM_PlaceIcebergPoints(benchmark::State& state, FractalParameters parameters, int scale)
+{
+    std::vector<IcebergColumnInput> inputs;
+    std::vector<IcebergColumnScan> scans;
+    std::int64_t steps = 0;
+    for (double X = 0.0; X <= IcebergGridWidth; X += parameters.GridStep / scale) {
+        inputs.push_back({X, parameters, scale});
+        ScanIcebergColumn(inputs.back(), scans.emplace_back());
+        steps += scans.back().steps;
+    }
+    const PixelGrid grid(SceneWidth * scale, SceneHeight * scale);
+    PlacedPixels placed;
+    UniformRandomSequence random;
+    for (auto _ : state) {
+        for (std::size_t column = 0; column < inputs.size(); ++column) {
+            placed.pixels.clear();
+            PlaceIcebergPoints(inputs[column], scans[column], 0, int(scans[column].points.size()), random, grid,
+                               placed);
+            benchmark::DoNotOptimize(placed.pixels.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * steps);
+}
+BENCHMARK_CAPTURE(BM_PlaceIcebergPoints, c0_K1, origin(HighQualityStep), 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlaceIcebergPoints, c0_K2, origin(HighQualityStep), 2)->Unit(benchmark::kMillisecond);
 
 void BM_DrawJuliaPreview(benchmark::State& state, FractalParameters parameters)
 {

@@ -4,14 +4,19 @@
 #include "fractal/SceneFormulas.h"
 #include "surface/Scale.h"
 #include "fractal/VectorTrig.h"
+#include "surface/RandomValuesAhead.h"
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 
 namespace {
 // h >= 1, so top = 70 - 2h never exceeds this.
 constexpr double HighestTop = 68.0;
+
+// Steps are computed in passes over blocks of this many, so that the arithmetic runs over arrays.
+constexpr int BlockSteps = 128;
 
 // The heights of a column at one scale, by repeated addition as the column's loop makes them, past the highest top.
 struct RiseHeights {
@@ -20,9 +25,20 @@ struct RiseHeights {
     std::vector<double> times2_5;
     std::vector<double> times4;
     std::vector<double> negated;
+    // The random values of the reflections of a block, one for each group of K steps from the block's first: the
+    // four of the group's first step, and the first of its second, which chooses the mirrored height from
+    // RandomMirrorScale on. A block holds whole groups.
+    std::vector<RandomValuesAhead> reflectionRandom;
+    RandomValuesAhead mirrorChooser;
 
     explicit RiseHeights(int scale)
+        : mirrorChooser(BlockSteps, [scale](int group) { return (std::uint64_t(group) * scale + 1) * RandomValuesPerStep; })
     {
+        for (int value = 0; value < RandomValuesPerStep; ++value) {
+            reflectionRandom.emplace_back(BlockSteps, [scale, value](int group) {
+                return std::uint64_t(group) * std::uint64_t(scale) * RandomValuesPerStep + std::uint64_t(value);
+            });
+        }
         const double rise = ColumnRise / scale;
         for (double i = 0.0; i <= HighestTop; i += rise) {
             values.push_back(i);
@@ -70,27 +86,63 @@ std::uint32_t packedColour(double red, double green, double blue)
     return Colour::fromChannels(int(red), int(green), int(blue)).argb();
 }
 
-// Steps are computed in passes over blocks of this many, so that the arithmetic runs over arrays.
-constexpr int BlockSteps = 128;
-
 struct BlockValues {
+    // Of every step of the block: its ice point.
+    std::array<float, BlockSteps> iceY;
+    std::array<std::uint32_t, BlockSteps> iceColour;
+    // Of the block's reflections alone, one a group of K steps, in order: above K = 1 most steps have none, and
+    // their waves and random values are never computed.
+    std::array<int, BlockSteps> mirroredStep; // in the block, whose height the reflection takes
     std::array<double, BlockSteps> cosArgument;
     std::array<double, BlockSteps> sinArgument;
     std::array<double, BlockSteps> cosine;
     std::array<double, BlockSteps> sine;
     std::array<float, BlockSteps> reflectionY;
-    std::array<float, BlockSteps> iceY;
     std::array<double, BlockSteps> redBase;
     std::array<double, BlockSteps> greenBase;
     std::array<double, BlockSteps> blueBase;
-    std::array<std::uint32_t, BlockSteps> iceColour;
     std::array<float, BlockSteps> random1;
     std::array<float, BlockSteps> random2;
     std::array<float, BlockSteps> random3;
     std::array<float, BlockSteps> random4;
+    std::array<float, BlockSteps> chooser;
     std::array<float, BlockSteps> reflectionX;
     std::array<std::uint32_t, BlockSteps> reflectionColour;
+    // Where the points land on the grid, and whether they do.
+    std::array<float, BlockSteps> iceX;
+    std::array<std::uint32_t, BlockSteps> iceIndex;
+    std::array<std::uint32_t, BlockSteps> iceInside;
+    std::array<std::uint32_t, BlockSteps> reflectionIndex;
+    std::array<std::uint32_t, BlockSteps> reflectionInside;
 };
+
+// PixelGrid::locate and indexOf for count points at once, in a loop without branches that vectorises; inside is 1
+// for a point on the grid, 0 for one off it (NaN included), whose index is then of no pixel. The bounds take in the
+// points on the grid.
+[[gnu::always_inline]] inline void locatePoints(const PixelGrid& grid, const float* x, const float* y, int count,
+                                                std::uint32_t* index, std::uint32_t* inside, PixelBounds& bounds)
+{
+    const float width = float(grid.width());
+    const float height = float(grid.height());
+    const auto rowLength = std::uint32_t(grid.width());
+    int left = bounds.left;
+    int right = bounds.right;
+    int top = bounds.top;
+    int bottom = bounds.bottom;
+    for (int n = 0; n < count; ++n) {
+        const bool on = x[n] >= 0.0f && x[n] < width && y[n] >= 0.0f && y[n] < height;
+        // For x >= 0 the conversion truncates, which is floor; off the grid it converts 0.
+        const int px = int(on ? x[n] : 0.0f);
+        const int py = int(on ? y[n] : 0.0f);
+        index[n] = std::uint32_t(py) * rowLength + std::uint32_t(px);
+        inside[n] = on ? 1u : 0u;
+        left = std::min(left, on ? px : INT_MAX);
+        right = std::max(right, on ? px : -1);
+        top = std::min(top, on ? py : INT_MAX);
+        bottom = std::max(bottom, on ? py : -1);
+    }
+    bounds = {left, top, right, bottom};
+}
 }
 
 void ScanIcebergColumn(const IcebergColumnInput& input, IcebergColumnScan& scan)
@@ -113,8 +165,12 @@ void ScanIcebergColumn(const IcebergColumnInput& input, IcebergColumnScan& scan)
     }
 }
 
-void PlaceIcebergPoints(const IcebergColumnInput& input, const IcebergColumnScan& scan, int firstPoint, int endPoint,
-                        UniformRandomSequence random, const PixelGrid& grid, PlacedPixels& out)
+// Also built for AVX2 and for AVX-512, chosen at load by what the processor has: four or eight doubles an
+// instruction instead of two, and with AVX-512 the random values of a block side by side. The products still round
+// as the formulas' own, since the build never fuses a multiplication and an addition (-ffp-contract=off).
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void
+PlaceIcebergPoints(const IcebergColumnInput& input, const IcebergColumnScan& scan, int firstPoint, int endPoint,
+                   UniformRandomSequence random, const PixelGrid& grid, PlacedPixels& out)
 {
     if (firstPoint == endPoint) {
         return;
@@ -131,22 +187,17 @@ void PlaceIcebergPoints(const IcebergColumnInput& input, const IcebergColumnScan
     // A copy, so that the stores below cannot alias it and it is not read again at every point.
     const PixelGrid pixelGrid = grid;
     PixelBounds bounds;
-    const auto place = [&](float x, float y, std::uint32_t argb) {
-        int px;
-        int py;
-        if (pixelGrid.locate(x, y, px, py)) {
-            *placed++ = {pixelGrid.indexOf(px, py), argb};
-            bounds.include(px, py);
-        }
-    };
 
     const RiseHeights& heights = heightsAt(input.scale);
+    const int K = input.scale;
     const double scale = input.scale;
     const double X = input.X;
     random.skip(std::uint64_t(first->firstStep) * RandomValuesPerStep);
     BlockValues block; // the values of one block of steps, from formula to placing
-    // Whole groups of K steps, so that a group's reflection finds every step of the group in its block.
-    const int blockSteps = BlockSteps - BlockSteps % input.scale;
+    // Whole groups of K steps, so that a group's reflection finds every step of the group in its block. A group's
+    // first step is the one that mirrors (ReflectedStep).
+    const int blockSteps = BlockSteps - BlockSteps % K;
+    const RandomSkip overBlock(std::uint64_t(blockSteps) * RandomValuesPerStep);
     // Each value is computed by the operations of the formulas, in their order; only whole products and the
     // leading sums of the formulas are taken out of the loops.
     for (const IcebergGridPoint* point = first; point != last; ++point) {
@@ -168,57 +219,78 @@ void PlaceIcebergPoints(const IcebergColumnInput& input, const IcebergColumnScan
             const double* const iTimes4 = heights.times4.data() + firstStep; // in blue
             const double* const negatedI = heights.negated.data() + firstStep;
             for (int k = 0; k < n; ++k) {
-                const double v = i[k] + rowPart + columnPart + 120.0;
-                block.cosArgument[k] = (v - uWave) / 3.0;
-                block.sinArgument[k] = (u + 0.75 * v) / 25.0 + 20.0;
-                block.reflectionY[k] = float(1.5 * v * scale);
                 block.iceY[k] = float(1.5 * (negatedI[k] + rowPart + columnPart + 120.0) * scale);
                 const double red = redH + iTimes2_5[k];
                 const double green = greenH + iTimes2_5[k];
                 const double blue = std::fabs(blueH + iTimes4[k]);
-                block.redBase[k] = std::fabs(red * 0.4);
-                block.greenBase[k] = std::fabs(green * 0.5);
-                block.blueBase[k] = 30.0 + blue * 0.48;
                 block.iceColour[k]
                     = packedColour(roundedChannel(80.0 + std::fabs(red * 0.7)),
                                    roundedChannel(110.0 + std::fabs(green * 0.7)), roundedChannel(120.0 + blue * 0.9));
             }
-            CosinesOf(block.cosArgument.data(), block.cosine.data(), n);
-            SinesOf(block.sinArgument.data(), block.sine.data(), n);
-            for (int k = 0; k < n; ++k) {
-                random.next4(block.random1[k], block.random2[k], block.random3[k], block.random4[k]);
+
+            const int reflections = (n + K - 1) / K;
+            heights.reflectionRandom[0].valuesOf(random, reflections, block.random1.data());
+            heights.reflectionRandom[1].valuesOf(random, reflections, block.random2.data());
+            heights.reflectionRandom[2].valuesOf(random, reflections, block.random3.data());
+            heights.reflectionRandom[3].valuesOf(random, reflections, block.random4.data());
+            if (K < RandomMirrorScale) {
+                for (int r = 0; r < reflections; ++r) {
+                    block.mirroredStep[r] = r * K;
+                }
+            } else {
+                heights.mirrorChooser.valuesOf(random, reflections, block.chooser.data());
+                for (int r = 0; r < reflections; ++r) {
+                    const int groupSteps = std::min(K, n - r * K);
+                    const float chooser = groupSteps > 1 ? block.chooser[r] : 0.0f;
+                    block.mirroredStep[r] = r * K + MirroredStepOffset(chooser, groupSteps, K);
+                }
             }
-            // The colour of a reflection with the random values of step k at the height of step at.
-            const auto reflectionColour = [&block](int k, int at) {
+            if (n == blockSteps) {
+                random.skip(overBlock);
+            } else {
+                random.skip(std::uint64_t(n) * RandomValuesPerStep);
+            }
+            for (int r = 0; r < reflections; ++r) {
+                const int at = block.mirroredStep[r];
+                const double v = i[at] + rowPart + columnPart + 120.0;
+                block.cosArgument[r] = (v - uWave) / 3.0;
+                block.sinArgument[r] = (u + 0.75 * v) / 25.0 + 20.0;
+                block.reflectionY[r] = float(1.5 * v * scale);
+                const double red = redH + iTimes2_5[at];
+                const double green = greenH + iTimes2_5[at];
+                const double blue = std::fabs(blueH + iTimes4[at]);
+                block.redBase[r] = std::fabs(red * 0.4);
+                block.greenBase[r] = std::fabs(green * 0.5);
+                block.blueBase[r] = 30.0 + blue * 0.48;
+            }
+            CosinesOf(block.cosArgument.data(), block.cosine.data(), reflections);
+            SinesOf(block.sinArgument.data(), block.sine.data(), reflections);
+            for (int r = 0; r < reflections; ++r) {
                 // The random products are single precision.
-                return packedColour(roundedChannel(block.redBase[at] + double(15.0f * block.random2[k])),
-                                    roundedChannel(double(15.0f * block.random3[k]) + block.greenBase[at]
-                                                   + std::fabs(15.0 * block.cosine[at])),
-                                    roundedChannel(block.blueBase[at] + std::fabs(70.0 * block.sine[at])
-                                                   + double(15.0f * block.random4[k])));
-            };
-            for (int k = 0; k < n; ++k) {
-                block.reflectionX[k] = float((reflectionLeft + double(8.0f * block.random1[k])) * scale);
+                block.reflectionX[r] = float((reflectionLeft + double(8.0f * block.random1[r])) * scale);
+                block.reflectionColour[r]
+                    = packedColour(roundedChannel(block.redBase[r] + double(15.0f * block.random2[r])),
+                                   roundedChannel(double(15.0f * block.random3[r]) + block.greenBase[r]
+                                                  + std::fabs(15.0 * block.cosine[r])),
+                                   roundedChannel(block.blueBase[r] + std::fabs(70.0 * block.sine[r])
+                                                  + double(15.0f * block.random4[r])));
             }
-            if (input.scale < RandomMirrorScale) {
-                for (int k = 0; k < n; ++k) {
-                    block.reflectionColour[k] = reflectionColour(k, k);
-                }
-                for (int k = 0; k < n; ++k) {
-                    if (ReflectedStep(firstStep + k, input.scale)) {
-                        place(block.reflectionX[k], block.reflectionY[k], block.reflectionColour[k]);
-                    }
-                    place(iceX, block.iceY[k], block.iceColour[k]);
-                }
-                continue;
-            }
-            for (int k = 0; k < n; k += input.scale) {
-                const int groupSteps = std::min(input.scale, n - k);
-                const float chooser = groupSteps > 1 ? block.random1[k + 1] : 0.0f;
-                const int at = k + MirroredStepOffset(chooser, groupSteps, input.scale);
-                place(block.reflectionX[k], block.reflectionY[at], reflectionColour(k, at));
-                for (int step = k; step < k + groupSteps; ++step) {
-                    place(iceX, block.iceY[step], block.iceColour[step]);
+
+            locatePoints(pixelGrid, block.reflectionX.data(), block.reflectionY.data(), reflections,
+                         block.reflectionIndex.data(), block.reflectionInside.data(), bounds);
+            block.iceX.fill(iceX);
+            locatePoints(pixelGrid, block.iceX.data(), block.iceY.data(), n, block.iceIndex.data(),
+                         block.iceInside.data(), bounds);
+            // A group's reflection first, then the ice of each of its steps. Each pixel is stored whether it lies on
+            // the grid or not and kept only if it does: the output has room for every point, so the store past the
+            // kept ones is always inside it.
+            for (int r = 0; r < reflections; ++r) {
+                *placed = {block.reflectionIndex[r], block.reflectionColour[r]};
+                placed += block.reflectionInside[r];
+                const int groupEnd = std::min(n, (r + 1) * K);
+                for (int k = r * K; k < groupEnd; ++k) {
+                    *placed = {block.iceIndex[k], block.iceColour[k]};
+                    placed += block.iceInside[k];
                 }
             }
         }

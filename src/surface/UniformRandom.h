@@ -34,6 +34,19 @@ inline constexpr Jump Ahead3 = Jump::over(3);
 inline constexpr Jump Ahead4 = Jump::over(4);
 }
 
+// A jump over a fixed count of values, worked out once for a sequence that skips that count again and again.
+class RandomSkip {
+public:
+    constexpr explicit RandomSkip(std::uint64_t count)
+        : jump_(uniform_random_detail::Jump::over(count))
+    {
+    }
+
+private:
+    friend class UniformRandomSequence;
+    uniform_random_detail::Jump jump_;
+};
+
 // The generator as a value: a copy tells the values ahead of a sequence without drawing them, and skip() jumps
 // over a column's values, so that columns are computed ahead, on other threads, exactly as the sequence gives them.
 class UniformRandomSequence {
@@ -72,6 +85,9 @@ public:
         const uniform_random_detail::Jump jump = uniform_random_detail::Jump::over(count);
         state_ = state_ * jump.multiplier + jump.increment;
     }
+
+    // The same as skip(count) for the count the jump was made for, in one step.
+    constexpr void skip(const RandomSkip& ahead) { state_ = state_ * ahead.jump_.multiplier + ahead.jump_.increment; }
 
     // The sequence of a fresh process after count values, and back: how many values were drawn to reach this one.
     static constexpr UniformRandomSequence after(std::uint64_t count)

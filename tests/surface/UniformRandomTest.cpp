@@ -1,5 +1,7 @@
 #include "surface/UniformRandom.h"
 
+#include "surface/RandomValuesAhead.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -75,6 +77,16 @@ TEST(UniformRandomTest, SkipLandsWhereDrawingOneByOneLands)
         EXPECT_EQ(skipped.state(), reference.state());
         EXPECT_EQ(reference.nextBits() >> 8, c.top24);
         EXPECT_EQ(skipped.next(), fromTop24(c.top24));
+
+        // A jump worked out once lands in the same place, each time it is taken.
+        const RandomSkip ahead(c.count);
+        UniformRandomSequence jumped(0x7fffe0000000000ull);
+        UniformRandomSequence stepped(0x7fffe0000000000ull);
+        for (int time = 0; time < 3; ++time) {
+            jumped.skip(ahead);
+            stepped.skip(c.count);
+            EXPECT_EQ(jumped, stepped) << "jump " << time;
+        }
     }
 
     // The process-wide sequence skips the same way.
@@ -82,6 +94,38 @@ TEST(UniformRandomTest, SkipLandsWhereDrawingOneByOneLands)
     ProcessUniformRandom().skip(1000);
     EXPECT_EQ(UniformRandom(), fromTop24(0x987d38));
     RestartUniformRandom();
+}
+
+// The renderers draw the values of many steps at once, each at its own distance ahead of the sequence.
+TEST(UniformRandomTest, ValuesAheadAreTheValuesThatSkippingTheirDistancesGives)
+{
+    struct Case {
+        const char* name;
+        int count;
+        std::uint64_t (*distance)(int n);
+    };
+    const Case cases[] = {
+        {"every value", 300, [](int n) { return std::uint64_t(n); }},
+        {"the third of every step of four, every fifth step", 128, [](int n) { return std::uint64_t(20 * n + 2); }},
+        {"far and uneven", 40, [](int n) { return (std::uint64_t(1) << (n % 40)) + std::uint64_t(n * n); }},
+    };
+    const std::uint64_t starts[] = {0x853c49e6748fea9bull, 0, ~std::uint64_t(0)};
+    for (const Case& c : cases) {
+        const RandomValuesAhead ahead(c.count, c.distance);
+        ASSERT_EQ(ahead.count(), c.count);
+        for (const std::uint64_t start : starts) {
+            SCOPED_TRACE(testing::Message() << c.name << ", from state " << std::hex << start);
+            std::vector<float> values(std::size_t(c.count), -1.0f);
+            ahead.valuesOf(UniformRandomSequence(start), c.count - 1, values.data());
+            for (int n = 0; n < c.count - 1; ++n) {
+                UniformRandomSequence skipped(start);
+                skipped.skip(c.distance(n));
+                ASSERT_EQ(values[std::size_t(n)], skipped.next()) << "value " << n;
+            }
+            // Only as many as asked for.
+            EXPECT_EQ(values.back(), -1.0f);
+        }
+    }
 }
 
 // A window tells how far its sequence has gone as a count, which a poster or iceberg-render starts from again.
