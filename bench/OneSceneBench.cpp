@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 
 // One scene, the thing a click waits for, on one core and then on all of them, in turn in every iteration so that
@@ -32,6 +34,14 @@ FractalParameters sceneParameters(int preset)
     }
     const ParameterPoint c = PresetAsShown(preset, QLocale::c());
     return {c.Cx, c.Cy, HighQualityStep};
+}
+
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
 double secondsOf(const auto& draw)
@@ -67,11 +77,17 @@ void BM_OneScene(benchmark::State& state, Way way, int preset, int scale)
 
     double alone = 0.0;
     double allCores = 0.0;
+    double aloneProcessor = 0.0;
+    double allCoresProcessor = 0.0;
     for (auto _ : state) {
         SetRenderWorkerCount(0);
+        const double aloneStart = processorSeconds();
         alone += secondsOf(draw);
+        aloneProcessor += processorSeconds() - aloneStart;
         SetRenderWorkerCount(DefaultRenderWorkerCount());
+        const double start = processorSeconds();
         const double seconds = secondsOf(draw);
+        allCoresProcessor += processorSeconds() - start;
         allCores += seconds;
         state.SetIterationTime(seconds);
     }
@@ -80,6 +96,9 @@ void BM_OneScene(benchmark::State& state, Way way, int preset, int scale)
     state.counters["one_core_ms"] = 1e3 * alone / iterations;
     state.counters["ideal_ms"] = 1e3 * alone / iterations / cores;
     state.counters["of_ideal"] = (alone / cores) / allCores;
+    // The processor time of the whole process, every worker's included, on all cores against one core's: what
+    // spreading the scene adds, the figure to read where other programs keep the ideal out of reach.
+    state.counters["cpu_of_one_core"] = allCoresProcessor / aloneProcessor;
 }
 
 // The time shown is the all-cores one.

@@ -132,7 +132,7 @@ void ColumnsComputedAhead::executeJob()
             complete(job, lock);
         }
         // The drawing first: handing jobs over wakes workers, which may take this thread's processor for a while.
-        notifyDrawing();
+        notifyDrawing(job.kind == ColumnWork::WriteRows ? nullptr : &job);
         queueOffered(lock);
     } catch (...) {
         // Thrown on a worker, it would end the process: the drawing ends instead, and its caller is told.

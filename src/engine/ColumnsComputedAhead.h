@@ -34,6 +34,7 @@ public:
     ColumnsComputedAhead& operator=(const ColumnsComputedAhead&) = delete;
 
     int priority() const override { return drawing_.priority; }
+    bool shortJobs() const override { return true; }
     void executeJob() override;
 
 protected:
@@ -71,9 +72,9 @@ protected:
     void dropAll();
     // Hands the jobs offered to the scheduler, with the lock released: it takes a lock of its own and wakes workers.
     void queueOffered(std::unique_lock<std::mutex>& lock);
-    void notifyDrawing()
+    void notifyDrawing(const Job* job)
     {
-        if (drawingWaits_ && drawingAwaits()) {
+        if (drawingWaits_ && drawingAwaits(job)) {
             drawingDone_.notify_all();
         }
     }
@@ -89,9 +90,10 @@ protected:
     virtual void reported(const Job&) { }
     // With the lock; may release it while it writes.
     virtual void writeRows(std::size_t /*rowBlock*/, std::unique_lock<std::mutex>& /*lock*/) { }
-    // With the lock, after each job: whether the waiting calling thread has anything to do now. Otherwise it only
-    // looks in every LookInterval.
-    virtual bool drawingAwaits() const { return true; }
+    // With the lock, after each job (null for one of the drawing's own kind): whether the waiting calling thread has
+    // anything to do now. Otherwise it only looks in every LookInterval: woken by every job of fifteen workers, it
+    // spent as much time being woken as writing.
+    virtual bool drawingAwaits(const Job* /*job*/) const { return true; }
 
     const ColumnJob& job_;
     DrawingSurface& surface_;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-template<typename Predicate>
 bool InOrderWriter::helpOrWait(std::unique_lock<std::mutex>& lock, ColumnWork kind, const PendingColumn& pending,
-                                 Predicate ready)
+                               int piece)
 {
+    const auto ready = [&] { return kind == ColumnWork::Scan ? pending.scanned : pending.done[std::size_t(piece)] != 0; };
     queueOffered(lock);
     while (!ready()) {
         rethrowFailure();
@@ -22,11 +22,21 @@ bool InOrderWriter::helpOrWait(std::unique_lock<std::mutex>& lock, ColumnWork ki
             complete(job, lock);
             continue;
         }
+        awaitedColumn_ = &pending;
+        awaitedKind_ = kind;
+        awaitedPiece_ = piece;
         drawingWaits_ = true;
         drawingDone_.wait_for(lock, LookInterval);
         drawingWaits_ = false;
+        awaitedColumn_ = nullptr;
     }
     return true;
+}
+
+bool InOrderWriter::drawingAwaits(const Job* job) const
+{
+    return job != nullptr && job->column.get() == awaitedColumn_ && job->kind == awaitedKind_
+        && (job->kind == ColumnWork::Scan || job->piece == awaitedPiece_);
 }
 
 bool InOrderWriter::draw(UniformRandomSequence& random, const std::function<bool(long)>& afterColumn, long first)
@@ -44,7 +54,7 @@ bool InOrderWriter::draw(UniformRandomSequence& random, const std::function<bool
         }
         extend();
         const std::shared_ptr<PendingColumn> pending = ahead_.front();
-        if (!helpOrWait(lock, ColumnWork::Scan, *pending, [&] { return pending->scanned; })) {
+        if (!helpOrWait(lock, ColumnWork::Scan, *pending)) {
             return false;
         }
         if (!pending->placing) {
@@ -52,8 +62,7 @@ bool InOrderWriter::draw(UniformRandomSequence& random, const std::function<bool
         }
         // Draws each run of placed pieces at once, with the lock released.
         for (int drawn = 0; drawn < pending->column->pieces;) {
-            if (!helpOrWait(lock, ColumnWork::Place, *pending,
-                            [&] { return pending->done[std::size_t(drawn)] != 0; })) {
+            if (!helpOrWait(lock, ColumnWork::Place, *pending, drawn)) {
                 return false;
             }
             int ready = drawn;

@@ -17,8 +17,13 @@ public:
     bool draw(UniformRandomSequence& random, const std::function<bool(long)>& afterColumn, long first = 0);
 
 private:
-    // Waits until ready, or false at a stop. Meanwhile the calling thread runs the job of the column that it waits
-    // for itself while no worker has taken it, as when the workers serve other drawings.
-    template<typename Predicate>
-    bool helpOrWait(std::unique_lock<std::mutex>& lock, ColumnWork kind, const PendingColumn& pending, Predicate ready);
+    // Waits until the column's scan, or its piece, is done, or false at a stop. Meanwhile the calling thread runs the
+    // job that it waits for itself while no worker has taken it, as when the workers serve other drawings.
+    bool helpOrWait(std::unique_lock<std::mutex>& lock, ColumnWork kind, const PendingColumn& pending, int piece = 0);
+    bool drawingAwaits(const Job* job) const override;
+
+    // What the calling thread waits for, while it waits.
+    const PendingColumn* awaitedColumn_ = nullptr;
+    ColumnWork awaitedKind_ = ColumnWork::Scan;
+    int awaitedPiece_ = 0;
 };

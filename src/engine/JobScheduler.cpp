@@ -62,14 +62,16 @@ void JobScheduler::queue(JobProvider& provider, int jobs)
         const std::lock_guard lock(mutex_);
         Entry* entry = entryOf(provider);
         if (entry == nullptr) {
-            entries_.push_back(std::make_unique<Entry>(Entry{&provider, provider.priority(), provider.waitsForJobs()}));
+            entries_.push_back(std::make_unique<Entry>(
+                Entry{&provider, provider.priority(), provider.waitsForJobs(), provider.shortJobs()}));
             entry = entries_.back().get();
         }
         if (entry->cancelled) {
             return;
         }
         entry->queued += jobs;
-        wake = idle_ > 0;
+        // A worker running one of its short jobs takes these next, and wakes another if it leaves some queued.
+        wake = idle_ > 0 && !(entry->shortJobs && entry->running > 0);
     }
     // One worker at most, which wakes the next if it leaves jobs queued: the caller, often the drawing's busiest
     // thread, pays for one wake-up, and a busy worker takes the next job itself.

@@ -18,6 +18,10 @@ public:
     // True when a job may itself wait for other jobs of the scheduler (it draws with the workers' help): such jobs
     // never take the last worker not running one, so that the jobs they wait for always find a worker. Fixed too.
     virtual bool waitsForJobs() const { return false; }
+    // True when each of its jobs is short (a piece of a column): a worker running one soon takes the next, so jobs
+    // queued while one runs wake no other worker, and the thread that queues them, often the drawing's busiest,
+    // pays for no wake-up. Fixed too.
+    virtual bool shortJobs() const { return false; }
     // On a worker, at the same time as other jobs of the same provider. A job dropped since it was queued leaves
     // nothing to do.
     virtual void executeJob() = 0;
@@ -55,6 +59,7 @@ private:
         JobProvider* provider;
         int priority;
         bool waits;
+        bool shortJobs;
         int queued = 0;
         int running = 0;
         bool cancelled = false;

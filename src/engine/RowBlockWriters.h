@@ -42,7 +42,7 @@ private:
     void writeRows(std::size_t rowBlock, std::unique_lock<std::mutex>& lock) override;
     // The workers hand over and write without the calling thread, which only ends the drawing: woken after every
     // job, it took a fifth of a core from them on a poster.
-    bool drawingAwaits() const override { return finished(); }
+    bool drawingAwaits(const Job*) const override { return finished(); }
     bool finished() const;
     void handOver();
     std::size_t rowBlockOf(std::uint32_t index) const;
