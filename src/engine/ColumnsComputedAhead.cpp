@@ -90,6 +90,13 @@ void ColumnsComputedAhead::offer(Job job)
     ++offered_;
 }
 
+void ColumnsComputedAhead::offerOwnJob()
+{
+    if (!failure_) {
+        ++offered_;
+    }
+}
+
 void ColumnsComputedAhead::dropAll()
 {
     for (const std::shared_ptr<PendingColumn>& pending : ahead_) {
@@ -120,19 +127,21 @@ void ColumnsComputedAhead::executeJob()
 {
     std::unique_lock lock(mutex_);
     try {
-        const auto queue = std::find_if(queues_.begin(), queues_.end(), [](const auto& q) { return !q.empty(); });
-        if (queue == queues_.end()) {
-            return;
-        }
-        const Job job = std::move(queue->front());
-        queue->pop_front();
-        if (job.kind == ColumnWork::WriteRows) {
-            writeRows(job.rowBlock, lock);
+        std::deque<Job>& scans = queues_[std::size_t(ColumnWork::Scan)];
+        std::deque<Job>& pieces = queues_[std::size_t(ColumnWork::Place)];
+        if (scans.empty() && runOwnJob(lock)) {
+            notifyDrawing(nullptr);
         } else {
+            std::deque<Job>& queue = scans.empty() ? pieces : scans;
+            if (queue.empty()) {
+                return;
+            }
+            const Job job = std::move(queue.front());
+            queue.pop_front();
             complete(job, lock);
+            // The drawing first: handing jobs over wakes workers, which may take this thread's processor a while.
+            notifyDrawing(&job);
         }
-        // The drawing first: handing jobs over wakes workers, which may take this thread's processor for a while.
-        notifyDrawing(job.kind == ColumnWork::WriteRows ? nullptr : &job);
         queueOffered(lock);
     } catch (...) {
         // Thrown on a worker, it would end the process: the drawing ends instead, and its caller is told.

@@ -15,10 +15,10 @@
 #include <mutex>
 #include <vector>
 
-// The kinds of job a drawing of columns gives the workers, in the order a worker takes them: scans first, since the
-// random starts of the columns after them wait for them; then writes, which free memory; then pieces, in drawing
-// order.
-enum class ColumnWork { Scan, WriteRows, Place };
+// The kinds of job that every drawing of columns gives the workers, in the order a worker takes them: scans first,
+// since the random starts of the columns after them wait for them; then any job of the drawing's own kind (the
+// row-block writers' writes, which free memory); then pieces, in drawing order.
+enum class ColumnWork { Scan, Place };
 
 // The columns of one drawing, scanned and placed ahead on the workers; each column's random values start where the
 // earlier columns leave the sequence, found from their scans. How the placed pixels reach the surface is the
@@ -58,9 +58,8 @@ protected:
 
     struct Job {
         ColumnWork kind;
-        std::shared_ptr<PendingColumn> column; // none for WriteRows
+        std::shared_ptr<PendingColumn> column;
         int piece = 0; // for Place
-        std::size_t rowBlock = 0; // for WriteRows
     };
 
     // All of these hold the lock.
@@ -69,6 +68,8 @@ protected:
     void schedule();
     void startPlacing(const std::shared_ptr<PendingColumn>& column);
     void offer(Job job);
+    // One more job for the scheduler, of the drawing's own kind, which runOwnJob() then runs.
+    void offerOwnJob();
     void dropAll();
     // Hands the jobs offered to the scheduler, with the lock released: it takes a lock of its own and wakes workers.
     void queueOffered(std::unique_lock<std::mutex>& lock);
@@ -88,8 +89,9 @@ protected:
     virtual void placed(PendingColumn&, int /*piece*/) { }
     // With the lock, after a scan or a piece is reported.
     virtual void reported(const Job&) { }
-    // With the lock; may release it while it writes.
-    virtual void writeRows(std::size_t /*rowBlock*/, std::unique_lock<std::mutex>& /*lock*/) { }
+    // With the lock, on a worker when no scan is queued: runs a job of the drawing's own kind and returns true, or
+    // false when it has none queued. It may release the lock while it runs.
+    virtual bool runOwnJob(std::unique_lock<std::mutex>& /*lock*/) { return false; }
     // With the lock, after each job (null for one of the drawing's own kind): whether the waiting calling thread has
     // anything to do now. Otherwise it only looks in every LookInterval: woken by every job of fifteen workers, it
     // spent as much time being woken as writing.
@@ -105,7 +107,7 @@ protected:
     std::deque<std::shared_ptr<PendingColumn>> ahead_; // from the column to draw next on
     long nextIndex_ = 0; // of the next column to append
     std::size_t pixelsPlacing_ = 0;
-    std::array<std::deque<Job>, 3> queues_; // by ColumnWork
+    std::array<std::deque<Job>, 2> queues_; // by ColumnWork
     int offered_ = 0; // jobs not yet handed to the scheduler
 
     // Scans a column or places a piece with the lock released, then reports it: on a worker, or on the calling

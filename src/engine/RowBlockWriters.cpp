@@ -84,11 +84,23 @@ void RowBlockWriters::handOver()
             if (!rowBlocks_[block].writing) {
                 rowBlocks_[block].writing = true;
                 ++rowBlocksWriting_;
-                offer({ColumnWork::WriteRows, nullptr, 0, block});
+                rowBlocksToWrite_.push_back(block);
+                offerOwnJob();
             }
         }
         extend();
     }
+}
+
+bool RowBlockWriters::runOwnJob(std::unique_lock<std::mutex>& lock)
+{
+    if (rowBlocksToWrite_.empty()) {
+        return false;
+    }
+    const std::size_t block = rowBlocksToWrite_.front();
+    rowBlocksToWrite_.pop_front();
+    writeRows(block, lock);
+    return true;
 }
 
 // Writes the block's columns in drawing order while there are any: the block's only writer meanwhile, and no two

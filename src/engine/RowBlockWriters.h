@@ -39,7 +39,9 @@ private:
 
     void placed(PendingColumn& pending, int piece) override;
     void reported(const Job& job) override;
-    void writeRows(std::size_t rowBlock, std::unique_lock<std::mutex>& lock) override;
+    // The drawing's own jobs: each writes one block of rows.
+    bool runOwnJob(std::unique_lock<std::mutex>& lock) override;
+    void writeRows(std::size_t rowBlock, std::unique_lock<std::mutex>& lock);
     // The workers hand over and write without the calling thread, which only ends the drawing: woken after every
     // job, it took a fifth of a core from them on a poster.
     bool drawingAwaits(const Job*) const override { return finished(); }
@@ -48,6 +50,7 @@ private:
     std::size_t rowBlockOf(std::uint32_t index) const;
 
     std::vector<RowBlock> rowBlocks_;
+    std::deque<std::size_t> rowBlocksToWrite_; // one for each job offered to write a block, in the order offered
     std::uint64_t reciprocal_; // of the pixels of a block, scaled by 2^shift_, for rowBlockOf
     int shift_;
     int rowBlocksWriting_ = 0;
