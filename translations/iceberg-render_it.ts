@@ -357,6 +357,10 @@ Options take their value as the next argument or after &apos;=&apos; (--cx=-0.75
   --preview=FILE      writes the preview, 149 x 149 at scale 1
   --from=FILE-OR-TEXT c, quality, scale and sequence from a parameter text or from the picture file that
                       carries one; the options given beside it win
+  --variations=N      the scenes of c and of N - 1 c around it (1 to 100), all at once, as a contact sheet
+                      in the scene&apos;s FILE; 9 gives the window&apos;s gallery, the eight directions
+  --radius=R          how far the variations lie from c (default 0.01)
+  --scene-dir=DIR     writes each variation too, as DIR/variation-N.png with its parameter text
   -h, --help          show this text and exit
   --version           show the version and exit
 
@@ -393,6 +397,10 @@ Le opzioni prendono il valore come argomento seguente o dopo &apos;=&apos; (--cx
   --preview=FILE      scrive l&apos;anteprima, 149 x 149 alla scala 1
   --from=FILE-OR-TEXT c, qualità, scala e sequenza da un testo dei parametri o dal file di immagine che
                       ne porta uno; le opzioni date accanto hanno la precedenza
+  --variations=N      le scene di c e di N - 1 c intorno (da 1 a 100), tutte insieme, come provino nel
+                      FILE della scena; 9 dà la galleria della finestra, le otto direzioni
+  --radius=R          quanto le varianti distano da c (predefinito 0.01)
+  --scene-dir=DIR     scrive anche ogni variante, come DIR/variation-N.png con il suo testo dei parametri
   -h, --help          mostra questo testo ed esce
   --version           mostra la versione ed esce
 
@@ -432,6 +440,22 @@ parziale.
     <message>
         <source>--from %1: a folder, not a picture or a parameter text</source>
         <translation>--from %1: è una cartella, non un&apos;immagine né un testo di parametri</translation>
+    </message>
+    <message>
+        <source>--radius %1: not a positive number</source>
+        <translation>--radius %1: non è un numero positivo</translation>
+    </message>
+    <message>
+        <source>%1 goes with --variations</source>
+        <translation>%1 va solo con --variations</translation>
+    </message>
+    <message>
+        <source>--variations cannot be combined with --preview</source>
+        <translation>--variations non si può combinare con --preview</translation>
+    </message>
+    <message>
+        <source>--scene-dir %1: the folder cannot be made</source>
+        <translation>--scene-dir %1: la cartella non si può creare</translation>
     </message>
     <message>
         <source>%1 goes with a journey only</source>

@@ -34,11 +34,11 @@ _iceberg_render()
             _filedir '@(mp4|webm|gif|apng|png|webp)'
             return
             ;;
-        --frames | --from-frames)
+        --frames | --from-frames | --scene-dir)
             _filedir -d
             return
             ;;
-        --cx | --cy | --sequence | --through | --seconds | --fps | --range | --help | -h | --version)
+        --cx | --cy | --sequence | --variations | --radius | --through | --seconds | --fps | --range | --help | -h | --version)
             return
             ;;
     esac
@@ -46,7 +46,7 @@ _iceberg_render()
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--preset --cx --cy --quality --scale --sequence --scene --preview --from
-            --journey --through --seconds --fps --loop --video --frames --force-new --range --list-frames --from-frames
+            --variations --radius --scene-dir --journey --through --seconds --fps --loop --video --frames --force-new --range --list-frames --from-frames
             --help --version' -- "$cur"))
     fi
 } &&

@@ -5,6 +5,7 @@
 #include "surface/UniformRandom.h"
 
 #include <QImage>
+#include <QSize>
 
 #include <array>
 #include <random>
@@ -25,7 +26,16 @@ enum class VariationSpread {
 std::array<ParameterPoint, VariationCount> VariationPoints(const ParameterPoint& centre, double radius,
                                                            VariationSpread spread, std::mt19937_64& random);
 
-// The scenes of the points at K = 1, all at once on every core at a priority, each from the same start of the
+// The renderer's variations, count c: nine are the gallery's grid, the centre in the middle; any other count is the
+// centre and then the rest evenly round it at the radius, from the right anticlockwise.
+constexpr int MaxVariations = 100;
+std::vector<ParameterPoint> VariationRing(const ParameterPoint& centre, double radius, int count);
+// The contact sheet of count scenes at a scale: as near a square as the count allows, row by row.
+QSize VariationSheetSize(int count, int scale);
+int VariationSheetColumns(int count);
+QImage VariationSheet(const std::vector<QImage>& scenes, int scale);
+
+// The scenes of the points at K, all at once on every core at a priority, each from the same start of the
 // sequence, so that each is the scene that the window draws for its c from there.
 std::vector<QImage> DrawVariationScenes(const std::vector<FractalParameters>& parameters,
-                                        const UniformRandomSequence& start, int priority);
+                                        const UniformRandomSequence& start, int priority, int scale = 1);

@@ -4,6 +4,7 @@
 #include "fractal/ParameterText.h"
 #include "recipe/PictureRecipe.h"
 #include "fractal/ScenePictures.h"
+#include "fractal/VariationGrid.h"
 #include "render/JourneyCommand.h"
 #include "render/ArgumentText.h"
 #include "render/JourneyOptions.h"
@@ -15,6 +16,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDevice>
 
 #include <algorithm>
@@ -263,6 +265,66 @@ QString WritePictures(const RenderedPictures& pictures, const RenderOptions& opt
     return reason.isEmpty() ? writeAll(outputs, pictures, standardOutput, stop) : reason;
 }
 
+namespace {
+// The variations all at once, the sheet written as the scene's picture is, then each scene in the folder.
+int runVariations(const RenderOptions& options, std::vector<Output>& outputs, QIODevice& out, QTextStream& err)
+{
+    const FractalParameters centre = RenderParameters(options);
+    std::vector<FractalParameters> parameters;
+    for (const ParameterPoint& c : VariationRing({centre.Cx, centre.Cy}, options.radius, options.variations)) {
+        parameters.push_back({c.Cx, c.Cy, centre.GridStep});
+    }
+    std::vector<QImage> scenes;
+    try {
+        scenes = DrawVariationScenes(parameters, UniformRandomSequence::after(options.sequence), DrawingPriority::Poster,
+                                     options.scale);
+    } catch (const std::bad_alloc&) {
+        // Each a scene, wherever it is written.
+        RenderOptions scenes = options;
+        scenes.scenePath = StandardOutputName;
+        TellLine(err, notEnoughMemory(scenes));
+        return Failed;
+    }
+    if (StopRequested().load()) {
+        return StoppedStatus();
+    }
+    if (!options.scenePath.isEmpty()) {
+        RenderedPictures sheet;
+        sheet.scene = VariationSheet(scenes, options.scale);
+        const EncoderWarningsSilenced silence;
+        if (const QString error = writeAll(outputs, sheet, out, &StopRequested()); !error.isEmpty()) {
+            if (StopRequested().load()) {
+                return StoppedStatus();
+            }
+            TellLine(err, error);
+            return Failed;
+        }
+    }
+    if (options.sceneDir.isEmpty()) {
+        return 0;
+    }
+    if (!QDir().mkpath(options.sceneDir)) {
+        TellLine(err, QCoreApplication::translate("iceberg-render", "--scene-dir %1: the folder cannot be made")
+                          .arg(QuotedArgument(options.sceneDir)));
+        return Failed;
+    }
+    const EncoderWarningsSilenced silence;
+    for (std::size_t index = 0; index < scenes.size(); ++index) {
+        LabelPicture(scenes[index], PictureLabel(parameters[index], options.scale,
+                                                 options.sequence != 0 ? std::optional(options.sequence) : std::nullopt));
+        const QString path = QDir(options.sceneDir).filePath(QStringLiteral("variation-%1.png").arg(index + 1));
+        if (const FileFailure failure = SavePictureFile(path, scenes[index], "png", &StopRequested()); failure.failed()) {
+            if (StopRequested().load()) {
+                return StoppedStatus();
+            }
+            TellLine(err, QStringLiteral("--scene-dir %1: %2").arg(QuotedArgument(path), FailureText(failure)));
+            return Failed;
+        }
+    }
+    return 0;
+}
+}
+
 int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& err)
 {
     const auto tell = [&err](const QString& reason) {
@@ -289,7 +351,7 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
         out.write((options.showHelp ? RenderUsage() + JourneyUsage() : RenderVersion()).toUtf8());
         return 0;
     }
-    if (options.scenePath.isEmpty() && options.previewPath.isEmpty()) {
+    if (options.scenePath.isEmpty() && options.previewPath.isEmpty() && options.sceneDir.isEmpty()) {
         return failUsage(QCoreApplication::translate("iceberg-render",
                                                      "no picture named: give --scene FILE, --preview FILE or both"));
     }
@@ -302,6 +364,9 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
     std::vector<Output> outputs = outputsOf(options, &StopRequested());
     if (const QString reason = openAll(outputs); !reason.isEmpty()) {
         return tell(reason);
+    }
+    if (options.variations > 0) {
+        return runVariations(options, outputs, out, err);
     }
     std::optional<RenderedPictures> pictures;
     try {

@@ -3,6 +3,7 @@
 #include "fractal/ParameterText.h"
 #include "render/ArgumentText.h"
 #include "render/RenderCommandLine.h"
+#include "fractal/VariationGrid.h"
 #include "recipe/PictureRecipe.h"
 #include "surface/BasePictures.h"
 #include "files/PictureFile.h"
@@ -113,6 +114,36 @@ ParsedRenderOptions RenderOptionsOf(const RenderCommandLine& line)
         }
         options.sequence = *sequence;
     }
+    if (line.given("variations")) {
+        const std::optional<std::uint64_t> count = ReadWholeNumber(line.value("variations"), 1, MaxVariations);
+        if (!count) {
+            return fail(WholeNumberArgumentRefusal(QStringLiteral("--variations"), line.value("variations"), 1,
+                                                   MaxVariations));
+        }
+        options.variations = int(*count);
+    }
+    if (line.given("radius")) {
+        const std::optional<double> radius = ReadRealArgument(line.value("radius"));
+        if (!radius || !(*radius > 0.0)) {
+            return fail(QCoreApplication::translate("iceberg-render", "--radius %1: not a positive number")
+                            .arg(QuotedArgument(line.value("radius"))));
+        }
+        options.radius = *radius;
+    }
+    for (const char* name : {"radius", "scene-dir"}) {
+        if (line.given(name) && options.variations == 0) {
+            return fail(QCoreApplication::translate("iceberg-render", "%1 goes with --variations").arg(OptionName(name)));
+        }
+    }
+    if (options.variations > 0 && line.given("preview")) {
+        return fail(QCoreApplication::translate("iceberg-render", "--variations cannot be combined with --preview"));
+    }
+    if (line.given("scene-dir")) {
+        if (line.value("scene-dir").isEmpty()) {
+            return fail(QCoreApplication::translate("iceberg-render", "%1: empty file name").arg(OptionName("scene-dir")));
+        }
+        options.sceneDir = line.value("scene-dir");
+    }
     struct Output {
         const char* name;
         QString& path;
@@ -120,7 +151,9 @@ ParsedRenderOptions RenderOptionsOf(const RenderCommandLine& line)
         QSize size;
     };
     const Output outputs[] = {
-        {"scene", options.scenePath, options.sceneFormat, QSize(SceneWidth, SceneHeight) * options.scale},
+        {"scene", options.scenePath, options.sceneFormat,
+         options.variations > 0 ? VariationSheetSize(options.variations, options.scale)
+                                : QSize(SceneWidth, SceneHeight) * options.scale},
         {"preview", options.previewPath, options.previewFormat, QSize(PreviewSize, PreviewSize) * options.scale},
     };
     for (const Output& output : outputs) {
@@ -205,6 +238,10 @@ QString RenderUsage()
         "  --preview=FILE      writes the preview, 149 x 149 at scale 1\n"
         "  --from=FILE-OR-TEXT c, quality, scale and sequence from a parameter text or from the picture file that\n"
         "                      carries one; the options given beside it win\n"
+        "  --variations=N      the scenes of c and of N - 1 c around it (1 to 100), all at once, as a contact sheet\n"
+        "                      in the scene's FILE; 9 gives the window's gallery, the eight directions\n"
+        "  --radius=R          how far the variations lie from c (default 0.01)\n"
+        "  --scene-dir=DIR     writes each variation too, as DIR/variation-N.png with its parameter text\n"
         "  -h, --help          show this text and exit\n"
         "  --version           show the version and exit\n"
         "\n"

@@ -24,6 +24,11 @@ struct RenderOptions {
     QString previewPath;
     QByteArray sceneFormat = "png"; // a format QImageWriter writes, from the file's suffix
     QByteArray previewFormat = "png";
+    // --variations N: the scenes of c and of N - 1 around it at --radius, as a contact sheet in the scene's file
+    // and each in a file of --scene-dir with its parameter text; 0 for the one scene.
+    int variations = 0;
+    double radius = 0.01;
+    QString sceneDir;
     bool showHelp = false;
     bool showVersion = false;
 };

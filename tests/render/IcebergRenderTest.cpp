@@ -2,10 +2,16 @@
 #include "render/RenderOptions.h"
 #include "surface/UniformRandom.h"
 #include "support/ProgramRun.h"
+#include "fractal/ScenePictures.h"
+#include "fractal/VariationGrid.h"
+#include "recipe/PictureRecipe.h"
+#include "surface/BasePictures.h"
 #include "support/Arguments.h"
 #include "support/TextPrinting.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <QDir>
 #include <QFile>
@@ -277,4 +283,57 @@ TEST_F(IcebergRenderTest, ExistingFilesAreReplacedWhole)
     EXPECT_EQ(scene.size(), QSize(613, 445));
     EXPECT_LT(QFileInfo(path(QStringLiteral("scene.png"))).size(), 1'000'000);
 }
+}
+
+// --variations: the scenes of c and around it, each the scene of its c from the same start, on one contact sheet
+// in the scene's file and each in a file of the folder with its parameter text.
+TEST_F(IcebergRenderTest, VariationsAreTheScenesAroundCOnASheetAndInTheFolder)
+{
+    struct Case {
+        int count;
+        QSize sheet;
+    };
+    const Case cases[] = {
+        {9, QSize(3 * SceneWidth, 3 * SceneHeight)},
+        {5, QSize(3 * SceneWidth, 2 * SceneHeight)},
+    };
+    const ParameterPoint centre{-0.75, 0.1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        const QString folderName = QStringLiteral("scenes%1").arg(c.count);
+        const ProgramRun result = run({QStringLiteral("--cx=-0.75"), QStringLiteral("--cy=0.1"),
+                                       QStringLiteral("--sequence=40"), QStringLiteral("--radius=0.02"),
+                                       QStringLiteral("--variations=%1").arg(c.count),
+                                       QStringLiteral("--scene=sheet%1.png").arg(c.count),
+                                       QStringLiteral("--scene-dir=") + folderName});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        const QImage sheet(path(QStringLiteral("sheet%1.png").arg(c.count)));
+        ASSERT_EQ(sheet.size(), c.sheet);
+        const std::vector<ParameterPoint> points = VariationRing(centre, 0.02, c.count);
+        ASSERT_EQ(int(points.size()), c.count);
+        const int columns = c.sheet.width() / SceneWidth;
+        for (int index = 0; index < c.count; ++index) {
+            SCOPED_TRACE(index);
+            // Nine are the window's gallery, its centre in the middle; any other count begins with it.
+            if (index != (c.count == VariationCount ? VariationCentre : 0)) {
+                EXPECT_NEAR(std::hypot(points[std::size_t(index)].Cx - centre.Cx, points[std::size_t(index)].Cy - centre.Cy),
+                            0.02, 1e-12);
+            }
+            const FractalParameters parameters{points[std::size_t(index)].Cx, points[std::size_t(index)].Cy,
+                                               HighQualityStep};
+            const QImage expected
+                = DrawScenePicture(parameters, 1, UniformRandomSequence::after(40))->convertToFormat(QImage::Format_RGB32);
+            const QImage tile = sheet.copy((index % columns) * SceneWidth, (index / columns) * SceneHeight, SceneWidth,
+                                           SceneHeight)
+                                    .convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(tile == expected);
+            const QString file = folderName + QStringLiteral("/variation-%1.png").arg(index + 1);
+            const PictureRecipe read = ReadRecipeFromTextOrFile(path(file));
+            ASSERT_TRUE(read.recipe.has_value()) << file.toStdString();
+            EXPECT_EQ(read.recipe->Cx, parameters.Cx);
+            EXPECT_EQ(read.recipe->Cy, parameters.Cy);
+            EXPECT_EQ(read.recipe->Sequence.value_or(0), 40u);
+            EXPECT_TRUE(QImage(path(file)).convertToFormat(QImage::Format_RGB32) == expected);
+        }
+    }
 }

@@ -249,6 +249,17 @@ const BadCase BadCases[] = {
     {{"--preview", "preview.cur", "--scale", "2"}, "--preview"},
     {{"--preview", "preview.icns"}, "--preview"},
     {{"--preview", "preview.ico", "--scale", "2"}, "--preview"},
+    // the variations
+    {{"--scene", "a.png", "--variations", "0"}, "--variations"},
+    {{"--scene", "a.png", "--variations", "101"}, "--variations"},
+    {{"--scene", "a.png", "--variations", "9", "--radius", "0"}, "--radius"},
+    {{"--scene", "a.png", "--variations", "9", "--radius", "-0.1"}, "--radius"},
+    {{"--scene", "a.png", "--variations", "9", "--radius", "nan"}, "--radius"},
+    {{"--scene", "a.png", "--radius", "0.1"}, "--radius"},
+    {{"--scene-dir", "d"}, "--scene-dir"},
+    {{"--variations", "9", "--scene-dir", ""}, "--scene-dir"},
+    {{"--scene", "a.png", "--preview", "b.png", "--variations", "4"}, "--preview"},
+    {{"--variations", "4", "--scene", "sheet.ico"}, "--scene"}, // a sheet is larger than an icon holds
 };
 
 TEST(RenderOptionsTest, BadArgumentsGiveOneLineNamingTheArgument)
