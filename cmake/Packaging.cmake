@@ -29,8 +29,30 @@ foreach(program IN ITEMS iceberg iceberg-render)
   install(FILES ${completions}/${program}.fish DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 endforeach()
 
+# The release's date dates the copyright and the changelog, so that the same sources give the same package.
+set(CPACK_PACKAGE_CONTACT "Iceberg developers <iceberg@${SiteHost}>")
+string(REPLACE "-" ";" release_date_parts "${ICEBERG_RELEASE_DATE}")
+list(GET release_date_parts 0 ICEBERG_RELEASE_YEAR)
+list(GET release_date_parts 1 release_month)
+list(GET release_date_parts 2 release_day)
+set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+math(EXPR release_month_index "${release_month} - 1")
+list(GET month_names ${release_month_index} release_month_name)
+set(ICEBERG_CHANGELOG_DATE "${release_day} ${release_month_name} ${ICEBERG_RELEASE_YEAR} 12:00:00 +0000")
 configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The package's changelog, in Debian's form and compressed as Debian's policy wants it: a native package's
+# changelog.gz.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/packaging/changelog
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog
+  COMMENT "Compressing the package's changelog"
+  VERBATIM)
+add_custom_target(package-changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Manual pages from the programs' own --help and --version.
 find_program(HELP2MAN help2man)
@@ -112,12 +134,13 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME iceberg)
 set(CPACK_PACKAGE_VENDOR "Tromvale")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Iceberg developers <iceberg@${SiteHost}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Fractal night landscape with a Julia-set iceberg")
+# In lines of at most 80 columns, as the control file shows them.
 set(CPACK_PACKAGE_DESCRIPTION
-  "Iceberg paints a starry sky, a moon, a rippled sea and an iceberg whose outline is the filled Julia set of "
-  "z -> z^2 + c. The parameter c is chosen on a small Mandelbrot map, with five presets or by typing it. "
-  "The package holds the window program iceberg and its headless twin iceberg-render.")
+  "Iceberg paints a starry sky, a moon, a rippled sea and an iceberg whose outline\n"
+  "is the filled Julia set of z -> z^2 + c. The parameter c is chosen on a small\n"
+  "Mandelbrot map, with five presets or by typing it. The package holds the window\n"
+  "program iceberg and its headless twin iceberg-render.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package in build-pkg/, installs it on this machine and tries the installed programs:
+# Builds the Debian package in build-pkg/ with Debian's hardening flags, checks it with lintian and
+# hardening-check, installs it on this machine and tries the installed programs:
 # the desktop entry and the AppStream metainfo are validated, both manual pages must render without warnings,
 # /usr/bin/iceberg must still be running a few seconds after it starts under Xvfb, and
 # /usr/bin/iceberg-render --preset 1 must write its two pictures. Needs root or sudo (apt-get).
@@ -12,9 +13,17 @@ sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 
 # CPack picks the programs out for its dependency scan (dpkg-shlibdeps) with file.
-packages=(dpkg-dev file desktop-file-utils xvfb xauth appstream man-db)
+# lintian checks the package, hardening-check (devscripts) the programs in it.
+packages=(dpkg-dev file desktop-file-utils xvfb xauth appstream man-db lintian devscripts)
 "$root/scripts/install-missing.sh" "${packages[@]}"
 
+# Debian's hardening flags: stack protector, fortify, full RELRO with immediate binding, PIE. Given to the
+# configuration each time, as CMake reads the environment's flags only when a tree is first configured.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+(cd "$root" && cmake --preset package -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+  -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" >/dev/null)
 "$root/scripts/setup.sh" package
 for program in iceberg iceberg-render; do
   [ -x "$build/$program" ] || { echo "The build made no $program" >&2; exit 1; }
@@ -40,6 +49,24 @@ check() {
   fi
 }
 
+# Debian's own checks of the package: lintian without an error or a warning, and every program and module built
+# with the hardening flags: stack protector, full RELRO, immediate binding and PIE read from each file by
+# hardening-check. Fortify can be read only from a file that calls a function whose buffer size the compiler knew;
+# iceberg-render does, and must show it. The window and the modules make no such call, for which hardening-check
+# says "no" whatever the flags were, so for them the flag is read from every compile command of the tree instead.
+check lintian --fail-on error,warning "$deb"
+mapfile -t built < <(dpkg -L iceberg | grep -E '^/usr/bin/|\.so$')
+# Control-flow protection is not among the flags of this Debian release's dpkg-buildflags.
+check hardening-check --nocfprotection /usr/bin/iceberg-render
+check hardening-check --nocfprotection --nofortify "${built[@]}"
+fortified() {
+  local flags
+  mapfile -t flags < <(find "$build" -name flags.make -path '*/CMakeFiles/*' -exec grep -h '^CXX_FLAGS' {} +)
+  [ "${#flags[@]}" -gt 0 ] || return 1
+  ! printf '%s\n' "${flags[@]}" | grep -qv -- '-D_FORTIFY_SOURCE=2'
+}
+check fortified
+
 # The desktop entry and the metainfo are named after the AppStream id, which comes from the build's SiteHost.
 metainfo=$(dpkg -L iceberg | grep -E '^/usr/share/metainfo/.+\.metainfo\.xml$' | head -n 1)
 check test -n "$metainfo"
@@ -47,9 +74,10 @@ if [ -n "$metainfo" ]; then
   id=$(basename "$metainfo" .metainfo.xml)
   check desktop-file-validate "/usr/share/applications/$id.desktop"
   check appstreamcli validate --pedantic --no-net "$metainfo"
-  for size in 16 32 48; do
+  for size in 16 32 48 64 128 256; do
     check test -s "/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
   done
+  check test -s "/usr/share/icons/hicolor/scalable/apps/$id.svg"
 fi
 check test -s /usr/share/doc/iceberg/copyright
 
