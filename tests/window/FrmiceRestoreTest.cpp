@@ -90,6 +90,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frmice));
     }
 
+    // QTemporaryDir removes names as UTF-8 and leaves the folder behind when one is not: those go by their bytes.
+    void TearDown() override
+    {
+        for (const QString& name : FolderNames(folder.path())) {
+            ::unlink(FileNameBytes(folder.filePath(name)).constData());
+        }
+    }
+
     QString savedPicture(const char* name, const SceneRecipe& recipe)
     {
         QImage picture(20, 20, QImage::Format_RGB32);
