@@ -224,7 +224,7 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
 
 QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFormat format,
                            const std::atomic<bool>* stop, const std::function<void(double)>& progress,
-                           qint64* memoryNeeded)
+                           qint64* memoryNeeded, const VideoEncoding& encoding)
 {
     QString reason;
     std::unique_ptr<ReplacingFile> file = openedVideo(path, reason);
@@ -259,7 +259,7 @@ QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFor
             }
         }
         OpenedVideoFile video = OpenVideoFile(std::move(file), format, frameSize(journey), journey.fps, samples,
-                                              JourneyJson(journey), stop);
+                                              JourneyJson(journey), stop, encoding);
         if (!video.file) {
             return video.error;
         }

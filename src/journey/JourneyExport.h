@@ -20,7 +20,7 @@
 // The whole journey into one video file in the format.
 QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFormat format,
                            const std::atomic<bool>* stop, const std::function<void(double)>& progress = {},
-                           qint64* memoryNeeded = nullptr);
+                           qint64* memoryNeeded = nullptr, const VideoEncoding& encoding = {});
 
 // Frames first to last as folder/frame-00000.png ...; the folder is made when missing, and a frame already there
 // as a regular file is kept: each is written beside its place and renamed when complete, so one that is there is

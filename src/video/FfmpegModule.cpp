@@ -37,14 +37,15 @@ const LoadedModule& loadedModule()
 }
 
 OpenedVideoFile OpenFfmpegVideoFile(VideoBytes& bytes, VideoFormat format, QSize size, int fps,
-                                    const std::vector<QImage>& paletteSamples, const QByteArray& description)
+                                    const std::vector<QImage>& paletteSamples, const QByteArray& description,
+                                    const VideoEncoding& encoding)
 {
     const LoadedModule& module = loadedModule();
     if (module.open == nullptr) {
         return {nullptr, QStringLiteral("cannot load the video encoder: %1").arg(module.error)};
     }
     OpenedVideoFile opened;
-    module.open({bytes, format, size, fps, paletteSamples, description, CoreCount()}, opened);
+    module.open({bytes, format, size, fps, paletteSamples, description, CoreCount(), encoding}, opened);
     return opened;
 }
 

@@ -110,11 +110,13 @@ using WrittenBytes = std::uint8_t*;
 class FfmpegVideoFile final : public VideoFile {
 public:
     FfmpegVideoFile(VideoBytes& bytes, VideoFormat format, QSize size, int fps,
-                    const std::vector<QImage>& paletteSamples, const QByteArray& description, int threads)
+                    const std::vector<QImage>& paletteSamples, const QByteArray& description, int threads,
+                    const VideoEncoding& encoding)
         : bytes_(bytes)
         , format_(format)
         , size_(size)
         , threads_(threads)
+        , crf_(encoding.crf)
     {
         if (format == VideoFormat::Gif) {
             palette_.emplace(paletteSamples);
@@ -205,6 +207,8 @@ public:
     }
 
 private:
+    int crfOr(int fallback, int most) const { return crf_ < 0 ? fallback : std::min(crf_, most); }
+
     QString open(int fps, const QByteArray& description)
     {
         av_log_set_callback(keepErrors);
@@ -241,7 +245,7 @@ private:
         AVDictionary* options = nullptr;
         if (format_ == VideoFormat::Mp4) {
             codec_->gop_size = std::max(fps * 2, 2);
-            av_dict_set(&options, "crf", "18", 0);
+            av_dict_set(&options, "crf", QByteArray::number(crfOr(DefaultH264Crf, MaxH264Crf)).constData(), 0);
             av_dict_set(&options, "preset", "fast", 0);
             // Each of x264's frame threads and look-ahead frames holds pictures of its own: a few of each keep
             // a large journey's memory in bounds at little cost in speed.
@@ -249,7 +253,7 @@ private:
             av_dict_set(&options, "x264-params", "rc-lookahead=20", 0);
         } else if (format_ == VideoFormat::WebM) {
             codec_->bit_rate = 0;
-            av_dict_set(&options, "crf", "24", 0);
+            av_dict_set(&options, "crf", QByteArray::number(crfOr(DefaultVp9Crf, MaxVp9Crf)).constData(), 0);
             av_dict_set(&options, "deadline", "good", 0);
             av_dict_set(&options, "cpu-used", "4", 0);
             av_dict_set(&options, "row-mt", "1", 0);
@@ -391,6 +395,7 @@ private:
     VideoFormat format_;
     QSize size_;
     int threads_; // libavcodec's own, from the programs' one count of cores
+    int crf_; // -1 for the format's default
     std::optional<GifPalette> palette_;
     QByteArray gifComment_;
     QString error_;
@@ -412,7 +417,8 @@ extern "C" __attribute__((visibility("default"))) void IcebergOpenFfmpegVideoFil
                                                                                   OpenedVideoFile& opened)
 {
     auto file = std::make_unique<FfmpegVideoFile>(request.bytes, request.format, request.size, request.fps,
-                                                  request.paletteSamples, request.description, request.threads);
+                                                  request.paletteSamples, request.description, request.threads,
+                                                  request.encoding);
     if (!file->openError().isEmpty()) {
         opened = {nullptr, file->openError()};
         return;

@@ -78,16 +78,16 @@ public:
     }
 
     QString start(VideoFormat format, QSize size, int fps, const std::vector<QImage>& paletteSamples,
-                  const QByteArray& description)
+                  const QByteArray& description, const VideoEncoding& encoding)
     {
         OpenedVideoFile encoder;
         if (format == VideoFormat::AnimatedPng) {
             encoder = OpenAnimatedPngFile(bytes_, size, fps, description);
         } else if (format == VideoFormat::AnimatedWebP) {
-            encoder = OpenWebpVideoFile(bytes_, size, fps, description);
+            encoder = OpenWebpVideoFile(bytes_, size, fps, description, encoding);
         } else {
             const LibrariesQuiet quiet(ffmpeg_);
-            encoder = OpenFfmpegVideoFile(bytes_, format, size, fps, paletteSamples, description);
+            encoder = OpenFfmpegVideoFile(bytes_, format, size, fps, paletteSamples, description, encoding);
         }
         encoder_ = std::move(encoder.file);
         return encoder.error;
@@ -137,10 +137,11 @@ private:
 
 OpenedVideoFile OpenVideoFile(std::unique_ptr<ReplacingFile> file, VideoFormat format, QSize size, int fps,
                               const std::vector<QImage>& paletteSamples, const QByteArray& description,
-                              const std::atomic<bool>* stop)
+                              const std::atomic<bool>* stop, const VideoEncoding& encoding)
 {
     auto video = std::make_unique<ReplacingVideoFile>(std::move(file), format, stop);
-    if (const QString reason = video->start(format, size, fps, paletteSamples, description); !reason.isEmpty()) {
+    if (const QString reason = video->start(format, size, fps, paletteSamples, description, encoding);
+        !reason.isEmpty()) {
         return {nullptr, reason};
     }
     return {std::move(video), QString()};
@@ -148,11 +149,11 @@ OpenedVideoFile OpenVideoFile(std::unique_ptr<ReplacingFile> file, VideoFormat f
 
 OpenedVideoFile OpenVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
                               const std::vector<QImage>& paletteSamples, const QByteArray& description,
-                              const std::atomic<bool>* stop)
+                              const std::atomic<bool>* stop, const VideoEncoding& encoding)
 {
     auto file = std::make_unique<ReplacingFile>(path);
     if (const FileFailure failure = file->open(); failure.failed()) {
         return {nullptr, cannotWrite(failure)};
     }
-    return OpenVideoFile(std::move(file), format, size, fps, paletteSamples, description, stop);
+    return OpenVideoFile(std::move(file), format, size, fps, paletteSamples, description, stop, encoding);
 }

@@ -27,6 +27,20 @@ QString VideoSuffixes();
 // True for the formats whose frames come back exactly as they went in.
 bool IsLosslessVideoFormat(VideoFormat format);
 
+// The constant rate factors of H.264 and VP9 that a video is written at unless another is chosen: lower is finer
+// and larger.
+constexpr int DefaultH264Crf = 18;
+constexpr int DefaultVp9Crf = 24;
+constexpr int MaxH264Crf = 51;
+constexpr int MaxVp9Crf = 63;
+
+// How a video is encoded where its format leaves a choice; the defaults write every video as it always was.
+struct VideoEncoding {
+    int crf = -1; // of H.264 or VP9, 0 to the format's most; -1 for the format's default
+    bool lossyWebP = false; // an animated WebP in lossy frames, at webpQuality (0 to 100), rather than lossless
+    int webpQuality = 80;
+};
+
 class ReplacingFile;
 
 // An animation being written: frames go in one after the other, all of the size it was opened with. The file
@@ -68,9 +82,9 @@ struct OpenedVideoFile {
 // encoders' last flush included; a stop that comes during the commit finds the video in its place.
 OpenedVideoFile OpenVideoFile(std::unique_ptr<ReplacingFile> file, VideoFormat format, QSize size, int fps,
                               const std::vector<QImage>& paletteSamples = {}, const QByteArray& description = {},
-                              const std::atomic<bool>* stop = nullptr);
+                              const std::atomic<bool>* stop = nullptr, const VideoEncoding& encoding = {});
 
 // The same, opening the file at path first.
 OpenedVideoFile OpenVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
                               const std::vector<QImage>& paletteSamples = {}, const QByteArray& description = {},
-                              const std::atomic<bool>* stop = nullptr);
+                              const std::atomic<bool>* stop = nullptr, const VideoEncoding& encoding = {});

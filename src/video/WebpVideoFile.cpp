@@ -4,6 +4,7 @@
 #include "video/ChangedRectangle.h"
 #include "video/VideoBytes.h"
 
+#include <algorithm>
 #include <webp/encode.h>
 
 #include <algorithm>
@@ -45,7 +46,8 @@ QByteArray chunkHeader(const char* type, std::uint32_t size)
 // encoder keeps every frame it has encoded until the end, so its memory grows with the journey's length.
 class WebpVideoFile final : public VideoFile {
 public:
-    WebpVideoFile(VideoBytes& bytes, QSize size, int fps, const QByteArray& description)
+    WebpVideoFile(VideoBytes& bytes, QSize size, int fps, const QByteArray& description,
+                  const VideoEncoding& encoding)
         : bytes_(bytes)
         , xmp_(description.isEmpty() ? QByteArray() : xmpPacket(description))
         , size_(size)
@@ -57,6 +59,11 @@ public:
         config_.method = 0;
         config_.quality = 25;
         config_.thread_level = 1;
+        if (encoding.lossyWebP) {
+            config_.lossless = 0;
+            config_.method = 4;
+            config_.quality = float(std::clamp(encoding.webpQuality, 0, 100));
+        }
     }
 
     QString open()
@@ -234,9 +241,10 @@ private:
 };
 }
 
-OpenedVideoFile OpenWebpVideoFile(VideoBytes& bytes, QSize size, int fps, const QByteArray& description)
+OpenedVideoFile OpenWebpVideoFile(VideoBytes& bytes, QSize size, int fps, const QByteArray& description,
+                                  const VideoEncoding& encoding)
 {
-    auto file = std::make_unique<WebpVideoFile>(bytes, size, fps, description);
+    auto file = std::make_unique<WebpVideoFile>(bytes, size, fps, description, encoding);
     if (const QString reason = file->open(); !reason.isEmpty()) {
         return {nullptr, reason};
     }

@@ -599,7 +599,7 @@ QString JourneyDialog::saveFile(const QString& path)
     return failure;
 }
 
-QString JourneyDialog::exportTo(const QString& path, int scale)
+QString JourneyDialog::exportTo(const QString& path, int scale, const VideoEncoding& encoding)
 {
     Journey journey = this->journey();
     journey.scale = scale;
@@ -610,7 +610,7 @@ QString JourneyDialog::exportTo(const QString& path, int scale)
     if (const QString refused = ExportNameRefusal(path); !refused.isEmpty()) {
         return refused;
     }
-    export_ = std::make_unique<JourneyExportJob>(journey, path, this);
+    export_ = std::make_unique<JourneyExportJob>(journey, path, this, encoding);
     connect(export_.get(), &JourneyExportJob::ended, this, [this](bool written, const QString& reason) {
         if (!reason.isEmpty()) {
             QMessageBox::warning(this, Title, QStringLiteral("Il viaggio non è stato esportato: %1").arg(reason));
@@ -687,7 +687,7 @@ void JourneyDialog::export_Clicked()
         path = WithVideoSuffix(path, *choice->format);
     }
     const int scale = choice->scale;
-    const QString reason = exportTo(path, scale);
+    const QString reason = exportTo(path, scale, choice->encoding);
     if (!reason.isEmpty()) {
         QMessageBox::warning(this, Title, QStringLiteral("Il viaggio non si può esportare: %1").arg(reason));
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journey/Journey.h"
+#include "video/VideoFile.h"
 
 #include <QDialog>
 #include <QString>
@@ -57,7 +58,7 @@ public:
     // journey file, work in progress included, or the journey a video carries.
     QString openFile(const QString& path);
     QString saveFile(const QString& path);
-    QString exportTo(const QString& path, int scale);
+    QString exportTo(const QString& path, int scale, const VideoEncoding& encoding = {});
 
     // The file the journey was last opened from or saved to; empty when none.
     const QString& filePath() const { return path_; }

@@ -3,6 +3,7 @@
 #include "journey/JourneyExport.h"
 #include "surface/BasePictures.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -10,7 +11,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 struct FormatRow {
@@ -30,6 +34,9 @@ const FormatRow Formats[] = {
     {VideoFormat::AnimatedWebP, "WebP animato", 0.61, 1.15},
     {std::nullopt, "Fotogrammi (cartella)", 1.0, 1.0},
 };
+
+// Lossy WebP frames at the encoder's quality 80, against PNG, measured as the formats above.
+constexpr double LossyWebPOfPng = 0.1;
 
 const FormatRow& rowOf(const std::optional<VideoFormat>& format)
 {
@@ -63,7 +70,16 @@ std::vector<int> JourneyExportScales(std::optional<VideoFormat> format)
 
 double JourneyExportBytes(const Journey& journey, const PosterEstimate& estimate, const JourneyExportChoice& choice)
 {
-    return estimate.bytes(choice.scale) * rowOf(choice.format).sizeOfPng * JourneyFrameCount(journey);
+    double ofPng = rowOf(choice.format).sizeOfPng;
+    if (limitedByPlayers(choice.format) && choice.encoding.crf >= 0) {
+        // H.264's and VP9's rate halves for about every six steps of the rate factor.
+        const int defaultCrf = choice.format == VideoFormat::Mp4 ? DefaultH264Crf : DefaultVp9Crf;
+        ofPng *= std::exp2(double(defaultCrf - choice.encoding.crf) / 6.0);
+    }
+    if (choice.format == VideoFormat::AnimatedWebP && choice.encoding.lossyWebP) {
+        ofPng = LossyWebPOfPng;
+    }
+    return estimate.bytes(choice.scale) * ofPng * JourneyFrameCount(journey);
 }
 
 double JourneyExportSeconds(const Journey& journey, const PosterEstimate& estimate,
@@ -79,7 +95,12 @@ JourneyExportChooser::JourneyExportChooser(const Journey& journey, const PosterE
     , format_(new QComboBox(this))
     , sizes_(new QListWidget(this))
     , note_(new QLabel(this))
+    , crfLabel_(new QLabel(this))
+    , crf_(new QSlider(Qt::Horizontal, this))
+    , lossyWebP_(new QCheckBox(QStringLiteral("Con perdita (file più piccolo)"), this))
 {
+    crf_->setObjectName(QStringLiteral("ExportCrf"));
+    lossyWebP_->setObjectName(QStringLiteral("ExportLossyWebP"));
     setObjectName(QStringLiteral("JourneyExportChooser"));
     setWindowTitle(QStringLiteral("Esporta il viaggio"));
     format_->setObjectName(QStringLiteral("ExportFormat"));
@@ -92,6 +113,8 @@ JourneyExportChooser::JourneyExportChooser(const Journey& journey, const PosterE
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Formato:"), format_);
+    form->addRow(crfLabel_, crf_);
+    form->addRow(QString(), lossyWebP_);
     layout->addLayout(form);
     layout->addWidget(new QLabel(
         QStringLiteral("Dimensione dei fotogrammi (%1 fotogrammi; tempo e file stimati su questo computer):")
@@ -107,18 +130,43 @@ JourneyExportChooser::JourneyExportChooser(const Journey& journey, const PosterE
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     connect(format_, &QComboBox::currentIndexChanged, this, &JourneyExportChooser::showSizes);
+    connect(crf_, &QSlider::valueChanged, this, &JourneyExportChooser::showSizes);
+    connect(lossyWebP_, &QCheckBox::toggled, this, &JourneyExportChooser::showSizes);
     showSizes();
     // Every size's line whole, whatever the format shows.
     sizes_->setMinimumWidth(sizes_->sizeHintForColumn(0) + 4 * sizes_->frameWidth() + 24);
 }
 
+std::optional<VideoFormat> JourneyExportChooser::format() const
+{
+    return Formats[std::max(format_->currentIndex(), 0)].format;
+}
+
 void JourneyExportChooser::showSizes()
 {
-    const std::optional<VideoFormat> format = Formats[std::max(format_->currentIndex(), 0)].format;
+    const std::optional<VideoFormat> format = this->format();
+    // Each of H.264 and VP9 opens at its own default rate factor.
+    const bool rated = limitedByPlayers(format);
+    if (rated) {
+        const int defaultCrf = format == VideoFormat::Mp4 ? DefaultH264Crf : DefaultVp9Crf;
+        const int most = format == VideoFormat::Mp4 ? MaxH264Crf : MaxVp9Crf;
+        if (crf_->maximum() != most) {
+            const QSignalBlocker quiet(crf_);
+            crf_->setRange(0, most);
+            crf_->setValue(defaultCrf);
+        }
+        crfLabel_->setText(QStringLiteral("Qualità (CRF %1%2, più basso è più fine):")
+                               .arg(crf_->value())
+                               .arg(crf_->value() == defaultCrf ? QStringLiteral(", predefinito") : QString()));
+    }
+    crfLabel_->setVisible(rated);
+    crf_->setVisible(rated);
+    lossyWebP_->setVisible(format == VideoFormat::AnimatedWebP);
     const int chosen = sizes_->currentItem() != nullptr ? sizes_->currentItem()->data(Qt::UserRole).toInt() : 1;
     sizes_->clear();
     for (const int scale : JourneyExportScales(format)) {
-        const JourneyExportChoice choice{format, scale};
+        JourneyExportChoice choice = this->choice();
+        choice.scale = scale;
         auto* item = new QListWidgetItem(QStringLiteral("%1 × %2 pixel — %3, %4")
                                              .arg(SceneWidth * scale)
                                              .arg(SceneHeight * scale)
@@ -144,9 +192,14 @@ void JourneyExportChooser::showSizes()
 
 JourneyExportChoice JourneyExportChooser::choice() const
 {
-    const std::optional<VideoFormat> format = Formats[std::max(format_->currentIndex(), 0)].format;
-    const int scale = sizes_->currentItem() != nullptr ? sizes_->currentItem()->data(Qt::UserRole).toInt() : 1;
-    return {format, scale};
+    JourneyExportChoice choice;
+    choice.format = format();
+    choice.scale = sizes_->currentItem() != nullptr ? sizes_->currentItem()->data(Qt::UserRole).toInt() : 1;
+    if (limitedByPlayers(choice.format)) {
+        choice.encoding.crf = crf_->value();
+    }
+    choice.encoding.lossyWebP = choice.format == VideoFormat::AnimatedWebP && lossyWebP_->isChecked();
+    return choice;
 }
 
 std::optional<JourneyExportChoice> ChooseJourneyExport(QWidget* parent, const Journey& journey)

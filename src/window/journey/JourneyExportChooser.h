@@ -10,14 +10,17 @@
 #include <optional>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QSlider;
 
 // What a journey's export is made as: a video in a format, or a folder of frames, at a scale.
 struct JourneyExportChoice {
     std::optional<VideoFormat> format; // nothing: a folder of frames
     int scale = 1;
+    VideoEncoding encoding; // the quality of MP4 and WebM, lossy WebP
 };
 
 // The largest frame that common players take in H.264 and VP9 (the 4K of television, and level 5.1's).
@@ -35,7 +38,8 @@ double JourneyExportSeconds(const Journey& journey, const PosterEstimate& estima
                             const JourneyExportChoice& choice);
 
 // "Esporta il viaggio": the format, "Fotogrammi (cartella)" among them, and the size, each size with its pixels,
-// the time and the file size to expect.
+// the time and the file size to expect; for MP4 and WebM a quality (the constant rate factor, at its default
+// first), for WebP lossy frames.
 class JourneyExportChooser : public QDialog {
     Q_OBJECT
 public:
@@ -45,12 +49,16 @@ public:
 
 private:
     void showSizes();
+    std::optional<VideoFormat> format() const;
 
     const Journey journey_;
     const PosterEstimate estimate_;
     QComboBox* format_;
     QListWidget* sizes_;
     QLabel* note_;
+    QLabel* crfLabel_;
+    QSlider* crf_;
+    QCheckBox* lossyWebP_;
 };
 
 // The choice, or nothing when the user cancels; the estimates are measured for the journey's first c first.

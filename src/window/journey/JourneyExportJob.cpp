@@ -12,9 +12,11 @@
 #include <QLocale>
 #include <QProgressDialog>
 
-JourneyExportJob::JourneyExportJob(const Journey& journey, const QString& path, QWidget* parent)
+JourneyExportJob::JourneyExportJob(const Journey& journey, const QString& path, QWidget* parent,
+                                   const VideoEncoding& encoding)
     : journey_(journey)
     , path_(path)
+    , encoding_(encoding)
     , dialog_(MakeJobProgressDialog(parent, QStringLiteral("JourneyExportProgress"),
                                     QStringLiteral("Esporta il viaggio"),
                                     QStringLiteral("Esportazione di %1 fotogrammi, %2 × %3 pixel…")
@@ -92,7 +94,7 @@ void JourneyExportJob::start()
         const JourneyOutputName output = JourneyOutputOf(path_);
         qint64 memoryNeeded = 0;
         QString reason = output.kind == JourneyOutputName::Kind::Video
-            ? ExportJourneyVideo(journey_, path_, output.format, &stop, report, &memoryNeeded)
+            ? ExportJourneyVideo(journey_, path_, output.format, &stop, report, &memoryNeeded, encoding_)
             : ExportJourneyFrames(journey_, path_, 0, JourneyFrameCount(journey_) - 1, &stop, report,
                                   &memoryNeeded);
         if (memoryNeeded > 0) {

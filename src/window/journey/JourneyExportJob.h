@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journey/Journey.h"
+#include "video/VideoFile.h"
 #include "window/BackgroundJob.h"
 
 #include <QObject>
@@ -21,7 +22,8 @@ class QWidget;
 class JourneyExportJob : public QObject {
     Q_OBJECT
 public:
-    JourneyExportJob(const Journey& journey, const QString& path, QWidget* parent);
+    JourneyExportJob(const Journey& journey, const QString& path, QWidget* parent,
+                     const VideoEncoding& encoding = {});
     // A job still running is stopped and waited for.
     ~JourneyExportJob() override;
 
@@ -42,6 +44,7 @@ private:
 
     const Journey journey_;
     const QString path_;
+    const VideoEncoding encoding_;
     const QPointer<QProgressDialog> dialog_;
     QTimer progressTimer_;
     QElapsedTimer sinceStart_;

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
 
 // The export's choices: its format, "Fotogrammi (cartella)" among them, its sizes with what each costs, and the
@@ -170,4 +172,63 @@ TEST(JourneyExportTest, TimeLeftIsToldOnceTheWorkDoneTellsIt)
     }
     EXPECT_EQ(WithVideoSuffix(QStringLiteral("/a.b/trip"), VideoFormat::WebM), QStringLiteral("/a.b/trip.webm"));
     EXPECT_EQ(WithVideoSuffix(QStringLiteral("trip.gif"), VideoFormat::Mp4), QStringLiteral("trip.gif"));
+}
+
+// MP4 and WebM are written at the rate factor chosen, the slider opening at each format's default; WebP in lossy
+// frames when asked. The defaults write the videos as they always were.
+TEST(JourneyExportTest, QualityOfTheVideosIsChosen)
+{
+    PosterEstimate estimate;
+    estimate.pixelSeconds = 0.1 / (double(SceneWidth) * SceneHeight);
+    estimate.bytesPerPixel = 1.0;
+    JourneyExportChooser chooser(threeFrames(), estimate);
+    auto* format = chooser.findChild<QComboBox*>(QStringLiteral("ExportFormat"));
+    auto* crf = chooser.findChild<QSlider*>(QStringLiteral("ExportCrf"));
+    auto* lossy = chooser.findChild<QCheckBox*>(QStringLiteral("ExportLossyWebP"));
+    ASSERT_NE(crf, nullptr);
+    ASSERT_NE(lossy, nullptr);
+    struct Case {
+        const char* format;
+        int crf; // -1: no rate factor
+        bool lossyOffered;
+    };
+    const Case cases[] = {{"MP4 (H.264)", DefaultH264Crf, false}, {"WebM (VP9)", DefaultVp9Crf, false},
+                          {"WebP animato", -1, true}, {"GIF", -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        format->setCurrentIndex(format->findText(QString::fromUtf8(c.format)));
+        EXPECT_EQ(crf->isVisibleTo(&chooser), c.crf >= 0);
+        EXPECT_EQ(lossy->isVisibleTo(&chooser), c.lossyOffered);
+        EXPECT_EQ(chooser.choice().encoding.crf, c.crf);
+    }
+    format->setCurrentIndex(format->findText(QStringLiteral("MP4 (H.264)")));
+    const double atDefault = JourneyExportBytes(threeFrames(), estimate, chooser.choice());
+    crf->setValue(30);
+    EXPECT_EQ(chooser.choice().encoding.crf, 30);
+    EXPECT_LT(JourneyExportBytes(threeFrames(), estimate, chooser.choice()), atDefault);
+    format->setCurrentIndex(format->findText(QStringLiteral("WebP animato")));
+    EXPECT_FALSE(chooser.choice().encoding.lossyWebP);
+    lossy->setChecked(true);
+    EXPECT_TRUE(chooser.choice().encoding.lossyWebP);
+
+    QTemporaryDir folder;
+    struct Written {
+        const char* name;
+        VideoEncoding encoding;
+    };
+    VideoEncoding coarse;
+    coarse.crf = 40;
+    VideoEncoding lossyWebP;
+    lossyWebP.lossyWebP = true;
+    const Written written[] = {{"fine.mp4", {}}, {"coarse.mp4", coarse}, {"fine.webm", {}}, {"coarse.webm", coarse},
+                               {"lossless.webp", {}}, {"lossy.webp", lossyWebP}};
+    for (const Written& w : written) {
+        const QString path = folder.filePath(QLatin1String(w.name));
+        ASSERT_EQ(ExportJourneyVideo(threeFrames(), path, *VideoFormatFor(path), nullptr, {}, nullptr, w.encoding),
+                  QString());
+    }
+    const auto size = [&folder](const char* name) { return QFileInfo(folder.filePath(QLatin1String(name))).size(); };
+    EXPECT_LT(size("coarse.mp4"), size("fine.mp4") / 2);
+    EXPECT_LT(size("coarse.webm"), size("fine.webm") / 2);
+    EXPECT_LT(size("lossy.webp"), size("lossless.webp") / 2);
 }
