@@ -519,6 +519,122 @@ parziale.
         <source>not enough memory: the journey at scale %1, %2 x %3 pixels a frame, needs %4 MB, more than there is</source>
         <translation>memoria insufficiente: il viaggio alla scala %1, %2 x %3 pixel per fotogramma, richiede %4 MB, più di quanti ce ne siano</translation>
     </message>
+    <message>
+        <source>%1: %2 in %3, %4 in %5</source>
+        <translation>%1: %2 per %3, %4 per %5</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>sì</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>keyframes</source>
+        <translation>fotogrammi chiave</translation>
+    </message>
+    <message>
+        <source>keyframe %1</source>
+        <translation>fotogramma chiave %1</translation>
+    </message>
+    <message>
+        <source>hold of keyframe %1</source>
+        <translation>pausa del fotogramma chiave %1</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>secondi</translation>
+    </message>
+    <message>
+        <source>fps</source>
+        <translation>fotogrammi al secondo</translation>
+    </message>
+    <message>
+        <source>loop</source>
+        <translation>anello</translation>
+    </message>
+    <message>
+        <source>quality</source>
+        <translation>qualità</translation>
+    </message>
+    <message>
+        <source>scale</source>
+        <translation>scala</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>impossibile leggere %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 does not read as a picture: %2</source>
+        <translation>%1 non si legge come immagine: %2</translation>
+    </message>
+    <message>
+        <source>%1 carries no parameter text, as frames of an older build</source>
+        <translation>%1 non porta un testo dei parametri, come i fotogrammi di una versione precedente</translation>
+    </message>
+    <message>
+        <source>%1 is not a frame of this journey, which has %2</source>
+        <translation>%1 non è un fotogramma di questo viaggio, che ne ha %2</translation>
+    </message>
+    <message>
+        <source>%1 is another journey&apos;s frame (%2)</source>
+        <translation>%1 è un fotogramma di un altro viaggio (%2)</translation>
+    </message>
+    <message>
+        <source>this journey</source>
+        <translation>questo viaggio</translation>
+    </message>
+    <message>
+        <source>the folder holds another journey&apos;s frames (%1)</source>
+        <translation>la cartella contiene i fotogrammi di un altro viaggio (%1)</translation>
+    </message>
+    <message>
+        <source>the folder</source>
+        <translation>la cartella</translation>
+    </message>
+    <message>
+        <source>this run</source>
+        <translation>questa corsa</translation>
+    </message>
+    <message>
+        <source>cannot remove %1: %2</source>
+        <translation>impossibile togliere %1: %2</translation>
+    </message>
+    <message>
+        <source>no such folder</source>
+        <translation>la cartella non esiste</translation>
+    </message>
+    <message>
+        <source>no %1 there</source>
+        <translation>%1 non c&apos;è</translation>
+    </message>
+    <message>
+        <source>%1 is missing before %2</source>
+        <translation>manca %1 prima di %2</translation>
+    </message>
+    <message>
+        <source>%1 is missing: the folder&apos;s journey has %2 frames</source>
+        <translation>manca %1: il viaggio della cartella ha %2 fotogrammi</translation>
+    </message>
+    <message>
+        <source>cannot write: %1</source>
+        <translation>impossibile scrivere: %1</translation>
+    </message>
+    <message>
+        <source>cannot make the folder: %1</source>
+        <translation>impossibile creare la cartella: %1</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossibile scrivere %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not the size of %2</source>
+        <translation>%1 non ha la grandezza di %2</translation>
+    </message>
 </context>
 <context>
     <name>PictureMetadata</name>
@@ -537,6 +653,105 @@ parziale.
     <message>
         <source>the file ends inside a chunk of the picture</source>
         <translation>il file finisce dentro un blocco dell&apos;immagine</translation>
+    </message>
+</context>
+<context>
+    <name>Journey</name>
+    <message>
+        <source>a journey needs two or more keyframes, not %1</source>
+        <translation>un viaggio vuole due o più fotogrammi chiave, non %1</translation>
+    </message>
+    <message>
+        <source>%1 keyframes: a journey has at most %2</source>
+        <translation>%1 fotogrammi chiave: un viaggio ne ha al più %2</translation>
+    </message>
+    <message>
+        <source>keyframe %1: c is not a finite number</source>
+        <translation>fotogramma chiave %1: c non è un numero finito</translation>
+    </message>
+    <message>
+        <source>keyframe %1: hold %2 must be a number of seconds from 0 up</source>
+        <translation>fotogramma chiave %1: la pausa %2 dev&apos;essere un numero di secondi da 0 in su</translation>
+    </message>
+    <message>
+        <source>seconds %1: must be a number above 0</source>
+        <translation>secondi %1: dev&apos;essere un numero maggiore di 0</translation>
+    </message>
+    <message>
+        <source>fps %1: must be a whole number from %2 to %3</source>
+        <translation>fotogrammi al secondo %1: dev&apos;essere un numero intero da %2 a %3</translation>
+    </message>
+    <message>
+        <source>scale %1: must be a whole number from %2 to %3</source>
+        <translation>scala %1: dev&apos;essere un numero intero da %2 a %3</translation>
+    </message>
+    <message>
+        <source>%1 seconds at %2 fps make %3 frames: must be from 1 to %4</source>
+        <translation>%1 secondi a %2 fotogrammi al secondo fanno %3 fotogrammi: devono essere da 1 a %4</translation>
+    </message>
+    <message>
+        <source>%1 frames of travel and %2 of holds: a journey has at most %3</source>
+        <translation>%1 fotogrammi di cammino e %2 di pause: un viaggio ne ha al più %3</translation>
+    </message>
+    <message>
+        <source>the keyframes are all the same c: the path has no length</source>
+        <translation>i fotogrammi chiave hanno tutti lo stesso c: il cammino non ha lunghezza</translation>
+    </message>
+    <message>
+        <source>the keyframes are too far apart: the path&apos;s length is not a finite number</source>
+        <translation>i fotogrammi chiave sono troppo lontani: la lunghezza del cammino non è un numero finito</translation>
+    </message>
+    <message>
+        <source>not a JSON document: %1 at byte %2</source>
+        <translation>non è un documento JSON: %1 al byte %2</translation>
+    </message>
+    <message>
+        <source>key &quot;%1&quot; given more than once</source>
+        <translation>la chiave &quot;%1&quot; è data più di una volta</translation>
+    </message>
+    <message>
+        <source>not a journey: the document must be a JSON object</source>
+        <translation>non è un viaggio: il documento dev&apos;essere un oggetto JSON</translation>
+    </message>
+    <message>
+        <source>unknown key &apos;%1&apos; (known: %2)</source>
+        <translation>chiave sconosciuta &apos;%1&apos; (note: %2)</translation>
+    </message>
+    <message>
+        <source>&quot;keyframes&quot; must be a list of {&quot;cx&quot;: X, &quot;cy&quot;: Y}</source>
+        <translation>&quot;keyframes&quot; dev&apos;essere una lista di {&quot;cx&quot;: X, &quot;cy&quot;: Y}</translation>
+    </message>
+    <message>
+        <source>keyframe %1: must be {&quot;cx&quot;: X, &quot;cy&quot;: Y} with two numbers, and &quot;hold&quot;: SECONDS where it pauses</source>
+        <translation>fotogramma chiave %1: dev&apos;essere {&quot;cx&quot;: X, &quot;cy&quot;: Y} con due numeri, e &quot;hold&quot;: SECONDI dove fa una pausa</translation>
+    </message>
+    <message>
+        <source>&quot;seconds&quot; must be a number</source>
+        <translation>&quot;seconds&quot; dev&apos;essere un numero</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; must be a whole number</source>
+        <translation>&quot;%1&quot; dev&apos;essere un numero intero</translation>
+    </message>
+    <message>
+        <source>&quot;quality&quot; must be &quot;high&quot; or &quot;low&quot;</source>
+        <translation>&quot;quality&quot; dev&apos;essere &quot;high&quot; o &quot;low&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;loop&quot; must be true or false</source>
+        <translation>&quot;loop&quot; dev&apos;essere true o false</translation>
+    </message>
+    <message>
+        <source>cannot read: %1</source>
+        <translation>impossibile leggere: %1</translation>
+    </message>
+    <message>
+        <source>not a journey: the file is larger than 1 MiB</source>
+        <translation>non è un viaggio: il file è più grande di 1 MiB</translation>
+    </message>
+    <message>
+        <source>cannot write: %1</source>
+        <translation>impossibile scrivere: %1</translation>
     </message>
 </context>
 </TS>

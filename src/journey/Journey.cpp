@@ -3,6 +3,8 @@
 #include "journey/JourneyPath.h"
 #include "surface/Scale.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace {
@@ -26,40 +28,40 @@ QString JourneyProblem(const Journey& journey, JourneyUse use)
 {
     const bool inProgress = use == JourneyUse::WorkInProgress;
     if (journey.keyframes.size() < 2 && !inProgress) {
-        return QStringLiteral("a journey needs two or more keyframes, not %1").arg(journey.keyframes.size());
+        return QCoreApplication::translate("Journey", "a journey needs two or more keyframes, not %1").arg(journey.keyframes.size());
     }
     if (journey.keyframes.size() > std::size_t(MaxJourneyKeyframes)) {
-        return QStringLiteral("%1 keyframes: a journey has at most %2").arg(journey.keyframes.size()).arg(MaxJourneyKeyframes);
+        return QCoreApplication::translate("Journey", "%1 keyframes: a journey has at most %2").arg(journey.keyframes.size()).arg(MaxJourneyKeyframes);
     }
     for (std::size_t index = 0; index < journey.keyframes.size(); ++index) {
         const Keyframe& c = journey.keyframes[index];
         if (!std::isfinite(c.Cx) || !std::isfinite(c.Cy)) {
-            return QStringLiteral("keyframe %1: c is not a finite number").arg(index + 1);
+            return QCoreApplication::translate("Journey", "keyframe %1: c is not a finite number").arg(index + 1);
         }
         if (!std::isfinite(c.hold) || c.hold < 0.0) {
-            return QStringLiteral("keyframe %1: hold %2 must be a number of seconds from 0 up")
+            return QCoreApplication::translate("Journey", "keyframe %1: hold %2 must be a number of seconds from 0 up")
                 .arg(index + 1)
                 .arg(c.hold);
         }
     }
     if (!std::isfinite(journey.seconds) || journey.seconds <= 0.0) {
-        return QStringLiteral("seconds %1: must be a number above 0").arg(journey.seconds);
+        return QCoreApplication::translate("Journey", "seconds %1: must be a number above 0").arg(journey.seconds);
     }
     if (journey.fps < MinJourneyFps || journey.fps > MaxJourneyFps) {
-        return QStringLiteral("fps %1: must be a whole number from %2 to %3")
+        return QCoreApplication::translate("Journey", "fps %1: must be a whole number from %2 to %3")
             .arg(journey.fps)
             .arg(MinJourneyFps)
             .arg(MaxJourneyFps);
     }
     if (journey.scale < MinScale || journey.scale > MaxScale) {
-        return QStringLiteral("scale %1: must be a whole number from %2 to %3")
+        return QCoreApplication::translate("Journey", "scale %1: must be a whole number from %2 to %3")
             .arg(journey.scale)
             .arg(MinScale)
             .arg(MaxScale);
     }
     const double frames = std::round(journey.seconds * journey.fps);
     if (frames < 1.0 || frames > MaxJourneyFrames) {
-        return QStringLiteral("%1 seconds at %2 fps make %3 frames: must be from 1 to %4")
+        return QCoreApplication::translate("Journey", "%1 seconds at %2 fps make %3 frames: must be from 1 to %4")
             .arg(journey.seconds)
             .arg(journey.fps)
             .arg(frames)
@@ -70,7 +72,7 @@ QString JourneyProblem(const Journey& journey, JourneyUse use)
         held += std::round(c.hold * journey.fps);
     }
     if (frames + held > MaxJourneyFrames) {
-        return QStringLiteral("%1 frames of travel and %2 of holds: a journey has at most %3")
+        return QCoreApplication::translate("Journey", "%1 frames of travel and %2 of holds: a journey has at most %3")
             .arg(frames)
             .arg(held)
             .arg(MaxJourneyFrames);
@@ -80,10 +82,10 @@ QString JourneyProblem(const Journey& journey, JourneyUse use)
     }
     const double length = JourneyPath(pointsOf(journey.keyframes), journey.loop).length();
     if (length == 0.0 && !inProgress) {
-        return QStringLiteral("the keyframes are all the same c: the path has no length");
+        return QCoreApplication::translate("Journey", "the keyframes are all the same c: the path has no length");
     }
     if (!std::isfinite(length)) {
-        return QStringLiteral("the keyframes are too far apart: the path's length is not a finite number");
+        return QCoreApplication::translate("Journey", "the keyframes are too far apart: the path's length is not a finite number");
     }
     return QString();
 }

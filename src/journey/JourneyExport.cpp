@@ -50,7 +50,7 @@ std::unique_ptr<ReplacingFile> openedVideo(const QString& path, QString& reason)
 {
     auto file = std::make_unique<ReplacingFile>(path);
     if (const FileFailure failure = file->open(); failure.failed()) {
-        reason = QStringLiteral("cannot write: %1").arg(FailureText(failure));
+        reason = QCoreApplication::translate("JourneyExport", "cannot write: %1").arg(FailureText(failure));
         return nullptr;
     }
     return file;
@@ -168,7 +168,7 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
         return problem;
     }
     if (const int error = MakeFolders(folder); error != 0) {
-        return QStringLiteral("cannot make the folder: %1").arg(FailureText(FileFailure::system(error)));
+        return QCoreApplication::translate("JourneyExport", "cannot make the folder: %1").arg(FailureText(FileFailure::system(error)));
     }
     std::vector<int> frames;
     for (int frame = first; frame <= last; ++frame) {
@@ -177,7 +177,7 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
             continue;
         }
         if (const FileFailure refused = ReplacingFile::refusal(path, LinksAtName::Refused); refused.failed()) {
-            return QStringLiteral("cannot write %1: %2").arg(JourneyFrameName(frame), FailureText(refused));
+            return QCoreApplication::translate("JourneyExport", "cannot write %1: %2").arg(JourneyFrameName(frame), FailureText(refused));
         }
         frames.push_back(frame);
     }
@@ -209,7 +209,7 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
             reason = FailureText(
                 SavePictureFile(framePath(folder, frame), labelled, "png", nullptr, LinksAtName::Refused, &frameTasks));
             if (!reason.isEmpty()) {
-                reason = QStringLiteral("cannot write %1: %2").arg(JourneyFrameName(frame), reason);
+                reason = QCoreApplication::translate("JourneyExport", "cannot write %1: %2").arg(JourneyFrameName(frame), reason);
                 return false;
             }
             report(progress, double(++done) / double(frames.size()));
@@ -308,7 +308,7 @@ QString JoinJourneyFrames(const QString& folderPath, std::optional<int> fps, con
     const auto readFrame = [&](int frame, QImage& picture) {
         QString problem;
         picture = ReadPictureFile(framePath(folderPath, frame), "png", problem);
-        return picture.isNull() ? QStringLiteral("cannot read %1: %2").arg(JourneyFrameName(frame), problem)
+        return picture.isNull() ? QCoreApplication::translate("JourneyExport", "cannot read %1: %2").arg(JourneyFrameName(frame), problem)
                                 : QString();
     };
     QImage picture;
@@ -346,7 +346,7 @@ QString JoinJourneyFrames(const QString& folderPath, std::optional<int> fps, con
             return reason;
         }
         if (picture.size() != size) {
-            return QStringLiteral("%1 is not the size of %2").arg(JourneyFrameName(frame), JourneyFrameName(0));
+            return QCoreApplication::translate("JourneyExport", "%1 is not the size of %2").arg(JourneyFrameName(frame), JourneyFrameName(0));
         }
         reason = video.file->add(picture);
         if (!reason.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "fractal/ParameterText.h"
 #include "files/ReplacingFile.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -90,29 +91,29 @@ ParsedJourney ParseJourney(const QByteArray& json, JourneyUse use)
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         return failed(
-            QStringLiteral("not a JSON document: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset));
+            QCoreApplication::translate("Journey", "not a JSON document: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset));
     }
     if (const std::optional<QString> key = repeatedKey(json)) {
-        return failed(QStringLiteral("key \"%1\" given more than once").arg(*key));
+        return failed(QCoreApplication::translate("Journey", "key \"%1\" given more than once").arg(*key));
     }
     if (!document.isObject()) {
-        return failed(QStringLiteral("not a journey: the document must be a JSON object"));
+        return failed(QCoreApplication::translate("Journey", "not a journey: the document must be a JSON object"));
     }
     const QJsonObject object = document.object();
     const QStringList known{KeyframesKey, SecondsKey, FpsKey, QualityKey, ScaleKey, LoopKey};
     for (const QString& key : object.keys()) {
         if (!known.contains(key)) {
-            return failed(QStringLiteral("unknown key '%1' (known: %2)").arg(key, known.join(QStringLiteral(", "))));
+            return failed(QCoreApplication::translate("Journey", "unknown key '%1' (known: %2)").arg(key, known.join(QStringLiteral(", "))));
         }
     }
 
     Journey journey;
     if (!object.contains(KeyframesKey) || !object.value(KeyframesKey).isArray()) {
-        return failed(QStringLiteral("\"keyframes\" must be a list of {\"cx\": X, \"cy\": Y}"));
+        return failed(QCoreApplication::translate("Journey", "\"keyframes\" must be a list of {\"cx\": X, \"cy\": Y}"));
     }
     const QJsonArray keyframes = object.value(KeyframesKey).toArray();
     if (keyframes.size() > MaxJourneyKeyframes) {
-        return failed(QStringLiteral("%1 keyframes: a journey has at most %2").arg(keyframes.size()).arg(MaxJourneyKeyframes));
+        return failed(QCoreApplication::translate("Journey", "%1 keyframes: a journey has at most %2").arg(keyframes.size()).arg(MaxJourneyKeyframes));
     }
     for (qsizetype index = 0; index < keyframes.size(); ++index) {
         const QJsonObject keyframe = keyframes[index].toObject();
@@ -121,7 +122,7 @@ ParsedJourney ParseJourney(const QByteArray& json, JourneyUse use)
             && keyframe.value(QStringLiteral("cx")).isDouble() && keyframe.value(QStringLiteral("cy")).isDouble()
             && (!holds || keyframe.value(HoldKey).isDouble());
         if (!wellFormed) {
-            return failed(QStringLiteral("keyframe %1: must be {\"cx\": X, \"cy\": Y} with two numbers, and "
+            return failed(QCoreApplication::translate("Journey", "keyframe %1: must be {\"cx\": X, \"cy\": Y} with two numbers, and "
                                          "\"hold\": SECONDS where it pauses")
                               .arg(index + 1));
         }
@@ -133,7 +134,7 @@ ParsedJourney ParseJourney(const QByteArray& json, JourneyUse use)
     }
     if (object.contains(SecondsKey)) {
         if (!object.value(SecondsKey).isDouble()) {
-            return failed(QStringLiteral("\"seconds\" must be a number"));
+            return failed(QCoreApplication::translate("Journey", "\"seconds\" must be a number"));
         }
         journey.seconds = object.value(SecondsKey).toDouble();
     }
@@ -142,7 +143,7 @@ ParsedJourney ParseJourney(const QByteArray& json, JourneyUse use)
         if (object.contains(key)) {
             const std::optional<int> number = wholeNumber(object.value(key));
             if (!number) {
-                return failed(QStringLiteral("\"%1\" must be a whole number").arg(key));
+                return failed(QCoreApplication::translate("Journey", "\"%1\" must be a whole number").arg(key));
             }
             target = *number;
         }
@@ -150,13 +151,13 @@ ParsedJourney ParseJourney(const QByteArray& json, JourneyUse use)
     if (object.contains(QualityKey)) {
         const std::optional<Quality> quality = ReadQualityText(object.value(QualityKey).toString());
         if (!quality) {
-            return failed(QStringLiteral("\"quality\" must be \"high\" or \"low\""));
+            return failed(QCoreApplication::translate("Journey", "\"quality\" must be \"high\" or \"low\""));
         }
         journey.quality = *quality;
     }
     if (object.contains(LoopKey)) {
         if (!object.value(LoopKey).isBool()) {
-            return failed(QStringLiteral("\"loop\" must be true or false"));
+            return failed(QCoreApplication::translate("Journey", "\"loop\" must be true or false"));
         }
         journey.loop = object.value(LoopKey).toBool();
     }
@@ -180,10 +181,10 @@ ParsedJourney ReadJourneyFile(const QString& path, JourneyUse use)
         failure = file.readAll(MostBytes, json, tooLarge);
     }
     if (failure.failed()) {
-        return failed(QStringLiteral("cannot read: %1").arg(FailureText(failure)));
+        return failed(QCoreApplication::translate("Journey", "cannot read: %1").arg(FailureText(failure)));
     }
     if (tooLarge) {
-        return failed(QStringLiteral("not a journey: the file is larger than 1 MiB"));
+        return failed(QCoreApplication::translate("Journey", "not a journey: the file is larger than 1 MiB"));
     }
     return ParseJourney(json, use);
 }
@@ -218,5 +219,5 @@ QString WriteJourneyFile(const QString& path, const Journey& journey, LinksAtNam
     if (!failure.failed()) {
         failure = file.commit();
     }
-    return failure.failed() ? QStringLiteral("cannot write: %1").arg(FailureText(failure)) : QString();
+    return failure.failed() ? QCoreApplication::translate("Journey", "cannot write: %1").arg(FailureText(failure)) : QString();
 }

@@ -217,6 +217,36 @@ TEST_F(ProgramLanguageRenderInItalian, FileFailuresAreToldInItalian)
               QStringLiteral("non è un file normale"));
 }
 
+// A journey's and a video's messages are in Italian too, the option that names them as it is.
+TEST(ProgramLanguageJourneys, JourneyMessagesInItalian)
+{
+    const QList<std::pair<QString, QString>> italian{{QStringLiteral("LANG"), QStringLiteral("it_IT.UTF-8")}};
+    struct Case {
+        QStringList arguments;
+        const char* told;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--through"), QStringLiteral("0.1,0.5"), QStringLiteral("--video"), QStringLiteral("a.mp4")},
+         "iceberg-render: un viaggio vuole due o più fotogrammi chiave, non 1\n"},
+        {{QStringLiteral("--through"), QStringLiteral("0.1,0.5"), QStringLiteral("--through"), QStringLiteral("0.1,0.5"),
+          QStringLiteral("--loop"), QStringLiteral("--video"), QStringLiteral("a.mp4")},
+         "iceberg-render: i fotogrammi chiave hanno tutti lo stesso c: il cammino non ha lunghezza\n"},
+        {{QStringLiteral("--through"), QStringLiteral("0.1,0.5"), QStringLiteral("--through"), QStringLiteral("0.2,0.5"),
+          QStringLiteral("--seconds"), QStringLiteral("100000"), QStringLiteral("--list-frames")},
+         "iceberg-render: 100000 secondi a 30 fotogrammi al secondo fanno 3e+06 fotogrammi: devono essere da 1 a "
+         "100000\n"},
+        {{QStringLiteral("--through"), QStringLiteral("0.1,0.5"), QStringLiteral("--through"), QStringLiteral("0.2,0.5"),
+          QStringLiteral("--seconds"), QStringLiteral("0.2"), QStringLiteral("--video"), QStringLiteral("/nonexist/x.mp4")},
+         "iceberg-render: --video '/nonexist/x.mp4': impossibile scrivere: File o directory non esistente\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const ProgramRun run = runUnder(italian, c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n'), QString::fromUtf8(c.told));
+    }
+}
+
 // Every message of the translations is translated and keeps its source's placeholders and option names: a lost %2
 // would drop a value from the message, a lost --option would mislead.
 void expectEveryMessageTranslated(const QString& path)
