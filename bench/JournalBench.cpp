@@ -1,4 +1,4 @@
-#include "window/journal/Journal.h"
+#include "journal/Journal.h"
 #include "window/journal/JournalDialog.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "program/ProgramTranslation.h"
 #include "window/DrawingScale.h"
 #include "window/Frmice.h"
-#include "window/journal/Journal.h"
+#include "journal/Journal.h"
 #include "window/journal/JournalControls.h"
 #include "window/QtPoolThread.h"
 #include "window/QtTranslations.h"

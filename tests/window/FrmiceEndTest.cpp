@@ -1,5 +1,5 @@
 #include "window/Frmice.h"
-#include "window/journal/JournalStore.h"
+#include "journal/JournalStore.h"
 
 #include <QDir>
 #include <QFile>

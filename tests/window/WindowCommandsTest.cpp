@@ -1,7 +1,7 @@
 #include "program/ProgramTranslation.h"
 #include "window/Frmice.h"
 #include "window/HelpBox.h"
-#include "window/journal/Journal.h"
+#include "journal/Journal.h"
 #include "window/journal/JournalControls.h"
 #include "window/SurfaceView.h"
 #include "window/WindowCommandLine.h"

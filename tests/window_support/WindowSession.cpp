@@ -24,7 +24,7 @@
 #include "fractal/ParameterText.h"
 #include "window/pictures/PictureActions.h"
 #include "window/pictures/PosterJob.h"
-#include "window/journal/Journal.h"
+#include "journal/Journal.h"
 #include "window/journal/JournalControls.h"
 #include "window/journey/JourneyPlayer.h"
 #include "window_support/PostedClick.h"

@@ -1,7 +1,7 @@
 #include "window/journal/JournalControls.h"
 
 #include "recipe/SceneRecipe.h"
-#include "window/journal/Journal.h"
+#include "journal/Journal.h"
 #include "window/journal/JournalDialog.h"
 #include "window/WindowAction.h"
 

@@ -1,6 +1,6 @@
 #include "window/journal/JournalDialog.h"
 
-#include "window/journal/Journal.h"
+#include "journal/Journal.h"
 #include "window/journal/JournalModel.h"
 
 #include <QCheckBox>

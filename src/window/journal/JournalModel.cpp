@@ -1,7 +1,7 @@
 #include "window/journal/JournalModel.h"
 
 #include "recipe/SceneRecipe.h"
-#include "window/journal/Journal.h"
+#include "journal/Journal.h"
 
 #include <QDateTime>
 #include <QLocale>

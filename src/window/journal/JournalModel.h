@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/journal/JournalStore.h"
+#include "journal/JournalStore.h"
 
 #include <QAbstractListModel>
 #include <QCache>

@@ -1,6 +1,6 @@
 #include "recipe/SceneRecipe.h"
 #include "window/Frmice.h"
-#include "window/journal/Journal.h"
+#include "journal/Journal.h"
 #include "window/journal/JournalControls.h"
 #include "window/journal/JournalDialog.h"
 #include "window/journal/JournalModel.h"
@@ -24,7 +24,7 @@
 #include <QTest>
 
 #include "support/DefaultLocale.h"
-#include "window/journal/FilledJournal.h"
+#include "journal/FilledJournal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "window/journal/Journal.h"
-#include "window/journal/JournalStore.h"
+#include "journal/Journal.h"
+#include "journal/JournalStore.h"
 
 #include <QBuffer>
 #include <QImage>

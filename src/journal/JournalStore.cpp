@@ -1,4 +1,4 @@
-#include "window/journal/JournalStore.h"
+#include "journal/JournalStore.h"
 
 #include <QAtomicInt>
 #include <QDateTime>

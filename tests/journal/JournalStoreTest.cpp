@@ -1,8 +1,8 @@
-#include "window/journal/Journal.h"
-#include "window/journal/JournalStore.h"
+#include "journal/Journal.h"
+#include "journal/JournalStore.h"
+#include "journal/FilledJournal.h"
 
 #include "support/NobodysCopies.h"
-#include "window/journal/FilledJournal.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
