@@ -76,7 +76,7 @@ TEST(JourneyExportTest, SizesAreOfferedWithTheirCostAndWithinWhatPlayersTake)
             EXPECT_TRUE(text.startsWith(QStringLiteral("%1 × %2 pixel — ").arg(SceneWidth * scale).arg(SceneHeight * scale)))
                 << text.toStdString();
             // Three frames of scale³ tenths of a second; the file in B, kB or MB.
-            const JourneyExportChoice choice{chooser.choice().format, scale};
+            const JourneyExportChoice choice{chooser.choice().format, scale, {}};
             EXPECT_TRUE(text.endsWith(EstimatedTime(JourneyExportSeconds(threeFrames(), estimate, choice)) + QStringLiteral(", ")
                                       + EstimatedSize(JourneyExportBytes(threeFrames(), estimate, choice))))
                 << text.toStdString();
@@ -85,11 +85,11 @@ TEST(JourneyExportTest, SizesAreOfferedWithTheirCostAndWithinWhatPlayersTake)
         EXPECT_EQ(note->text().contains(QStringLiteral("4096 × 2304")), c.limited);
     }
     // The estimates grow as a poster's, here with the pixels; a folder of frames is the PNGs.
-    const JourneyExportChoice frames{std::nullopt, 2};
+    const JourneyExportChoice frames{std::nullopt, 2, {}};
     EXPECT_DOUBLE_EQ(JourneyExportSeconds(threeFrames(), estimate, frames), 3 * 0.1 * 4);
     EXPECT_DOUBLE_EQ(JourneyExportBytes(threeFrames(), estimate, frames), 3.0 * SceneWidth * 2 * SceneHeight * 2);
-    EXPECT_LT(JourneyExportBytes(threeFrames(), estimate, {VideoFormat::Mp4, 2}),
-              JourneyExportBytes(threeFrames(), estimate, {VideoFormat::Gif, 2}));
+    EXPECT_LT(JourneyExportBytes(threeFrames(), estimate, {VideoFormat::Mp4, 2, {}}),
+              JourneyExportBytes(threeFrames(), estimate, {VideoFormat::Gif, 2, {}}));
 
     format->setCurrentIndex(format->findText(QStringLiteral("Fotogrammi (cartella)")));
     sizes->setCurrentRow(3);
