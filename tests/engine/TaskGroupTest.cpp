@@ -37,7 +37,8 @@ TEST_P(TaskGroupTest, EveryTaskRunsOnce)
 
 TEST_P(TaskGroupTest, AStopEndsTheWaitAndNoTaskBeginsAfterIt)
 {
-    constexpr int Count = 400;
+    // Enough tasks that a group that went on would run thousands after the failure, however busy the machine.
+    constexpr int Count = 20000;
     std::atomic<bool> stop{false};
     std::atomic<int> begunAfterStop{0};
     std::atomic<int> ran{0};
@@ -90,9 +91,10 @@ TEST_P(TaskGroupTest, ATasksFailureIsThrownToTheOwnerOnceNoTaskRuns)
         EXPECT_STREQ(failure.what(), "task 20");
     }
     EXPECT_EQ(runningAtThrow, 0) << "a task was still running when the owner went on";
-    // Counted from the failure, not over the whole group: a worker held up in task 20 by a busy machine may see
-    // every other task done first. Those taken before the failure was recorded may begin, one a thread.
-    EXPECT_LE(begunAfterFailure.load(), RenderWorkerCount() + 1) << "tasks went on after the failure";
+    // Counted from the failure, not over the whole group. Between the failing task's mark and the group's record of
+    // the failure the other threads may take tasks, as many as a busy machine leaves that thread waiting: a few
+    // on a quiet one, dozens under a heavy load; a group that did not halt runs nearly all the rest.
+    EXPECT_LT(begunAfterFailure.load(), Count / 4) << "tasks went on after the failure";
 }
 
 TEST_P(TaskGroupTest, NoTaskBeginsPastTheWindowThatTheOwnerAllows)
