@@ -107,18 +107,13 @@ void addPictureTexts(Exiv2::XmpData& xmp, const QImage& picture)
     }
 }
 
-FileFailure pictureXmpPacket(const QImage& picture, QByteArray& packet)
+// Runs work with Exiv2 to itself; what Exiv2 or the library below it throws is a metadata failure of its kind.
+template <typename Work>
+FileFailure metadataWork(Work work)
 {
     const std::lock_guard<std::mutex> guard(exiv2Lock());
     try {
-        Exiv2::XmpData xmp;
-        addPictureTexts(xmp, picture);
-        std::string text;
-        if (Exiv2::XmpParser::encode(text, xmp) != 0) {
-            return metadataFailure(MetadataFault::InvalidXmp, "the picture's texts do not encode as XMP");
-        }
-        packet = QByteArray(text.data(), qsizetype(text.size()));
-        return {};
+        return work();
     } catch (const Exiv2::AnyError& error) {
         return metadataFailure(faultOf(error), error.what());
     } catch (const std::bad_alloc& error) {
@@ -128,10 +123,23 @@ FileFailure pictureXmpPacket(const QImage& picture, QByteArray& packet)
     }
 }
 
+FileFailure pictureXmpPacket(const QImage& picture, QByteArray& packet)
+{
+    return metadataWork([&]() -> FileFailure {
+        Exiv2::XmpData xmp;
+        addPictureTexts(xmp, picture);
+        std::string text;
+        if (Exiv2::XmpParser::encode(text, xmp) != 0) {
+            return metadataFailure(MetadataFault::InvalidXmp, "the picture's texts do not encode as XMP");
+        }
+        packet = QByteArray(text.data(), qsizetype(text.size()));
+        return {};
+    });
+}
+
 FileFailure addPictureXmp(QByteArray& encoded, const QImage& picture)
 {
-    const std::lock_guard<std::mutex> guard(exiv2Lock());
-    try {
+    return metadataWork([&]() -> FileFailure {
         auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(encoded.constData()),
                                                long(encoded.size()));
         image->readMetadata();
@@ -154,13 +162,7 @@ FileFailure addPictureXmp(QByteArray& encoded, const QImage& picture)
         }
         encoded = std::move(written);
         return {};
-    } catch (const Exiv2::AnyError& error) {
-        return metadataFailure(faultOf(error), error.what());
-    } catch (const std::bad_alloc& error) {
-        return metadataFailure(MetadataFault::OutOfMemory, error.what());
-    } catch (const std::exception& error) {
-        return metadataFailure(MetadataFault::Other, error.what());
-    }
+    });
 }
 
 PictureDescription readPictureXmp(const QByteArray& packet)

@@ -52,6 +52,20 @@ JournalEntry entryOf(const QSqlQuery& query)
             query.value(3).toByteArray(), query.value(4).toBool()};
 }
 
+// The rows that the prepared query finds, or none and the problem.
+std::vector<JournalEntry> entriesOf(QSqlQuery& query, QString& problem)
+{
+    std::vector<JournalEntry> found;
+    if (!query.exec()) {
+        problem = reasonOf(query.lastError());
+        return found;
+    }
+    while (query.next()) {
+        found.push_back(entryOf(query));
+    }
+    return found;
+}
+
 constexpr const char* EntryColumns = "SELECT id, recipe, drawn_at, thumbnail, favourite FROM scenes ";
 }
 
@@ -212,15 +226,7 @@ std::vector<JournalEntry> JournalStore::entries(bool onlyFavourites, QString& pr
     query.setForwardOnly(true);
     query.prepare(QLatin1String(EntryColumns) + QStringLiteral("WHERE favourite >= ? ORDER BY id DESC"));
     query.addBindValue(onlyFavourites ? 1 : 0);
-    std::vector<JournalEntry> found;
-    if (!query.exec()) {
-        problem = reasonOf(query.lastError());
-        return found;
-    }
-    while (query.next()) {
-        found.push_back(entryOf(query));
-    }
-    return found;
+    return entriesOf(query, problem);
 }
 
 std::vector<JournalEntry> JournalStore::page(bool onlyFavourites, std::int64_t below, int count,
@@ -233,15 +239,7 @@ std::vector<JournalEntry> JournalStore::page(bool onlyFavourites, std::int64_t b
     query.addBindValue(onlyFavourites ? 1 : 0);
     query.addBindValue(qlonglong(below));
     query.addBindValue(count);
-    std::vector<JournalEntry> found;
-    if (!query.exec()) {
-        problem = reasonOf(query.lastError());
-        return found;
-    }
-    while (query.next()) {
-        found.push_back(entryOf(query));
-    }
-    return found;
+    return entriesOf(query, problem);
 }
 
 QByteArray JournalStore::thumbnail(std::int64_t id, QString& problem) const

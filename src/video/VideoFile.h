@@ -24,6 +24,9 @@ std::optional<VideoFormat> VideoFormatFor(const QString& path);
 // The suffixes as "apng, gif, mp4, png, webp, webm".
 QString VideoSuffixes();
 
+// The suffix a video of the format is given: "mp4".
+QString VideoSuffixOf(VideoFormat format);
+
 // True for the formats whose frames come back exactly as they went in.
 bool IsLosslessVideoFormat(VideoFormat format);
 

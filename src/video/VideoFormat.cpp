@@ -28,6 +28,23 @@ QString VideoSuffixes()
     return QStringLiteral("apng, gif, mp4, png, webp, webm");
 }
 
+QString VideoSuffixOf(VideoFormat format)
+{
+    switch (format) {
+    case VideoFormat::Mp4:
+        return QStringLiteral("mp4");
+    case VideoFormat::WebM:
+        return QStringLiteral("webm");
+    case VideoFormat::Gif:
+        return QStringLiteral("gif");
+    case VideoFormat::AnimatedPng:
+        return QStringLiteral("apng");
+    case VideoFormat::AnimatedWebP:
+        return QStringLiteral("webp");
+    }
+    return QStringLiteral("mp4");
+}
+
 bool IsLosslessVideoFormat(VideoFormat format)
 {
     return format == VideoFormat::AnimatedPng || format == VideoFormat::AnimatedWebP;

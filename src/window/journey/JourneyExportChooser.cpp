@@ -2,15 +2,14 @@
 
 #include "journey/JourneyExport.h"
 #include "surface/BasePictures.h"
+#include "window/NextOrCancelButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -122,13 +121,7 @@ JourneyExportChooser::JourneyExportChooser(const Journey& journey, const PosterE
         this));
     layout->addWidget(sizes_);
     layout->addWidget(note_);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* next = buttons->addButton(QStringLiteral("Avanti…"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Annulla"), QDialogButtonBox::RejectRole);
-    next->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(NextOrCancelButtons(this));
     connect(format_, &QComboBox::currentIndexChanged, this, &JourneyExportChooser::showSizes);
     connect(crf_, &QSlider::valueChanged, this, &JourneyExportChooser::showSizes);
     connect(lossyWebP_, &QCheckBox::toggled, this, &JourneyExportChooser::showSizes);
@@ -221,23 +214,6 @@ QString ExportNameRefusal(const QString& path)
     return QStringLiteral("«%1»: «%2» non è un formato video (%3), e una cartella nuova di fotogrammi ha un nome "
                           "senza suffisso")
         .arg(QFileInfo(path).fileName(), output.suffix, VideoSuffixes());
-}
-
-QString VideoSuffixOf(VideoFormat format)
-{
-    switch (format) {
-    case VideoFormat::Mp4:
-        return QStringLiteral("mp4");
-    case VideoFormat::WebM:
-        return QStringLiteral("webm");
-    case VideoFormat::Gif:
-        return QStringLiteral("gif");
-    case VideoFormat::AnimatedPng:
-        return QStringLiteral("apng");
-    case VideoFormat::AnimatedWebP:
-        return QStringLiteral("webp");
-    }
-    return QStringLiteral("mp4");
 }
 
 QString WithVideoSuffix(const QString& path, VideoFormat format)

@@ -70,6 +70,3 @@ QString ExportNameRefusal(const QString& path);
 
 // The name a video is written under: as given when it has the format's suffix, else with it.
 QString WithVideoSuffix(const QString& path, VideoFormat format);
-
-// The suffix a video of the format is given: "mp4".
-QString VideoSuffixOf(VideoFormat format);

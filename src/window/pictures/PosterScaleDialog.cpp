@@ -1,12 +1,11 @@
 #include "window/pictures/PosterScaleDialog.h"
 
 #include "surface/BasePictures.h"
+#include "window/NextOrCancelButtons.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -35,13 +34,7 @@ PosterScaleDialog::PosterScaleDialog(const PosterEstimate& estimate, QWidget* pa
             choice->setFocus();
         }
     }
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* next = buttons->addButton(QStringLiteral("Avanti…"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Annulla"), QDialogButtonBox::RejectRole);
-    next->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(NextOrCancelButtons(this));
     // The title bar shows the title in a bold font beside its buttons; a dialog narrower than that cuts it.
     QFont titleFont = font();
     titleFont.setBold(true);
