@@ -4,12 +4,12 @@
 #include "video/ChangedRectangle.h"
 #include "video/VideoBytes.h"
 
-#include <algorithm>
 #include <webp/encode.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -209,12 +209,18 @@ private:
         return QString();
     }
 
-    // WebPEncode writes a whole still: its RIFF header is left out, and its VP8L chunk, padded to an even size,
-    // goes into the frame.
+    // WebPEncode writes a whole still: its RIFF header is left out, and so is the VP8X chunk that a lossy still with
+    // transparent pixels has (a frame may not hold one); its ALPH and VP8 chunks, or its VP8L chunk, padded to an
+    // even size, go into the frame.
     static int writeEncoded(const std::uint8_t* data, std::size_t size, const WebPPicture* picture)
     {
         auto* self = static_cast<WebpVideoFile*>(picture->custom_ptr);
         constexpr std::size_t StillHeader = 12;
+        constexpr std::size_t StillVp8x = 18; // written by libwebp in a call of its own, right after the header
+        if (self->skipped_ == StillHeader && size == StillVp8x && std::memcmp(data, "VP8X", 4) == 0) {
+            self->skipped_ += size;
+            return 1;
+        }
         const std::size_t skip = std::min(size, StillHeader - std::min(self->skipped_, StillHeader));
         self->skipped_ += skip;
         if (size == skip) {

@@ -1,4 +1,5 @@
 #include "journey/JourneyExport.h"
+#include "support/DecodedVideo.h"
 #include "support/FolderSnapshot.h"
 #include "surface/BasePictures.h"
 #include "window/journey/JourneyDialog.h"
@@ -231,4 +232,8 @@ TEST(JourneyExportTest, QualityOfTheVideosIsChosen)
     EXPECT_LT(size("coarse.mp4"), size("fine.mp4") / 2);
     EXPECT_LT(size("coarse.webm"), size("fine.webm") / 2);
     EXPECT_LT(size("lossy.webp"), size("lossless.webp") / 2);
+    // Lossy frames after the first keep the unchanged pixels transparent: each is still a frame the decoder takes.
+    const DecodedVideo decodedLossy = DecodeWebpAnimation(folder.filePath(QStringLiteral("lossy.webp")));
+    EXPECT_EQ(decodedLossy.error, QString());
+    EXPECT_EQ(decodedLossy.frames.size(), 3u);
 }
