@@ -156,15 +156,19 @@ QString framePath(const QString& folder, int frame)
 
 QString ExportJourneyFrames(const Journey& journey, const QString& folder, int first, int last,
                             const std::atomic<bool>* stop, const std::function<void(double)>& progress,
-                            qint64* memoryNeeded)
+                            qint64* memoryNeeded, FramesFolderStart start)
 {
-    // Before the folder is made: a journey that cannot be drawn leaves nothing.
+    // Before the folder is made or emptied: a journey that cannot be drawn leaves nothing and takes nothing away.
     qint64 need = 0;
     const std::optional<int> inFlight = framesInFlight(journey, std::nullopt, need);
     if (!inFlight) {
         return shortOfMemory(journey, need, memoryNeeded);
     }
-    if (const QString problem = FramesFolderProblem(journey, folder); !problem.isEmpty()) {
+    if (start == FramesFolderStart::Again) {
+        if (const QString reason = ClearFramesFolder(folder); !reason.isEmpty()) {
+            return reason;
+        }
+    } else if (const QString problem = FramesFolderProblem(journey, folder); !problem.isEmpty()) {
         return problem;
     }
     if (const int error = MakeFolders(folder); error != 0) {

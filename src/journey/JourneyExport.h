@@ -27,9 +27,12 @@ QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFor
 // whole. The folder's journey file is written beside the frames, and a folder that holds another journey's frames
 // is refused before anything is written (FramesFolderProblem). Frames are written only as regular files of the folder: a frame's name that is anything else (a link,
 // which would lead the frame elsewhere, a device, a fifo) is refused before the drawing, and left as it is.
+// Started again, the folder's frames and journey go first (ClearFramesFolder), once the journey is known to fit in
+// the memory, so that a refused run leaves the folder as it was.
+enum class FramesFolderStart { Resume, Again };
 QString ExportJourneyFrames(const Journey& journey, const QString& folder, int first, int last,
                             const std::atomic<bool>* stop, const std::function<void(double)>& progress = {},
-                            qint64* memoryNeeded = nullptr);
+                            qint64* memoryNeeded = nullptr, FramesFolderStart start = FramesFolderStart::Resume);
 
 // The memory that writing the journey takes at its peak with inFlight frames drawn at once, in bytes.
 qint64 JourneyMemoryNeed(const Journey& journey, int inFlight, std::optional<VideoFormat> format);

@@ -61,17 +61,15 @@ QString run(const JourneyOptions& options, QIODevice& out)
                                            aboutFrames ? options.framesFolder : options.videoPath, reason);
     }
     if (options.output == JourneyOutput::Frames) {
-        if (options.forceNew) {
-            if (const QString reason = ClearFramesFolder(options.framesFolder); !reason.isEmpty()) {
-                return QStringLiteral("--frames '%1': %2").arg(options.framesFolder, reason);
-            }
-        } else if (const QString problem = FramesFolderProblem(options.journey, options.framesFolder);
-                   !problem.isEmpty()) {
+        if (const QString problem
+            = options.forceNew ? QString() : FramesFolderProblem(options.journey, options.framesFolder);
+            !problem.isEmpty()) {
             return QCoreApplication::translate("iceberg-render", "--frames '%1': %2; --force-new starts it again")
                 .arg(options.framesFolder, problem);
         }
-        const QString reason = ExportJourneyFrames(options.journey, options.framesFolder, options.firstFrame,
-                                                   options.lastFrame, stop, progress);
+        const QString reason
+            = ExportJourneyFrames(options.journey, options.framesFolder, options.firstFrame, options.lastFrame, stop,
+                                  progress, nullptr, options.forceNew ? FramesFolderStart::Again : FramesFolderStart::Resume);
         return reason.isEmpty() ? reason : QStringLiteral("--frames '%1': %2").arg(options.framesFolder, reason);
     }
     const QString reason = ExportJourneyVideo(options.journey, options.videoPath, options.videoFormat, stop, progress);

@@ -554,6 +554,20 @@ TEST_F(JourneyRenderTest, AFramesFolderKeepsToItsJourney)
         EXPECT_EQ(contents(path(QStringLiteral("mine/") + name)), contents(path(QStringLiteral("high/") + name)))
             << name.toStdString();
     }
+
+    // Starting again takes nothing away from a run that is then refused for its memory.
+#ifndef ICEBERG_SANITIZED
+    const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+    if (!prlimit.isEmpty()) {
+        const FolderSnapshot before = SnapshotOf(path(QStringLiteral("mine")));
+        const ProgramRun refused = run(QStringList{QStringLiteral("--as=400000000"), QStringLiteral("--"), Program}
+                                           + Trip + ArgumentsOf({"--frames", "mine", "--force-new", "--scale", "16"}),
+                                       prlimit);
+        EXPECT_EQ(refused.exitCode, 2) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(QLatin1String("not enough memory"))) << refused.err.toStdString();
+        EXPECT_EQ(Described(SnapshotOf(path(QStringLiteral("mine")))), Described(before));
+    }
+#endif
 }
 
 // Frames are joined only when they are all one journey's: the first that is not is named, and no video is written.
