@@ -40,8 +40,9 @@ void LiveScene::startNext()
     connect(job_, &BackgroundJob::ended, this, &LiveScene::job_Ended);
     job_->start([this, request](const std::atomic<bool>& stop, std::atomic<double>&) {
         try {
-            std::optional<QImage> scene
-                = DrawScenePicture(request.parameters, request.scale, request.start, &stop, {}, Priority);
+            // Among the process's drawings, the window's outermost: the user watches them.
+            std::optional<QImage> scene = DrawScenePicture(request.parameters, request.scale, request.start, &stop, {},
+                                                           DrawingPriority::OutermostWindowDrawing);
             drawn_ = scene ? std::move(*scene) : QImage();
         } catch (const std::bad_alloc&) {
             drawn_ = QImage();

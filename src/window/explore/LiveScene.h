@@ -26,9 +26,6 @@ public:
     bool idle() const { return job_ == nullptr; }
     int framesDrawn() const { return framesDrawn_; }
 
-    // The drawings' place among the process's others: the window's outermost, since the user watches them.
-    static constexpr int Priority = 1;
-
 signals:
     // On the event thread, for the newest scene drawn.
     void frameDrawn(const QImage& frame);
