@@ -167,26 +167,19 @@ FileFailure addPictureXmp(QByteArray& encoded, const QImage& picture)
 
 PictureDescription readPictureXmp(const QByteArray& packet)
 {
-    const std::lock_guard<std::mutex> guard(exiv2Lock());
-    try {
+    PictureDescription description;
+    const FileFailure failure = metadataWork([&]() -> FileFailure {
         Exiv2::XmpData xmp;
         // A packet that does not parse carries no description, as when Exiv2 reads the file itself.
-        if (Exiv2::XmpParser::decode(xmp, std::string(packet.constData(), std::size_t(packet.size()))) != 0) {
-            return {};
+        if (Exiv2::XmpParser::decode(xmp, std::string(packet.constData(), std::size_t(packet.size()))) == 0) {
+            description.text = xmpDescription(xmp);
         }
-        return {xmpDescription(xmp), QString(), {}};
-    } catch (const Exiv2::AnyError& error) {
-        return {QString(), QString::fromLocal8Bit(error.what()), {}, PictureProblem::Metadata, int(faultOf(error))};
-    } catch (const std::bad_alloc& error) {
-        return {QString(),
-                QString::fromLocal8Bit(error.what()),
-                {},
-                PictureProblem::Metadata,
-                int(MetadataFault::OutOfMemory)};
-    } catch (const std::exception& error) {
-        return {
-            QString(), QString::fromLocal8Bit(error.what()), {}, PictureProblem::Metadata, int(MetadataFault::Other)};
+        return {};
+    });
+    if (failure.failed()) {
+        return {QString(), failure.detail, {}, PictureProblem::Metadata, failure.systemError};
     }
+    return description;
 }
 }
 
