@@ -13,14 +13,15 @@ std::vector<ParameterPoint> pointsOf(const std::vector<Keyframe>& keyframes)
     return std::vector<ParameterPoint>(keyframes.begin(), keyframes.end());
 }
 
-int travelFrames(const Journey& journey)
+// Whole numbers of frames, kept as doubles: until the journey is checked, they may be far beyond an int.
+double travelFrames(const Journey& journey)
 {
-    return int(std::round(journey.seconds * journey.fps));
+    return std::round(journey.seconds * journey.fps);
 }
 
-int holdFrames(const Journey& journey, const Keyframe& c)
+double holdFrames(const Journey& journey, const Keyframe& c)
 {
-    return int(std::round(c.hold * journey.fps));
+    return std::round(c.hold * journey.fps);
 }
 }
 
@@ -59,7 +60,7 @@ QString JourneyProblem(const Journey& journey, JourneyUse use)
             .arg(MinScale)
             .arg(MaxScale);
     }
-    const double frames = std::round(journey.seconds * journey.fps);
+    const double frames = travelFrames(journey);
     if (frames < 1.0 || frames > MaxJourneyFrames) {
         return QCoreApplication::translate("Journey", "%1 seconds at %2 fps make %3 frames: must be from 1 to %4")
             .arg(journey.seconds)
@@ -69,7 +70,7 @@ QString JourneyProblem(const Journey& journey, JourneyUse use)
     }
     double held = 0.0;
     for (const Keyframe& c : journey.keyframes) {
-        held += std::round(c.hold * journey.fps);
+        held += holdFrames(journey, c);
     }
     if (frames + held > MaxJourneyFrames) {
         return QCoreApplication::translate("Journey", "%1 frames of travel and %2 of holds: a journey has at most %3")
@@ -92,9 +93,9 @@ QString JourneyProblem(const Journey& journey, JourneyUse use)
 
 int JourneyFrameCount(const Journey& journey)
 {
-    int count = travelFrames(journey);
+    int count = int(travelFrames(journey));
     for (const Keyframe& c : journey.keyframes) {
-        count += holdFrames(journey, c);
+        count += int(holdFrames(journey, c));
     }
     return count;
 }
@@ -102,7 +103,7 @@ int JourneyFrameCount(const Journey& journey)
 std::vector<ParameterPoint> JourneyFramePoints(const Journey& journey)
 {
     const JourneyPath path(pointsOf(journey.keyframes), journey.loop);
-    const int count = travelFrames(journey);
+    const int count = int(travelFrames(journey));
     std::vector<ParameterPoint> points;
     points.reserve(std::size_t(JourneyFrameCount(journey)));
     // The keyframes' holds in the order the path reaches them, each once the travel is past its keyframe.
