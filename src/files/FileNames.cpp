@@ -112,6 +112,12 @@ bool NameExists(const QString& path)
     return ::stat(FileNameBytes(path).constData(), &status) == 0;
 }
 
+bool IsRegularFile(const QString& path)
+{
+    struct stat status;
+    return ::lstat(FileNameBytes(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 QStringList FolderNames(const QString& folder)
 {
     std::vector<QByteArray> names;

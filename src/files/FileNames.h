@@ -17,5 +17,7 @@ int MakeFolders(const QString& path);
 bool IsFolder(const QString& path);
 // Whether path names anything, links followed.
 bool NameExists(const QString& path);
+// Whether path is a regular file itself, not a link to one: what a program keeps of its own files in a folder.
+bool IsRegularFile(const QString& path);
 // The names in a folder, without "." and "..", in the order of their bytes; nothing when it cannot be read.
 QStringList FolderNames(const QString& folder);

@@ -17,8 +17,6 @@
 #include <cmath>
 #include <memory>
 
-#include <sys/stat.h>
-
 namespace {
 // A GIF's palette comes from this many frames spread over the journey.
 constexpr int PaletteSampleCount = 5;
@@ -54,12 +52,6 @@ std::unique_ptr<ReplacingFile> openedVideo(const QString& path, QString& reason)
         return nullptr;
     }
     return file;
-}
-
-bool isRegularFile(const QString& path)
-{
-    struct stat status;
-    return ::lstat(FileNameBytes(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 void report(const std::function<void(double)>& progress, double done)
@@ -136,9 +128,7 @@ JourneyOutputName JourneyOutputOf(const QString& name)
     }
     const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
     output.suffix = dot < 0 ? QString() : last.mid(dot + 1);
-    struct stat status;
-    const bool folderThere = ::stat(FileNameBytes(name).constData(), &status) == 0 && S_ISDIR(status.st_mode);
-    if (folderThere || dot < 0) {
+    if (IsFolder(name) || dot < 0) {
         output.kind = JourneyOutputName::Kind::Frames;
     } else if (const std::optional<VideoFormat> format = VideoFormatFor(name)) {
         output.kind = JourneyOutputName::Kind::Video;
@@ -156,8 +146,16 @@ QString framePath(const QString& folder, int frame)
 
 QString ExportJourneyFrames(const Journey& journey, const QString& folder, int first, int last,
                             const std::atomic<bool>* stop, const std::function<void(double)>& progress,
-                            qint64* memoryNeeded, FramesFolderStart start)
+                            qint64* memoryNeeded, FramesFolderStart start, bool* folderRefused)
 {
+    if (start == FramesFolderStart::Resume) {
+        if (const QString problem = FramesFolderProblem(journey, folder); !problem.isEmpty()) {
+            if (folderRefused != nullptr) {
+                *folderRefused = true;
+            }
+            return problem;
+        }
+    }
     // Before the folder is made or emptied: a journey that cannot be drawn leaves nothing and takes nothing away.
     qint64 need = 0;
     const std::optional<int> inFlight = framesInFlight(journey, std::nullopt, need);
@@ -168,8 +166,6 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
         if (const QString reason = ClearFramesFolder(folder); !reason.isEmpty()) {
             return reason;
         }
-    } else if (const QString problem = FramesFolderProblem(journey, folder); !problem.isEmpty()) {
-        return problem;
     }
     if (const int error = MakeFolders(folder); error != 0) {
         return QCoreApplication::translate("JourneyExport", "cannot make the folder: %1").arg(FailureText(FileFailure::system(error)));
@@ -177,7 +173,7 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
     std::vector<int> frames;
     for (int frame = first; frame <= last; ++frame) {
         const QString path = framePath(folder, frame);
-        if (isRegularFile(path)) {
+        if (IsRegularFile(path)) {
             continue;
         }
         if (const FileFailure refused = ReplacingFile::refusal(path, LinksAtName::Refused); refused.failed()) {
@@ -187,7 +183,7 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
     }
     // The folder's journey is written before its first frame, so that every frame there is told whose it is.
     const QString journeyFile = QDir(folder).filePath(FramesJourneyName());
-    if (!isRegularFile(journeyFile)) {
+    if (!IsRegularFile(journeyFile)) {
         if (const QString reason = WriteJourneyFile(journeyFile, journey, LinksAtName::Refused); !reason.isEmpty()) {
             return QStringLiteral("%1: %2").arg(FramesJourneyName(), reason);
         }
@@ -297,10 +293,10 @@ QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFor
     }
 }
 
-QString JoinJourneyFrames(const QString& folderPath, std::optional<int> fps, const QString& path, VideoFormat format,
-                          const std::atomic<bool>* stop, const std::function<void(double)>& progress)
+QString JoinJourneyFrames(const QString& folderPath, const FramesToJoin& frames, std::optional<int> fps,
+                          const QString& path, VideoFormat format, const std::atomic<bool>* stop,
+                          const std::function<void(double)>& progress)
 {
-    const FramesToJoin frames = FramesToJoinOf(folderPath);
     if (!frames.problem.isEmpty()) {
         return frames.problem;
     }

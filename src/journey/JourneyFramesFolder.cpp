@@ -137,12 +137,6 @@ std::optional<SceneRecipe> frameRecipe(const QDir& folder, int frame, QString& p
     return recipe;
 }
 
-bool isRegularFile(const QString& path)
-{
-    struct stat status;
-    return ::lstat(FileNameBytes(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 // Why a frame of the folder is not the journey's frame of its number, empty when every one is. Names that are
 // not regular files are passed over when the run's writer refuses them in its own words.
 QString framesProblem(const Journey& journey, const QDir& folder, const std::vector<int>& frames, bool regularOnly)
@@ -153,7 +147,7 @@ QString framesProblem(const Journey& journey, const QDir& folder, const std::vec
     const int count = JourneyFrameCount(journey);
     const std::vector<ParameterPoint> points = JourneyFramePoints(journey);
     for (int frame : frames) {
-        if (regularOnly && !isRegularFile(folder.filePath(JourneyFrameName(frame)))) {
+        if (regularOnly && !IsRegularFile(folder.filePath(JourneyFrameName(frame)))) {
             continue;
         }
         if (frame >= count) {
@@ -231,7 +225,7 @@ QString ClearFramesFolder(const QString& folderPath)
     names.append(FramesJourneyName());
     for (const QString& name : names) {
         const QString path = folder.filePath(name);
-        if (isRegularFile(path) && ::unlink(FileNameBytes(path).constData()) != 0) {
+        if (IsRegularFile(path) && ::unlink(FileNameBytes(path).constData()) != 0) {
             return tr("cannot remove %1: %2").arg(name, QString::fromLocal8Bit(std::strerror(errno)));
         }
     }
