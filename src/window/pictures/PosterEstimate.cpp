@@ -46,17 +46,6 @@ double PosterEstimate::bytes(int scale) const
     return bytesPerPixel * double(SceneWidth) * scale * double(SceneHeight) * scale;
 }
 
-double IcebergStepsAt(const FractalParameters& parameters, int scale)
-{
-    IcebergColumnScan scan;
-    double steps = 0.0;
-    for (double X = 0.0; X <= IcebergGridWidth; X += parameters.GridStep / scale) {
-        ScanIcebergColumn({X, parameters, scale}, scan);
-        steps += double(scan.steps);
-    }
-    return steps;
-}
-
 PosterEstimate MeasurePosterEstimate(const FractalParameters& parameters)
 {
     PosterEstimate estimate;

@@ -30,9 +30,6 @@ struct PosterEstimate {
 // second.
 PosterEstimate MeasurePosterEstimate(const FractalParameters& parameters);
 
-// The steps of the iceberg of a drawing at a scale, as its columns count them.
-double IcebergStepsAt(const FractalParameters& parameters, int scale);
-
 // "circa 12 s", "circa 3 min", "circa 9 MB", in Italian.
 QString EstimatedTime(double seconds);
 QString EstimatedSize(double bytes);

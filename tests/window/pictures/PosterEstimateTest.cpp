@@ -1,6 +1,7 @@
 #include "fractal/FractalParameters.h"
 #include "fractal/ScenePictures.h"
 #include "files/PictureFile.h"
+#include "support/IcebergSteps.h"
 #include "window/pictures/PosterEstimate.h"
 
 #include <QBuffer>
