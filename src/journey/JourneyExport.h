@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journey/Journey.h"
+#include "journey/JourneyFramesFolder.h"
 #include "video/VideoFile.h"
 
 #include <QString>
@@ -25,14 +26,16 @@ QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFor
 // Frames first to last as folder/frame-00000.png ...; the folder is made when missing, and a frame already there
 // as a regular file is kept: each is written beside its place and renamed when complete, so one that is there is
 // whole. The folder's journey file is written beside the frames, and a folder that holds another journey's frames
-// is refused before anything is written (FramesFolderProblem). Frames are written only as regular files of the folder: a frame's name that is anything else (a link,
-// which would lead the frame elsewhere, a device, a fifo) is refused before the drawing, and left as it is.
-// Started again, the folder's frames and journey go first (ClearFramesFolder), once the journey is known to fit in
-// the memory, so that a refused run leaves the folder as it was.
+// is refused first of all, before anything is written (FramesFolderProblem); folderRefused, when given, is then set,
+// for a caller that offers to start again. Frames are written only as regular files of the folder: a frame's name
+// that is anything else (a link, which would lead the frame elsewhere, a device, a fifo) is refused before the
+// drawing, and left as it is. Started again, the folder's frames and journey go first (ClearFramesFolder), once the
+// journey is known to fit in the memory, so that a refused run leaves the folder as it was.
 enum class FramesFolderStart { Resume, Again };
 QString ExportJourneyFrames(const Journey& journey, const QString& folder, int first, int last,
                             const std::atomic<bool>* stop, const std::function<void(double)>& progress = {},
-                            qint64* memoryNeeded = nullptr, FramesFolderStart start = FramesFolderStart::Resume);
+                            qint64* memoryNeeded = nullptr, FramesFolderStart start = FramesFolderStart::Resume,
+                            bool* folderRefused = nullptr);
 
 // The memory that writing the journey takes at its peak with inFlight frames drawn at once, in bytes.
 qint64 JourneyMemoryNeed(const Journey& journey, int inFlight, std::optional<VideoFormat> format);
@@ -42,9 +45,11 @@ qint64 JourneyMemoryNeed(const Journey& journey, int inFlight, std::optional<Vid
 QString JourneyMemoryReason(const Journey& journey, qint64 bytes);
 
 // Joins folder's frame-00000.png, frame-00001.png ... into a video at fps frames a second, by default the fps of
-// the folder's journey, else 30. The frames are checked first, as FramesToJoinOf says.
-QString JoinJourneyFrames(const QString& folder, std::optional<int> fps, const QString& path, VideoFormat format,
-                          const std::atomic<bool>* stop, const std::function<void(double)>& progress = {});
+// the folder's journey, else 30. frames is what FramesToJoinOf found in the folder, checked by the caller, which
+// names the folder in what is wrong with them; frames with a problem are refused with it.
+QString JoinJourneyFrames(const QString& folder, const FramesToJoin& frames, std::optional<int> fps,
+                          const QString& path, VideoFormat format, const std::atomic<bool>* stop,
+                          const std::function<void(double)>& progress = {});
 
 // frame-00042.png
 QString JourneyFrameName(int frame);

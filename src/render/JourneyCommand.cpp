@@ -48,10 +48,11 @@ QString run(const JourneyOptions& options, QIODevice& out)
     if (options.fromFrames) {
         // What is wrong with the frames names the folder, before anything is written; what is wrong with
         // writing, the video.
-        if (const QString problem = FramesToJoinOf(options.framesFolder).problem; !problem.isEmpty()) {
-            return QStringLiteral("--from-frames '%1': %2").arg(options.framesFolder, problem);
+        const FramesToJoin frames = FramesToJoinOf(options.framesFolder);
+        if (!frames.problem.isEmpty()) {
+            return QStringLiteral("--from-frames '%1': %2").arg(options.framesFolder, frames.problem);
         }
-        const QString reason = JoinJourneyFrames(options.framesFolder,
+        const QString reason = JoinJourneyFrames(options.framesFolder, frames,
                                                  options.fpsGiven ? std::optional(options.journey.fps) : std::nullopt,
                                                  options.videoPath, options.videoFormat, stop, progress);
         const bool aboutFrames = reason.contains(QLatin1String("frame-"));
@@ -61,15 +62,14 @@ QString run(const JourneyOptions& options, QIODevice& out)
                                            aboutFrames ? options.framesFolder : options.videoPath, reason);
     }
     if (options.output == JourneyOutput::Frames) {
-        if (const QString problem
-            = options.forceNew ? QString() : FramesFolderProblem(options.journey, options.framesFolder);
-            !problem.isEmpty()) {
+        bool folderRefused = false;
+        const QString reason = ExportJourneyFrames(
+            options.journey, options.framesFolder, options.firstFrame, options.lastFrame, stop, progress, nullptr,
+            options.forceNew ? FramesFolderStart::Again : FramesFolderStart::Resume, &folderRefused);
+        if (folderRefused) {
             return QCoreApplication::translate("iceberg-render", "--frames '%1': %2; --force-new starts it again")
-                .arg(options.framesFolder, problem);
+                .arg(options.framesFolder, reason);
         }
-        const QString reason
-            = ExportJourneyFrames(options.journey, options.framesFolder, options.firstFrame, options.lastFrame, stop,
-                                  progress, nullptr, options.forceNew ? FramesFolderStart::Again : FramesFolderStart::Resume);
         return reason.isEmpty() ? reason : QStringLiteral("--frames '%1': %2").arg(options.framesFolder, reason);
     }
     const QString reason = ExportJourneyVideo(options.journey, options.videoPath, options.videoFormat, stop, progress);
