@@ -454,8 +454,8 @@ parziale.
         <translation>--variations non si può combinare con --preview</translation>
     </message>
     <message>
-        <source>--scene-dir %1: the folder cannot be made</source>
-        <translation>--scene-dir %1: la cartella non si può creare</translation>
+        <source>--scene-dir %1: the folder cannot be made: %2</source>
+        <translation>--scene-dir %1: la cartella non si può creare: %2</translation>
     </message>
     <message>
         <source>%1 goes with a journey only</source>

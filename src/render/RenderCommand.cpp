@@ -12,11 +12,11 @@
 #include "render/RenderCommandLine.h"
 #include "render/StopSignals.h"
 #include "surface/BasePictures.h"
+#include "files/FileNames.h"
 #include "files/PictureFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileDevice>
 
 #include <algorithm>
@@ -280,9 +280,9 @@ int runVariations(const RenderOptions& options, std::vector<Output>& outputs, QI
                                      options.scale);
     } catch (const std::bad_alloc&) {
         // Each a scene, wherever it is written.
-        RenderOptions scenes = options;
-        scenes.scenePath = StandardOutputName;
-        TellLine(err, notEnoughMemory(scenes));
+        RenderOptions eachAScene = options;
+        eachAScene.scenePath = StandardOutputName;
+        TellLine(err, notEnoughMemory(eachAScene));
         return Failed;
     }
     if (StopRequested().load()) {
@@ -303,16 +303,18 @@ int runVariations(const RenderOptions& options, std::vector<Output>& outputs, QI
     if (options.sceneDir.isEmpty()) {
         return 0;
     }
-    if (!QDir().mkpath(options.sceneDir)) {
-        TellLine(err, QCoreApplication::translate("iceberg-render", "--scene-dir %1: the folder cannot be made")
-                          .arg(QuotedArgument(options.sceneDir)));
+    // By the bytes of its name, as every name the program takes.
+    if (const int error = MakeFolders(options.sceneDir); error != 0) {
+        TellLine(err, QCoreApplication::translate("iceberg-render", "--scene-dir %1: the folder cannot be made: %2")
+                          .arg(QuotedArgument(options.sceneDir), FailureText(FileFailure::system(error))));
         return Failed;
     }
+    const QString folder = options.sceneDir.endsWith(QLatin1Char('/')) ? options.sceneDir : options.sceneDir + QLatin1Char('/');
     const EncoderWarningsSilenced silence;
     for (std::size_t index = 0; index < scenes.size(); ++index) {
         LabelPicture(scenes[index], PictureLabel(parameters[index], options.scale,
                                                  options.sequence != 0 ? std::optional(options.sequence) : std::nullopt));
-        const QString path = QDir(options.sceneDir).filePath(QStringLiteral("variation-%1.png").arg(index + 1));
+        const QString path = folder + QStringLiteral("variation-%1.png").arg(index + 1);
         if (const FileFailure failure = SavePictureFile(path, scenes[index], "png", &StopRequested()); failure.failed()) {
             if (StopRequested().load()) {
                 return StoppedStatus();

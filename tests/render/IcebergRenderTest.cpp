@@ -7,6 +7,7 @@
 #include "recipe/PictureRecipe.h"
 #include "surface/BasePictures.h"
 #include "support/Arguments.h"
+#include "support/StartWithBytes.h"
 #include "support/TextPrinting.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,9 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString Program = QStringLiteral(ICEBERG_BINARY_DIR "/iceberg-render");
@@ -336,4 +340,36 @@ TEST_F(IcebergRenderTest, VariationsAreTheScenesAroundCOnASheetAndInTheFolder)
             EXPECT_TRUE(QImage(path(file)).convertToFormat(QImage::Format_RGB32) == expected);
         }
     }
+}
+
+// --scene-dir is made with the folders above it under the bytes of its name, which need not be UTF-8; one that
+// cannot be made is refused with its cause, before any variation is written.
+TEST_F(IcebergRenderTest, TheVariationsFolderIsMadeUnderItsOwnBytes)
+{
+    const QByteArray base = QFile::encodeName(folder.path()) + '/';
+    // Below a folder not there yet, with a byte that UTF-8 never has.
+    const QByteArray odd = "new/sc\xff";
+    QProcess process;
+    process.setWorkingDirectory(folder.path());
+    StartWithBytes(process, QFile::encodeName(Program), {"--variations=2", "--quality=low", "--scene-dir=" + odd});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    for (const char* name : {"variation-1.png", "variation-2.png"}) {
+        const QByteArray file = base + odd + '/' + name;
+        struct stat status;
+        EXPECT_TRUE(::lstat(file.constData(), &status) == 0 && S_ISREG(status.st_mode)) << name;
+        // QTemporaryDir removes names as UTF-8, and could not remove these.
+        ::unlink(file.constData());
+    }
+    ::rmdir((base + odd).constData());
+    EXPECT_TRUE(QDir(path(QStringLiteral("new"))).isEmpty());
+
+    QFile plain(path(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const ProgramRun refused = run({QStringLiteral("--variations=2"), QStringLiteral("--quality=low"),
+                                    QStringLiteral("--scene-dir=plain/scenes")});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.err.toStdString(),
+              "iceberg-render: --scene-dir 'plain/scenes': the folder cannot be made: Not a directory\n");
 }
