@@ -2,8 +2,7 @@
 
 #include <QString>
 
-// The folders the file dialogs open in, kept across starts in the user's settings
-// ($XDG_CONFIG_HOME/iceberg/iceberg.conf): where the last save of a picture worked, and where the journey dialog
+// The folders the file dialogs open in, kept across starts in the user's settings (WindowSettings.h): where the last save of a picture worked, and where the journey dialog
 // last opened, saved or exported a journey.
 enum class RememberedFolder { Pictures, Journeys };
 

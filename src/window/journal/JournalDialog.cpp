@@ -1,6 +1,7 @@
 #include "window/journal/JournalDialog.h"
 
 #include "journal/Journal.h"
+#include "window/WindowSettings.h"
 #include "window/journal/JournalModel.h"
 
 #include <QCheckBox>
@@ -9,7 +10,6 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,17 +18,14 @@
 #include <utility>
 
 namespace {
-const QString SizeKey = QStringLiteral("diario/size");
-
-// In the program's settings file, $XDG_CONFIG_HOME/iceberg/iceberg.conf, whatever the program file is called.
 QSize keptSize()
 {
-    return QSettings(QStringLiteral("iceberg"), QStringLiteral("iceberg")).value(SizeKey).toSize();
+    return KeptSetting(Setting::JournalSize).toSize();
 }
 
 void keepSize(QSize size)
 {
-    QSettings(QStringLiteral("iceberg"), QStringLiteral("iceberg")).setValue(SizeKey, size);
+    KeepSetting(Setting::JournalSize, size);
 }
 }
 

@@ -16,11 +16,11 @@
 #include "window/journey/JourneyView.h"
 #include "window/journey/KeyframeThumbnails.h"
 #include "window/RememberedFolders.h"
+#include "window/WindowSettings.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -36,10 +36,8 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -132,12 +130,6 @@ bool JourneyDialogAsks::mayDiscardChanges(QWidget* dialog)
 void JourneyDialogAsks::tell(QWidget* dialog, const QString& message)
 {
     QMessageBox::warning(dialog, Title, message);
-}
-
-QString JourneyDialog::SettingsPath()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-        .filePath(QStringLiteral("iceberg/journey.ini"));
 }
 
 JourneyDialog::JourneyDialog(std::function<ParameterPoint()> currentC, QWidget* parent)
@@ -503,18 +495,16 @@ void JourneyDialog::showTitle()
 
 void JourneyDialog::keepInSettings() const
 {
-    QSettings settings(SettingsPath(), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("journey"), QString::fromUtf8(JourneyJson(journey())));
-    settings.setValue(QStringLiteral("file"), path_);
-    settings.setValue(QStringLiteral("changed"), changed_);
+    KeepSettings({{Setting::Journey, QString::fromUtf8(JourneyJson(journey()))},
+                  {Setting::JourneyFile, path_},
+                  {Setting::JourneyChanged, changed_}});
 }
 
 void JourneyDialog::restoreFromSettings()
 {
-    const QSettings settings(SettingsPath(), QSettings::IniFormat);
-    const QByteArray json = settings.value(QStringLiteral("journey")).toString().toUtf8();
-    const QString path = settings.value(QStringLiteral("file")).toString();
-    const bool changed = settings.value(QStringLiteral("changed")).toBool();
+    const QByteArray json = KeptSetting(Setting::Journey).toString().toUtf8();
+    const QString path = KeptSetting(Setting::JourneyFile).toString();
+    const bool changed = KeptSetting(Setting::JourneyChanged).toBool();
     const ParsedJourney read = ParseJourney(json, JourneyUse::WorkInProgress);
     if (json.isEmpty() || !read.error.isEmpty()) {
         showKeyframes(-1);

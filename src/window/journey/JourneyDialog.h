@@ -74,9 +74,6 @@ public:
     JourneyPlayer& player() const { return *player_; }
     JourneyExportJob* exportJob() const { return export_.get(); }
 
-    // Where the user's settings keep the last journey: iceberg/journey.ini in the configuration folder.
-    static QString SettingsPath();
-
 protected:
     // Closed or hidden, the dialog stops playing: nobody would see the frames.
     void hideEvent(QHideEvent* event) override;

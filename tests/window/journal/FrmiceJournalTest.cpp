@@ -236,7 +236,7 @@ TEST_F(FrmiceJournalTest, TheDiaryDrawsWithItsButtonAndKeepsItsSize)
     EXPECT_EQ(again.size(), chosen);
     QSettings kept(QStringLiteral("iceberg"), QStringLiteral("iceberg"));
     EXPECT_EQ(kept.fileName(), settingsFolder + QStringLiteral("/iceberg/iceberg.conf"));
-    EXPECT_EQ(kept.value(QStringLiteral("diario/size")).toSize(), chosen);
+    EXPECT_EQ(kept.value(QStringLiteral("journal/size")).toSize(), chosen);
 }
 
 // A deletion is undone by the notice's button or by Ctrl+Z, and made once the notice has gone or the Diario is closed;

@@ -10,6 +10,7 @@
 #include "window/journey/JourneyView.h"
 #include "window/journey/KeyframeThumbnails.h"
 #include "window/SurfaceView.h"
+#include "window/WindowSettings.h"
 #include "window/journey/JourneyExportJob.h"
 #include "window/journey/JourneyPlayer.h"
 
@@ -76,10 +77,15 @@ void selectRow(QDialog& dialog, int row)
     keyframeTable(dialog).setCurrentCell(row, 1);
 }
 
+void forgetKeptJourney()
+{
+    KeepSettings({{Setting::Journey, QVariant()}, {Setting::JourneyFile, QVariant()}, {Setting::JourneyChanged, QVariant()}});
+}
+
 // Each test begins without the journey an earlier one left in the settings.
 class JourneyDialogTest : public testing::Test {
 protected:
-    void SetUp() override { QFile::remove(JourneyDialog::SettingsPath()); }
+    void SetUp() override { forgetKeptJourney(); }
 };
 
 // Answers the dialog's questions as a test tells it, and counts them.
@@ -567,7 +573,7 @@ TEST_F(JourneyDialogTest, FilesReopenAndChangesAreAskedAboutAndKept)
     const QString unfinished = folder.filePath(QStringLiteral("unfinished.iceberg.json"));
     for (const std::size_t keyframes : {std::size_t(1), std::size_t(0)}) {
         SCOPED_TRACE(keyframes);
-        QFile::remove(JourneyDialog::SettingsPath());
+        forgetKeptJourney();
         JourneyDialog few([] { return ParameterPoint{-0.2, 0.7}; });
         for (std::size_t count = 0; count < keyframes; ++count) {
             click(few, "AddKeyframe");
@@ -713,7 +719,7 @@ TEST_F(JourneyDialogTest, TheNextStartOpensInTheLastFolderOfAJourney)
             step.act(dialog, scriptAsks(dialog));
         }
         // The next start, without the journey the last one kept.
-        QFile::remove(JourneyDialog::SettingsPath());
+        forgetKeptJourney();
         JourneyDialog started([] { return ParameterPoint{0.0, 0.0}; });
         ScriptedAsks& asks = scriptAsks(started);
         click(started, "Save");
