@@ -31,7 +31,8 @@ std::array<ParameterPoint, VariationCount> VariationPoints(const ParameterPoint&
 }
 
 std::vector<QImage> DrawVariationScenes(const std::vector<FractalParameters>& parameters,
-                                        const UniformRandomSequence& start, int priority, int scale)
+                                        const UniformRandomSequence& start, int priority, int scale,
+                                        const std::atomic<bool>* stop)
 {
     std::vector<QImage> scenes(parameters.size());
     // Each scene spreads its own columns over the workers as well: a task that waits for jobs.
@@ -40,11 +41,17 @@ std::vector<QImage> DrawVariationScenes(const std::vector<FractalParameters>& pa
     TaskGroup group(
         int(parameters.size()), priority,
         [&](int index) {
-            scenes[std::size_t(index)] = *DrawScenePicture(parameters[std::size_t(index)], scale, start, nullptr, {},
-                                                           priority);
+            std::optional<QImage> scene
+                = DrawScenePicture(parameters[std::size_t(index)], scale, start, stop, {}, priority);
+            if (scene) {
+                scenes[std::size_t(index)] = std::move(*scene);
+            }
         },
         settings);
     group.waitForAll();
+    if (stop != nullptr && stop->load()) {
+        return {};
+    }
     return scenes;
 }
 

@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include <array>
+#include <atomic>
 #include <random>
 #include <vector>
 
@@ -36,6 +37,7 @@ int VariationSheetColumns(int count);
 QImage VariationSheet(const std::vector<QImage>& scenes, int scale);
 
 // The scenes of the points at K, all at once on every core at a priority, each from the same start of the
-// sequence, so that each is the scene that the window draws for its c from there.
+// sequence, so that each is the scene that the window draws for its c from there; none once stop is set.
 std::vector<QImage> DrawVariationScenes(const std::vector<FractalParameters>& parameters,
-                                        const UniformRandomSequence& start, int priority, int scale = 1);
+                                        const UniformRandomSequence& start, int priority, int scale = 1,
+                                        const std::atomic<bool>* stop = nullptr);

@@ -526,7 +526,12 @@ void Frmice::restoreScene(const FractalParameters& parameters)
     }
     markedC_ = ParameterPoint{parameters.Cx, parameters.Cy};
     drawMapMarker();
-    drawWithParameters(parameters);
+    showParameters(parameters);
+    // The fields show c to five decimals and read that back where their text changed; the scene is of the c given,
+    // whatever the fields held before, as the picture or the tile it comes from was.
+    parameters_.Cx = parameters.Cx;
+    parameters_.Cy = parameters.Cy;
+    drawPreviewAndScene();
 }
 
 void Frmice::reopenScene(const SceneRecipe& record)
@@ -545,10 +550,15 @@ void Frmice::drawWithParameters(const FractalParameters& parameters)
     if (nestingFull()) {
         return;
     }
+    showParameters(parameters);
+    drawPreviewAndScene();
+}
+
+void Frmice::showParameters(const FractalParameters& parameters)
+{
     parameters_ = parameters;
     Check1->setChecked(QualityOf(parameters_) == Quality::High);
     writeParameterFields();
-    drawPreviewAndScene();
 }
 
 void Frmice::drawPreviewAndScene()

@@ -55,8 +55,8 @@ public:
     // The journal's steps and its window in the scene's menu, between the pictures and the motion.
     void addJournalToMenu(const JournalControls& journal);
 
-    // Sets c and the quality and draws the preview and the scene, as a preset button does, and marks c on the
-    // map as a press there would.
+    // Sets c and the quality and draws the preview and the scene, as a preset button does, of c as given (the
+    // fields show it to five decimals), and marks c on the map as a press there would.
     void restoreScene(const FractalParameters& parameters);
     // The same for a recorded scene, drawn from where its sequence stood when it has one, so that the scene is the
     // recorded picture again; without one, as restoreScene.
@@ -162,6 +162,7 @@ private:
     void presetClick(int number);
     void drawPreviewAndScene(); // as a preset does, for the c that stands
     void drawWithParameters(const FractalParameters& parameters);
+    void showParameters(const FractalParameters& parameters); // in the fields and the box, c as the fields read it
     // The context of a scene that begins now; it takes the scene's record.
     DrawingContext sceneContext();
     void yieldToEvents();

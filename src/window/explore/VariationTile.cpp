@@ -2,8 +2,10 @@
 
 #include "surface/BasePictures.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -13,7 +15,10 @@ constexpr int Frame = 3; // around the picture: the focus and the chosen tile sh
 
 VariationTile::VariationTile(QWidget* parent)
     : QWidget(parent)
+    , menu_(new QMenu(this))
 {
+    menu_->addAction(QStringLiteral("Copia parametri"), this, &VariationTile::copied);
+    menu_->addAction(QStringLiteral("Aggiungi al viaggio"), this, &VariationTile::addedToJourney);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(tileSize() + QSize(2 * Frame, 2 * Frame));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -35,7 +40,7 @@ void VariationTile::showScene(const FractalParameters& parameters, const QImage&
     picture_ = reduced(scene);
     recipeText_ = recipeText;
     const QLocale locale;
-    setToolTip(QStringLiteral("Cx = %1\nCy = %2\nClic o Invio: questa scena nella finestra; tasto destro: copia i parametri")
+    setToolTip(QStringLiteral("Cx = %1\nCy = %2\nClic o Invio: questa scena nella finestra; tasto destro: copia i parametri o aggiungi al viaggio")
                    .arg(locale.toString(parameters.Cx, 'f', 7), locale.toString(parameters.Cy, 'f', 7)));
     update();
 }
@@ -61,10 +66,16 @@ void VariationTile::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
     setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && !picture_.isNull()) {
         emit chosen();
-    } else if (event->button() == Qt::RightButton) {
-        emit copied();
+    }
+}
+
+void VariationTile::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    if (!picture_.isNull()) {
+        menu_->popup(event->globalPos());
     }
 }
 
@@ -73,7 +84,9 @@ void VariationTile::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        emit chosen();
+        if (!picture_.isNull()) {
+            emit chosen();
+        }
         return;
     case Qt::Key_Left:
         emit focusMoved(-1, 0);

@@ -5,8 +5,11 @@
 #include <QImage>
 #include <QWidget>
 
+class QMenu;
+
 // One scene of the gallery, reduced to the tile: a click or Enter chooses it, the arrow keys move the focus to the
-// tile beside it, a right-click copies its parameter text.
+// tile beside it, its menu (a right-click, or the menu key) copies its parameter text or adds its c to the journey.
+// Before its first scene is drawn, it offers nothing.
 class VariationTile : public QWidget {
     Q_OBJECT
 public:
@@ -27,16 +30,19 @@ public:
 signals:
     void chosen();
     void copied();
+    void addedToJourney();
     void focusMoved(int dx, int dy);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     FractalParameters parameters_;
     QImage picture_;
     QString recipeText_;
     bool chosen_ = false;
+    QMenu* menu_;
 };

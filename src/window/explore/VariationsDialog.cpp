@@ -3,9 +3,9 @@
 #include "recipe/PictureRecipe.h"
 #include "recipe/SceneRecipe.h"
 #include "surface/UniformRandom.h"
-#include "window/BusyCursor.h"
 #include "window/Frmice.h"
 #include "window/explore/VariationTile.h"
+#include "window/journey/JourneyDialog.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 // Above every drawing of the window: the user waits for the grid.
@@ -53,6 +54,7 @@ VariationsDialog::VariationsDialog(ShownScene shown, QAction* surprise, QWidget*
         grid->addWidget(tile, index / VariationColumns, index % VariationColumns);
         connect(tile, &VariationTile::chosen, this, [this, index] { tile_Chosen(index); });
         connect(tile, &VariationTile::copied, this, [this, index] { tile_Copied(index); });
+        connect(tile, &VariationTile::addedToJourney, this, [this, index] { tile_AddedToJourney(index); });
         connect(tile, &VariationTile::focusMoved, this, [this, index](int dx, int dy) { tile_FocusMoved(index, dx, dy); });
     }
 
@@ -97,17 +99,35 @@ void VariationsDialog::drawGrid()
     for (const ParameterPoint& c : points) {
         parameters.push_back({c.Cx, c.Cy, centre.GridStep});
     }
-    // The stars of the window's next scene, so that a tile chosen is the scene the window then draws.
+    // The stars of the window's next scene, so that a tile chosen next is the scene the window then draws.
     const UniformRandomSequence start = ProcessUniformRandom();
-    ShowBusyCursor();
-    const std::vector<QImage> scenes = DrawVariationScenes(parameters, start, GridPriority);
-    EndBusyCursor();
+    auto scenes = std::make_shared<std::vector<QImage>>();
+    setCursor(Qt::BusyCursor);
+    // Off the event thread, so that the window and the gallery answer meanwhile; a newer grid stops an older one.
+    grid_.replace(
+        [parameters, start, scenes](const std::atomic<bool>& stop) {
+            *scenes = DrawVariationScenes(parameters, start, GridPriority, 1, &stop);
+        },
+        [this, parameters, start, scenes](bool drawn) {
+            if (grid_.idle()) {
+                unsetCursor();
+            }
+            if (drawn) {
+                grid_Drawn(parameters, *scenes, start);
+            }
+        });
+}
+
+void VariationsDialog::grid_Drawn(const std::vector<FractalParameters>& parameters, const std::vector<QImage>& scenes,
+                                  const UniformRandomSequence& start)
+{
     for (int index = 0; index < VariationCount; ++index) {
         const FractalParameters& tileParameters = parameters[std::size_t(index)];
         tiles_[std::size_t(index)]->showScene(tileParameters, scenes[std::size_t(index)],
                                               WriteSceneRecipe(PictureLabel(tileParameters, 1, start.drawn())));
         tiles_[std::size_t(index)]->setChosen(index == VariationCentre);
     }
+    ++gridsShown_;
 }
 
 void VariationsDialog::tile_Chosen(int index)
@@ -121,6 +141,12 @@ void VariationsDialog::tile_Chosen(int index)
 void VariationsDialog::tile_Copied(int index)
 {
     QGuiApplication::clipboard()->setText(tiles_[std::size_t(index)]->recipeText());
+}
+
+void VariationsDialog::tile_AddedToJourney(int index)
+{
+    const FractalParameters& c = tiles_[std::size_t(index)]->parameters();
+    AddToJourney(*shown_.window, {c.Cx, c.Cy});
 }
 
 void VariationsDialog::tile_FocusMoved(int index, int dx, int dy)

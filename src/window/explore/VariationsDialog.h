@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fractal/VariationGrid.h"
+#include "window/NewestDrawing.h"
 #include "window/ShownScene.h"
 
 #include <QDialog>
@@ -34,12 +35,18 @@ public:
     // Tests choose the start of the random spread.
     void seedSpread(std::uint64_t seed) { random_.seed(seed); }
 
-    // The grid around the window's c, with the window's quality, from where its sequence stands.
+    // The grid around the window's c, with the window's quality, from where its sequence stands, drawn off the event
+    // thread; the tiles show it once it is all drawn.
     void drawGrid();
+    bool drawingGrid() const { return !grid_.idle(); }
+    int gridsShown() const { return gridsShown_; }
 
 private:
+    void grid_Drawn(const std::vector<FractalParameters>& parameters, const std::vector<QImage>& scenes,
+                    const UniformRandomSequence& start);
     void tile_Chosen(int index);
     void tile_Copied(int index);
+    void tile_AddedToJourney(int index);
     void tile_FocusMoved(int index, int dx, int dy);
     void radius_Changed();
     void again_Click();
@@ -54,4 +61,6 @@ private:
     QPushButton* again_;
     QPushButton* surpriseButton_;
     std::mt19937_64 random_;
+    int gridsShown_ = 0;
+    NewestDrawing grid_; // a grid still drawing is stopped and waited for when the gallery goes
 };

@@ -742,19 +742,36 @@ QAction* AddJourneyAction(QWidget& window, JourneyWindowParts parts)
     return action;
 }
 
-bool OpenJourneyDialog(QWidget& window, const Journey& journey)
+namespace {
+JourneyDialog* shownJourneyDialog(QWidget& window)
 {
     auto* action = window.findChild<QAction*>(QStringLiteral("JourneyAction"), Qt::FindDirectChildrenOnly);
     if (action == nullptr) {
-        return false;
+        return nullptr;
     }
     action->trigger();
-    auto* dialog = window.findChild<JourneyDialog*>(QStringLiteral("JourneyDialog"), Qt::FindDirectChildrenOnly);
+    return window.findChild<JourneyDialog*>(QStringLiteral("JourneyDialog"), Qt::FindDirectChildrenOnly);
+}
+}
+
+bool OpenJourneyDialog(QWidget& window, const Journey& journey)
+{
+    JourneyDialog* dialog = shownJourneyDialog(window);
     if (dialog == nullptr) {
         return false;
     }
     if (dialog->mayReplaceJourney()) {
         dialog->setJourney(journey);
     }
+    return true;
+}
+
+bool AddToJourney(QWidget& window, ParameterPoint c)
+{
+    JourneyDialog* dialog = shownJourneyDialog(window);
+    if (dialog == nullptr) {
+        return false;
+    }
+    dialog->addC(c);
     return true;
 }

@@ -70,6 +70,8 @@ public:
 
     // A press on the window's map, after the window took its c.
     void map_Pressed();
+    // A keyframe of c after the one selected, or at the end.
+    void addC(ParameterPoint c);
 
     JourneyPlayer& player() const { return *player_; }
     JourneyExportJob* exportJob() const { return export_.get(); }
@@ -81,7 +83,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void addC(ParameterPoint c);
     void removeKeyframe();
     void moveKeyframe(int step);
     void showKeyframes(int selected);
@@ -144,3 +145,6 @@ QAction* AddJourneyAction(QWidget& window, JourneyWindowParts parts);
 // Shows the window's journey dialog, as its action does, with journey in its fields once changes not saved may
 // go. False when the window has no journey action.
 bool OpenJourneyDialog(QWidget& window, const Journey& journey);
+// Shows the window's journey dialog, as its action does, and adds a keyframe of c to its journey. False when the
+// window has no journey action.
+bool AddToJourney(QWidget& window, ParameterPoint c);

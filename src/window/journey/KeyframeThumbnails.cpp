@@ -1,10 +1,9 @@
 #include "window/journey/KeyframeThumbnails.h"
 
 #include "fractal/ScenePictures.h"
-#include "window/BackgroundJob.h"
 
 #include <algorithm>
-#include <new>
+#include <memory>
 
 KeyframeThumbnails::KeyframeThumbnails(QObject* parent)
     : QObject(parent)
@@ -28,34 +27,27 @@ QImage KeyframeThumbnails::thumbnail(ParameterPoint c)
 
 void KeyframeThumbnails::drawNext()
 {
-    if (job_ || waiting_.empty()) {
+    if (!drawing_.idle() || waiting_.empty()) {
         return;
     }
     const Key key = waiting_.front();
     auto picture = std::make_shared<QImage>();
-    // Parented too, so that an ended job let go goes with the list should the event loop not delete it first.
-    job_ = std::make_unique<BackgroundJob>(this);
-    connect(job_.get(), &BackgroundJob::ended, this, [this, key, picture](const QString& failure) {
-        job_.release()->deleteLater();
-        waiting_.pop_front();
-        // One that could not be drawn is asked for again when its row is shown next.
-        if (failure.isEmpty() && !picture->isNull()) {
-            drawn_.insert(key, *picture);
-            emit drawn(ParameterPoint{key.first, key.second});
-        }
-        drawNext();
-    });
-    job_->start([key, picture](const std::atomic<bool>& stop, std::atomic<double>&) {
-        try {
+    drawing_.request(
+        [key, picture](const std::atomic<bool>& stop) {
             // At this size the two qualities look alike; the low one costs a quarter.
             const std::optional<QImage> scene = DrawScenePicture(
                 FractalParameters{key.first, key.second, GridStepOf(Quality::Low)}, 1, {}, &stop);
             if (scene) {
                 *picture = scene->scaledToWidth(Width, Qt::SmoothTransformation);
             }
-        } catch (const std::bad_alloc&) {
-            return QStringLiteral("memoria insufficiente");
-        }
-        return QString();
-    });
+        },
+        [this, key, picture](bool done) {
+            waiting_.pop_front();
+            // One that could not be drawn is asked for again when its row is shown next.
+            if (done && !picture->isNull()) {
+                drawn_.insert(key, *picture);
+                emit drawn(ParameterPoint{key.first, key.second});
+            }
+            drawNext();
+        });
 }

@@ -1,16 +1,14 @@
 #pragma once
 
 #include "fractal/FractalParameters.h"
+#include "window/NewestDrawing.h"
 
 #include <QHash>
 #include <QImage>
 #include <QObject>
 
 #include <deque>
-#include <memory>
 #include <utility>
-
-class BackgroundJob;
 
 // Small pictures of the keyframes' scenes for the journey dialog's list, drawn one after another as background jobs
 // of the window, beside everything else it draws, and kept for each c once drawn.
@@ -34,5 +32,5 @@ private:
 
     QHash<Key, QImage> drawn_;
     std::deque<Key> waiting_;
-    std::unique_ptr<BackgroundJob> job_;
+    NewestDrawing drawing_;
 };

@@ -9,6 +9,8 @@
 #include "window/explore/LiveScene.h"
 #include "window/explore/VariationTile.h"
 #include "window/explore/VariationsDialog.h"
+#include "window/journey/JourneyDialog.h"
+#include "recipe/PictureRecipe.h"
 #include "fractal/ParameterText.h"
 #include "fractal/VariationGrid.h"
 #include "recipe/SceneRecipe.h"
@@ -17,6 +19,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QSlider>
@@ -27,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "support/PictureComparison.h"
@@ -126,10 +131,24 @@ TEST_F(FrmiceExploreTest, CtrlRIsSorprendimi)
 // "Varianti…": nine real scenes of c and around it; a tile's click or Enter draws its c in the window as a preset
 // does, the scene the tile showed; arrows move the focus; "Ancora" draws the grid around the window's c.
 namespace {
+// The grid is drawn off the event thread: its tiles show it once the event loop has its end.
+bool gridDrawn(const VariationsDialog& gallery)
+{
+    return QTest::qWaitFor([&gallery] { return !gallery.drawingGrid(); }, 20000);
+}
+
 VariationsDialog& openGallery(Frmice& frmice)
 {
     frmice.exploring().Variations->trigger();
-    return *frmice.exploring().variations();
+    VariationsDialog& gallery = *frmice.exploring().variations();
+    EXPECT_TRUE(gridDrawn(gallery));
+    return gallery;
+}
+
+void drawGridAgain(VariationsDialog& gallery)
+{
+    gallery.againButton()->click();
+    EXPECT_TRUE(gridDrawn(gallery));
 }
 
 // The tiles' places; their pictures too where asked, drawn from where the window's sequence stood (nine scenes more).
@@ -175,12 +194,12 @@ TEST_F(FrmiceExploreTest, TheGalleryShowsTheScenesOfCAndOfEightAroundIt)
     EXPECT_EQ(ProcessUniformRandom().drawn(), standing.drawn());
     // The tiles are compared with scenes from the start of the sequence: put it there and draw the grid again.
     RestartUniformRandom();
-    gallery.againButton()->click();
+    drawGridAgain(gallery);
     expectGridAround(gallery, c, gallery.radius(), true);
 
     // A smaller radius draws them nearer.
     gallery.radiusSlider()->setValue(5);
-    gallery.againButton()->click();
+    drawGridAgain(gallery);
     EXPECT_NEAR(gallery.radius(), 1e-4 * std::sqrt(10.0), 1e-15);
     expectGridAround(gallery, c, gallery.radius());
 }
@@ -195,14 +214,14 @@ TEST_F(FrmiceExploreTest, AClickOrEnterOnATileDrawsItsSceneInTheWindow)
     QSignalSpy drawn(&frmice, &Frmice::sceneDrawn);
     QTest::mouseClick(gallery.tile(2), Qt::LeftButton);
     EXPECT_EQ(drawn.count(), 1);
-    EXPECT_EQ(frmice.parameters().Cx, *ReadParameterText(WriteParameterText(chosen.Cx, QLocale()), QLocale()));
+    EXPECT_EQ(frmice.parameters().Cx, chosen.Cx);
     EXPECT_EQ(frmice.Text2->text(), WriteParameterText(chosen.Cy, QLocale()));
     // The scene the tile showed, now in the window.
     EXPECT_TRUE(SamePicture(VariationTile::reduced(frmice.Picture1->surface().snapshot()), upperRight));
 
     // "Ancora": the grid around the chosen c.
     const UniformRandomSequence standing = ProcessUniformRandom();
-    gallery.againButton()->click();
+    drawGridAgain(gallery);
     expectGridAround(gallery, {frmice.parameters().Cx, frmice.parameters().Cy}, gallery.radius(), false, standing);
 
     // From the centre the arrows move the focus, Enter chooses.
@@ -220,17 +239,105 @@ TEST_F(FrmiceExploreTest, AClickOrEnterOnATileDrawsItsSceneInTheWindow)
     EXPECT_EQ(frmice.Text2->text(), WriteParameterText(lowerLeft.Cy, QLocale()));
 }
 
-TEST_F(FrmiceExploreTest, ARightClickOnATileCopiesItsParameterText)
+// A tile chosen is drawn as a preset draws its c: from where the sequence stands, so that after the first choice its
+// stars are the window's next ones, no longer the tile's; and of the tile's c itself, not of c as the fields round
+// it, whatever they held before. The record, which the journal keeps, is of that scene.
+TEST_F(FrmiceExploreTest, EachTileChosenIsDrawnAsAPresetDrawsItsC)
+{
+    Frmice frmice;
+    frmice.show();
+    QTest::mouseClick(frmice.Command2, Qt::LeftButton);
+    VariationsDialog& gallery = openGallery(frmice);
+    // So near that the fields' five decimals are coarse beside the radius.
+    gallery.radiusSlider()->setValue(0);
+    drawGridAgain(gallery);
+    const ShownScene shown = frmice.shownScene();
+    for (const int index : {2, 6, 0, 8, 4}) {
+        SCOPED_TRACE(index);
+        const FractalParameters tile = gallery.tile(index)->parameters();
+        const UniformRandomSequence standing = ProcessUniformRandom();
+        QTest::mouseClick(gallery.tile(index), Qt::LeftButton);
+        EXPECT_EQ(frmice.parameters().Cx, tile.Cx);
+        EXPECT_EQ(frmice.parameters().Cy, tile.Cy);
+        EXPECT_EQ(frmice.Text1->text(), WriteParameterText(tile.Cx, QLocale()));
+        EXPECT_EQ(frmice.Text2->text(), WriteParameterText(tile.Cy, QLocale()));
+        EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), *DrawScenePicture(tile, 1, standing)));
+        EXPECT_EQ(shown.recipe(), PictureLabel(tile, 1, standing.drawn()));
+    }
+}
+
+// The grid is drawn off the event thread: the gallery opens and answers before its tiles are drawn, and they then
+// show the newest grid asked for, older ones still drawing or waiting dropped.
+TEST_F(FrmiceExploreTest, TheGridIsDrawnOffTheEventThreadAndTheNewestIsShown)
+{
+    Frmice frmice;
+    frmice.show();
+    const UniformRandomSequence standing = ProcessUniformRandom();
+    QSignalSpy drawn(&frmice, &Frmice::sceneDrawn);
+    frmice.exploring().Variations->trigger();
+    VariationsDialog& gallery = *frmice.exploring().variations();
+    EXPECT_TRUE(gallery.isVisible());
+    EXPECT_TRUE(gallery.drawingGrid());
+    EXPECT_TRUE(gallery.tile(0)->picture().isNull());
+    // A tile not drawn yet offers nothing.
+    QTest::mouseClick(gallery.tile(0), Qt::LeftButton);
+    EXPECT_EQ(drawn.count(), 0);
+
+    gallery.radiusSlider()->setValue(10);
+    gallery.againButton()->click();
+    gallery.radiusSlider()->setValue(0);
+    gallery.againButton()->click();
+    ASSERT_TRUE(gridDrawn(gallery));
+    EXPECT_EQ(gallery.gridsShown(), 1);
+    expectGridAround(gallery, {0.0, 0.0}, 1e-4, true, standing);
+    EXPECT_EQ(gallery.cursor().shape(), Qt::ArrowCursor);
+}
+
+// A tile's menu, from a right-click or the menu key: "Copia parametri" copies its parameter text, "Aggiungi al
+// viaggio" adds its c to the journey dialog's journey, opening the dialog where it is closed.
+TEST_F(FrmiceExploreTest, ATilesMenuCopiesItsParameterTextOrAddsItsCToTheJourney)
 {
     Frmice frmice;
     frmice.show();
     VariationsDialog& gallery = openGallery(frmice);
-    QTest::mouseClick(gallery.tile(7), Qt::RightButton);
+    const auto chooseInMenu = [&gallery](int index, const QString& text) {
+        VariationTile* tile = gallery.tile(index);
+        QContextMenuEvent asked(QContextMenuEvent::Mouse, QPoint(5, 5), tile->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(tile, &asked);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction*> actions = menu->actions();
+        const auto action = std::find_if(actions.begin(), actions.end(),
+                                         [&text](const QAction* action) { return action->text() == text; });
+        ASSERT_NE(action, actions.end()) << text.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(*action).center());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    };
+    const auto journeyDialog = [&frmice] {
+        return frmice.findChild<JourneyDialog*>(QStringLiteral("JourneyDialog"), Qt::FindDirectChildrenOnly);
+    };
+
+    chooseInMenu(7, QStringLiteral("Copia parametri"));
     const auto recipe = ReadSceneRecipe(QGuiApplication::clipboard()->text());
     ASSERT_TRUE(recipe.has_value());
     const FractalParameters copied = ParametersOf(*recipe);
     EXPECT_EQ(copied.Cx, gallery.tile(7)->parameters().Cx);
     EXPECT_EQ(copied.Cy, gallery.tile(7)->parameters().Cy);
+    EXPECT_EQ(journeyDialog(), nullptr);
+
+    for (const int index : {3, 5}) {
+        SCOPED_TRACE(index);
+        const std::size_t before = journeyDialog() ? journeyDialog()->journey().keyframes.size() : 0u;
+        chooseInMenu(index, QStringLiteral("Aggiungi al viaggio"));
+        ASSERT_NE(journeyDialog(), nullptr);
+        EXPECT_TRUE(journeyDialog()->isVisible());
+        const std::vector<Keyframe> keyframes = journeyDialog()->journey().keyframes;
+        const FractalParameters c = gallery.tile(index)->parameters();
+        EXPECT_EQ(keyframes.size(), before + 1);
+        EXPECT_EQ(std::count_if(keyframes.begin(), keyframes.end(),
+                                [&c](const Keyframe& keyframe) { return keyframe.Cx == c.Cx && keyframe.Cy == c.Cy; }),
+                  1);
+    }
     // Nothing drawn in the window.
     EXPECT_EQ(frmice.Text1->text(), QStringLiteral("0"));
 }
@@ -244,7 +351,7 @@ TEST_F(FrmiceExploreTest, TheGallerysBoundarySpreadStaysWithinTheRadius)
     VariationsDialog& gallery = openGallery(frmice);
     gallery.spreadBox()->setCurrentIndex(1);
     gallery.seedSpread(5);
-    gallery.againButton()->click();
+    drawGridAgain(gallery);
     int nearBoundary = 0;
     for (int index = 0; index < VariationCount; ++index) {
         const FractalParameters tile = gallery.tile(index)->parameters();
