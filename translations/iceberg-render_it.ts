@@ -753,5 +753,63 @@ parziale.
         <source>cannot write: %1</source>
         <translation>impossibile scrivere: %1</translation>
     </message>
+    <message>
+        <source>carries no journey: not a journey&apos;s video</source>
+        <translation>non porta nessun viaggio: non è il video di un viaggio</translation>
+    </message>
+</context>
+<context>
+    <name>VideoFile</name>
+    <message>
+        <source>a frame of %1 x %2 in a video of %3 x %4</source>
+        <translation>un fotogramma di %1 x %2 in un video di %3 x %4</translation>
+    </message>
+    <message>
+        <source>cannot write: %1</source>
+        <translation>impossibile scrivere: %1</translation>
+    </message>
+    <message>
+        <source>cannot load the video encoder: %1</source>
+        <translation>impossibile caricare il codificatore video: %1</translation>
+    </message>
+    <message>
+        <source>cannot encode: %1</source>
+        <translation>impossibile codificare: %1</translation>
+    </message>
+    <message>
+        <source>this build of libavcodec has no %1 encoder</source>
+        <translation>questa build di libavcodec non ha il codificatore %1</translation>
+    </message>
+    <message>
+        <source>no %1 muxer: %2</source>
+        <translation>nessun multiplexer %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot start the %1 encoder: %2</source>
+        <translation>impossibile avviare il codificatore %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot convert the frames&apos; pixels</source>
+        <translation>impossibile convertire i pixel dei fotogrammi</translation>
+    </message>
+    <message>
+        <source>cannot encode: libwebp&apos;s version does not match</source>
+        <translation>impossibile codificare: la versione di libwebp non corrisponde</translation>
+    </message>
+    <message>
+        <source>cannot encode: libwebp&apos;s error %1</source>
+        <translation>impossibile codificare: errore %1 di libwebp</translation>
+    </message>
+    <message>
+        <source>an animated WebP holds 4 GiB at most</source>
+        <translation>un WebP animato tiene al più 4 GiB</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramModule</name>
+    <message>
+        <source>%1 not found</source>
+        <translation>%1 non trovato</translation>
+    </message>
 </context>
 </TS>

@@ -5,6 +5,8 @@
 #include "files/InputFile.h"
 #include "video/VideoFile.h"
 
+#include <QCoreApplication>
+
 namespace {
 std::optional<Journey> journeyOf(const QByteArray& text)
 {
@@ -42,7 +44,7 @@ ParsedJourney ReadJourneyOrVideo(const QString& path, JourneyUse use)
 {
     InputFile file(path);
     if (const FileFailure failure = file.open(); failure.failed()) {
-        return {Journey(), QStringLiteral("cannot read: %1").arg(FailureText(failure))};
+        return {Journey(), QCoreApplication::translate("Journey", "cannot read: %1").arg(FailureText(failure))};
     }
     // A journey's JSON is an object; no video or picture format starts with a brace. The readers open the file
     // already opened here, whatever the name leads to now.
@@ -53,8 +55,10 @@ ParsedJourney ReadJourneyOrVideo(const QString& path, JourneyUse use)
     const CarriedContent carried = ReadCarriedContent(file.openedName());
     if (!carried.journey) {
         const bool known = carried.picture.problem.isEmpty() || VideoFormatFor(path).has_value();
-        return known ? ParsedJourney{Journey(), QStringLiteral("carries no journey: not a journey's video")}
-                     : ReadJourneyFile(file.openedName(), use);
+        return known
+            ? ParsedJourney{Journey(),
+                            QCoreApplication::translate("Journey", "carries no journey: not a journey's video")}
+            : ReadJourneyFile(file.openedName(), use);
     }
     const QString problem = JourneyProblem(*carried.journey, use);
     return {problem.isEmpty() ? *carried.journey : Journey(), problem};

@@ -18,11 +18,6 @@
 #include <unistd.h>
 
 namespace {
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("JourneyExport", text);
-}
-
 QString number(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
@@ -42,47 +37,55 @@ struct Difference {
     bool found() const { return !what.isEmpty(); }
     QString text(const QString& thereName, const QString& hereName) const
     {
-        return tr("%1: %2 in %3, %4 in %5").arg(what, there, thereName, here, hereName);
+        return QCoreApplication::translate("JourneyExport", "%1: %2 in %3, %4 in %5")
+            .arg(what, there, thereName, here, hereName);
     }
 };
 
 QString yesNo(bool value)
 {
-    return value ? tr("yes") : tr("no");
+    return value ? QCoreApplication::translate("JourneyExport", "yes")
+                 : QCoreApplication::translate("JourneyExport", "no");
 }
 
 Difference journeyDifference(const Journey& there, const Journey& here)
 {
     if (there.keyframes.size() != here.keyframes.size()) {
-        return {tr("keyframes"), QString::number(there.keyframes.size()), QString::number(here.keyframes.size())};
+        return {QCoreApplication::translate("JourneyExport", "keyframes"), QString::number(there.keyframes.size()),
+                QString::number(here.keyframes.size())};
     }
     for (std::size_t index = 0; index < there.keyframes.size(); ++index) {
         const Keyframe& a = there.keyframes[index];
         const Keyframe& b = here.keyframes[index];
         if (a.Cx != b.Cx || a.Cy != b.Cy) {
-            return {tr("keyframe %1").arg(index + 1), cText(a.Cx, a.Cy), cText(b.Cx, b.Cy)};
+            return {QCoreApplication::translate("JourneyExport", "keyframe %1").arg(index + 1), cText(a.Cx, a.Cy),
+                    cText(b.Cx, b.Cy)};
         }
     }
     for (std::size_t index = 0; index < there.keyframes.size(); ++index) {
         const double a = there.keyframes[index].hold, b = here.keyframes[index].hold;
         if (a != b) {
-            return {tr("hold of keyframe %1").arg(index + 1), number(a), number(b)};
+            return {QCoreApplication::translate("JourneyExport", "hold of keyframe %1").arg(index + 1), number(a),
+                    number(b)};
         }
     }
     if (there.seconds != here.seconds) {
-        return {tr("seconds"), number(there.seconds), number(here.seconds)};
+        return {QCoreApplication::translate("JourneyExport", "seconds"), number(there.seconds), number(here.seconds)};
     }
     if (there.fps != here.fps) {
-        return {tr("fps"), QString::number(there.fps), QString::number(here.fps)};
+        return {QCoreApplication::translate("JourneyExport", "fps"), QString::number(there.fps),
+                QString::number(here.fps)};
     }
     if (there.loop != here.loop) {
-        return {tr("loop"), yesNo(there.loop), yesNo(here.loop)};
+        return {QCoreApplication::translate("JourneyExport", "loop"), yesNo(there.loop), yesNo(here.loop)};
     }
     if (there.quality != here.quality) {
-        return {tr("quality"), WriteQualityText(there.quality), WriteQualityText(here.quality)};
+        return {QCoreApplication::translate("JourneyExport", "quality"), WriteQualityText(there.quality),
+                WriteQualityText(here.quality)};
     }
     if (there.scale != here.scale) {
-        return {tr("scale"), QString::number(there.scale), QString::number(here.scale)};
+        return {QCoreApplication::translate("JourneyExport", "scale"), QString::number(there.scale),
+                QString::number(here.scale)};
     }
     return {};
 }
@@ -94,10 +97,12 @@ Difference recipeDifference(const SceneRecipe& there, const SceneRecipe& here, b
         return {QStringLiteral("c"), cText(there.Cx, there.Cy), cText(here.Cx, here.Cy)};
     }
     if (there.Quality != here.Quality) {
-        return {tr("quality"), WriteQualityText(there.Quality), WriteQualityText(here.Quality)};
+        return {QCoreApplication::translate("JourneyExport", "quality"), WriteQualityText(there.Quality),
+                WriteQualityText(here.Quality)};
     }
     if (there.Scale != here.Scale) {
-        return {tr("scale"), QString::number(there.Scale), QString::number(here.Scale)};
+        return {QCoreApplication::translate("JourneyExport", "scale"), QString::number(there.Scale),
+                QString::number(here.Scale)};
     }
     return {};
 }
@@ -123,16 +128,19 @@ std::optional<SceneRecipe> frameRecipe(const QDir& folder, int frame, QString& p
     const QString name = JourneyFrameName(frame);
     const PictureDescription description = ReadPictureDescription(folder.filePath(name));
     if (description.failure.failed()) {
-        problem = tr("cannot read %1: %2").arg(name, description.problem);
+        problem = QCoreApplication::translate("JourneyExport", "cannot read %1: %2").arg(name, description.problem);
         return std::nullopt;
     }
     if (!description.problem.isEmpty()) {
-        problem = tr("%1 does not read as a picture: %2").arg(name, description.problem);
+        problem = QCoreApplication::translate("JourneyExport", "%1 does not read as a picture: %2")
+                      .arg(name, description.problem);
         return std::nullopt;
     }
     std::optional<SceneRecipe> recipe = ReadSceneRecipe(description.text);
     if (!recipe) {
-        problem = tr("%1 carries no parameter text, as frames of an older build").arg(name);
+        problem
+            = QCoreApplication::translate("JourneyExport", "%1 carries no parameter text, as frames of an older build")
+                  .arg(name);
     }
     return recipe;
 }
@@ -151,7 +159,9 @@ QString framesProblem(const Journey& journey, const QDir& folder, const std::vec
             continue;
         }
         if (frame >= count) {
-            return tr("%1 is not a frame of this journey, which has %2").arg(JourneyFrameName(frame)).arg(count);
+            return QCoreApplication::translate("JourneyExport", "%1 is not a frame of this journey, which has %2")
+                .arg(JourneyFrameName(frame))
+                .arg(count);
         }
         QString problem;
         const std::optional<SceneRecipe> recipe = frameRecipe(folder, frame, problem);
@@ -161,8 +171,10 @@ QString framesProblem(const Journey& journey, const QDir& folder, const std::vec
         const SceneRecipe expected
             = PictureLabel(JourneyFrameParameters(journey, points[std::size_t(frame)]), journey.scale);
         if (const Difference difference = recipeDifference(*recipe, expected, true); difference.found()) {
-            return tr("%1 is another journey's frame (%2)")
-                .arg(JourneyFrameName(frame), difference.text(JourneyFrameName(frame), tr("this journey")));
+            return QCoreApplication::translate("JourneyExport", "%1 is another journey's frame (%2)")
+                .arg(JourneyFrameName(frame),
+                     difference.text(JourneyFrameName(frame),
+                                     QCoreApplication::translate("JourneyExport", "this journey")));
         }
     }
     return QString();
@@ -208,8 +220,9 @@ QString FramesFolderProblem(const Journey& journey, const QString& folderPath)
     }
     if (recorded) {
         if (const Difference difference = journeyDifference(*recorded, journey); difference.found()) {
-            return tr("the folder holds another journey's frames (%1)")
-                .arg(difference.text(tr("the folder"), tr("this run")));
+            return QCoreApplication::translate("JourneyExport", "the folder holds another journey's frames (%1)")
+                .arg(difference.text(QCoreApplication::translate("JourneyExport", "the folder"),
+                                     QCoreApplication::translate("JourneyExport", "this run")));
         }
     }
     return framesProblem(journey, folder, framesIn(folder), true);
@@ -226,7 +239,8 @@ QString ClearFramesFolder(const QString& folderPath)
     for (const QString& name : names) {
         const QString path = folder.filePath(name);
         if (IsRegularFile(path) && ::unlink(FileNameBytes(path).constData()) != 0) {
-            return tr("cannot remove %1: %2").arg(name, QString::fromLocal8Bit(std::strerror(errno)));
+            return QCoreApplication::translate("JourneyExport", "cannot remove %1: %2")
+                .arg(name, QString::fromLocal8Bit(std::strerror(errno)));
         }
     }
     return QString();
@@ -237,7 +251,7 @@ FramesToJoin FramesToJoinOf(const QString& folderPath)
     FramesToJoin join;
     const QDir folder(folderPath);
     if (!IsFolder(folderPath)) {
-        join.problem = tr("no such folder");
+        join.problem = QCoreApplication::translate("JourneyExport", "no such folder");
         return join;
     }
     join.journey = folderJourney(folder, join.problem);
@@ -250,20 +264,22 @@ FramesToJoin FramesToJoinOf(const QString& folderPath)
         ++count;
     }
     if (count == 0) {
-        join.problem = tr("no %1 there").arg(JourneyFrameName(0));
+        join.problem = QCoreApplication::translate("JourneyExport", "no %1 there").arg(JourneyFrameName(0));
         return join;
     }
     // A gap would silently shorten the video: every frame must follow the ones before.
     if (count < int(frames.size())) {
-        join.problem = tr("%1 is missing before %2").arg(JourneyFrameName(count), JourneyFrameName(frames.back()));
+        join.problem = QCoreApplication::translate("JourneyExport", "%1 is missing before %2")
+                           .arg(JourneyFrameName(count), JourneyFrameName(frames.back()));
         return join;
     }
     if (join.journey) {
         const int journeyFrames = JourneyFrameCount(*join.journey);
         if (count < journeyFrames) {
-            join.problem = tr("%1 is missing: the folder's journey has %2 frames")
-                               .arg(JourneyFrameName(count))
-                               .arg(journeyFrames);
+            join.problem
+                = QCoreApplication::translate("JourneyExport", "%1 is missing: the folder's journey has %2 frames")
+                      .arg(JourneyFrameName(count))
+                      .arg(journeyFrames);
             return join;
         }
         join.problem = framesProblem(*join.journey, folder, frames, false);
@@ -277,9 +293,9 @@ FramesToJoin FramesToJoinOf(const QString& folderPath)
             return join;
         }
         if (const Difference difference = recipeDifference(*recipe, *first, false); difference.found()) {
-            join.problem = tr("%1 is another journey's frame (%2)")
-                               .arg(JourneyFrameName(frame),
-                                    difference.text(JourneyFrameName(frame), JourneyFrameName(0)));
+            join.problem
+                = QCoreApplication::translate("JourneyExport", "%1 is another journey's frame (%2)")
+                      .arg(JourneyFrameName(frame), difference.text(JourneyFrameName(frame), JourneyFrameName(0)));
             return join;
         }
     }

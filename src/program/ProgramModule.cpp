@@ -1,5 +1,6 @@
 #include "program/ProgramModule.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ void* LoadProgramModule(const QString& fileName, QString& error)
         error = QString::fromLocal8Bit(::dlerror());
     }
     if (error.isEmpty()) {
-        error = QStringLiteral("%1 not found").arg(QDir::cleanPath(candidates[2]));
+        error = QCoreApplication::translate("ProgramModule", "%1 not found").arg(QDir::cleanPath(candidates[2]));
     }
     return nullptr;
 }

@@ -83,8 +83,7 @@ QString WriteSceneRecipe(const SceneRecipe& recipe)
 {
     QString text = Prefix
         + QStringLiteral("cx=%1;cy=%2;quality=%3;scale=%4")
-              .arg(shortest(recipe.Cx), shortest(recipe.Cy),
-                   WriteQualityText(recipe.Quality))
+              .arg(shortest(recipe.Cx), shortest(recipe.Cy), WriteQualityText(recipe.Quality))
               .arg(recipe.Scale);
     if (recipe.Sequence) {
         text += QStringLiteral(";sequence=%1").arg(*recipe.Sequence);
@@ -99,11 +98,6 @@ QString shown(QStringView text)
     constexpr qsizetype MostShown = 80;
     return text.size() > MostShown ? text.left(MostShown).toString() + QStringLiteral("...") : text.toString();
 }
-
-QString why(const char* reason)
-{
-    return QCoreApplication::translate("SceneRecipe", reason);
-}
 }
 
 std::optional<SceneRecipe> ReadSceneRecipe(QStringView text)
@@ -115,12 +109,12 @@ std::optional<SceneRecipe> ReadSceneRecipe(QStringView text)
 std::optional<SceneRecipe> ReadSceneRecipe(QStringView text, QString& problem)
 {
     if (text.size() > MaxSceneRecipeLength) {
-        problem = why("longer than %1 characters").arg(MaxSceneRecipeLength);
+        problem = QCoreApplication::translate("SceneRecipe", "longer than %1 characters").arg(MaxSceneRecipeLength);
         return std::nullopt;
     }
     text = text.trimmed();
     if (!text.startsWith(Prefix)) {
-        problem = why("a parameter text begins with 'iceberg:'");
+        problem = QCoreApplication::translate("SceneRecipe", "a parameter text begins with 'iceberg:'");
         return std::nullopt;
     }
     text = text.mid(Prefix.size());
@@ -136,7 +130,7 @@ std::optional<SceneRecipe> ReadSceneRecipe(QStringView text, QString& problem)
     for (const QStringView pair : text.tokenize(u';')) {
         const qsizetype equals = pair.indexOf(u'=');
         if (equals <= 0) {
-            problem = why("'%1': not key=value").arg(shown(pair));
+            problem = QCoreApplication::translate("SceneRecipe", "'%1': not key=value").arg(shown(pair));
             return std::nullopt;
         }
         const QStringView key = pair.left(equals);
@@ -147,20 +141,21 @@ std::optional<SceneRecipe> ReadSceneRecipe(QStringView text, QString& problem)
             continue;
         }
         if (!seen.insert(key.toString()).second) {
-            problem = why("%1 given more than once").arg(key);
+            problem = QCoreApplication::translate("SceneRecipe", "%1 given more than once").arg(key);
             return std::nullopt;
         }
         if (key == u"cx" || key == u"cy") {
             const std::optional<double> real = readReal(value);
             if (!real) {
-                problem = why("%1 %2: not a finite number").arg(key, shown(value));
+                problem
+                    = QCoreApplication::translate("SceneRecipe", "%1 %2: not a finite number").arg(key, shown(value));
                 return std::nullopt;
             }
             (key == u"cx" ? cx : cy) = real;
         } else if (key == u"quality") {
             const std::optional<Quality> quality = ReadQualityText(value);
             if (!quality) {
-                problem = why("quality %1: high or low").arg(shown(value));
+                problem = QCoreApplication::translate("SceneRecipe", "quality %1: high or low").arg(shown(value));
                 return std::nullopt;
             }
             recipe.Quality = *quality;
@@ -180,14 +175,15 @@ std::optional<SceneRecipe> ReadSceneRecipe(QStringView text, QString& problem)
             }
         } else if (key == u"version") {
             if (!isPlainVersion(value)) {
-                problem = why("version %1: not a version number").arg(shown(value));
+                problem
+                    = QCoreApplication::translate("SceneRecipe", "version %1: not a version number").arg(shown(value));
                 return std::nullopt;
             }
             recipe.Version = value.toString();
         }
     }
     if (!cx || !cy) {
-        problem = why("cx and cy are both needed");
+        problem = QCoreApplication::translate("SceneRecipe", "cx and cy are both needed");
         return std::nullopt;
     }
     recipe.Cx = *cx;

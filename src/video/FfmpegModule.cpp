@@ -3,6 +3,8 @@
 #include "engine/CoreCount.h"
 #include "program/ProgramModule.h"
 
+#include <QCoreApplication>
+
 namespace {
 struct LoadedModule {
     OpenFfmpegVideoFileFunction* open = nullptr;
@@ -42,7 +44,8 @@ OpenedVideoFile OpenFfmpegVideoFile(VideoBytes& bytes, VideoFormat format, QSize
 {
     const LoadedModule& module = loadedModule();
     if (module.open == nullptr) {
-        return {nullptr, QStringLiteral("cannot load the video encoder: %1").arg(module.error)};
+        return {nullptr,
+                QCoreApplication::translate("VideoFile", "cannot load the video encoder: %1").arg(module.error)};
     }
     OpenedVideoFile opened;
     module.open({bytes, format, size, fps, paletteSamples, description, CoreCount(), encoding}, opened);

@@ -12,6 +12,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -177,7 +179,7 @@ public:
         takeLogged();
         result = avcodec_send_frame(codec_, frame_);
         if (result < 0) {
-            return QStringLiteral("cannot encode: %1").arg(errorText(result));
+            return QCoreApplication::translate("VideoFile", "cannot encode: %1").arg(errorText(result));
         }
         return writePackets();
     }
@@ -186,7 +188,7 @@ public:
     {
         int result = avcodec_send_frame(codec_, nullptr);
         if (result < 0) {
-            return QStringLiteral("cannot encode: %1").arg(errorText(result));
+            return QCoreApplication::translate("VideoFile", "cannot encode: %1").arg(errorText(result));
         }
         const QString reason = writePackets();
         if (!reason.isEmpty()) {
@@ -222,11 +224,13 @@ private:
             encoder = avcodec_find_encoder(codec.fallback);
         }
         if (encoder == nullptr) {
-            return QStringLiteral("this build of libavcodec has no %1 encoder").arg(QLatin1String(codec.encoders[0]));
+            return QCoreApplication::translate("VideoFile", "this build of libavcodec has no %1 encoder")
+                .arg(QLatin1String(codec.encoders[0]));
         }
         int result = avformat_alloc_output_context2(&muxer_, nullptr, codec.muxer, nullptr);
         if (result < 0) {
-            return QStringLiteral("no %1 muxer: %2").arg(QLatin1String(codec.muxer), errorText(result));
+            return QCoreApplication::translate("VideoFile", "no %1 muxer: %2")
+                .arg(QLatin1String(codec.muxer), errorText(result));
         }
         codec_ = avcodec_alloc_context3(encoder);
         QSize encoded = size_;
@@ -270,7 +274,7 @@ private:
         result = avcodec_open2(codec_, encoder, &options);
         av_dict_free(&options);
         if (result < 0) {
-            return QStringLiteral("cannot start the %1 encoder: %2")
+            return QCoreApplication::translate("VideoFile", "cannot start the %1 encoder: %2")
                 .arg(QLatin1String(encoder->name), errorText(result));
         }
         stream_ = avformat_new_stream(muxer_, nullptr);
@@ -314,7 +318,7 @@ private:
                                      codec_->pix_fmt, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr,
                                      nullptr, nullptr);
             if (scaler_ == nullptr) {
-                return QStringLiteral("cannot convert the frames' pixels");
+                return QCoreApplication::translate("VideoFile", "cannot convert the frames' pixels");
             }
         }
         return QString();
@@ -332,7 +336,7 @@ private:
                 return QString();
             }
             if (result < 0) {
-                return QStringLiteral("cannot encode: %1").arg(errorText(result));
+                return QCoreApplication::translate("VideoFile", "cannot encode: %1").arg(errorText(result));
             }
             if (packet_->duration == 0) {
                 packet_->duration = 1;
@@ -348,7 +352,8 @@ private:
 
     QString writeError(int result) const
     {
-        return writeFailed_ ? bytes_.failure() : QStringLiteral("cannot write: %1").arg(errorText(result));
+        return writeFailed_ ? bytes_.failure()
+                            : QCoreApplication::translate("VideoFile", "cannot write: %1").arg(errorText(result));
     }
 
     // libavformat writes through these, never to a path of its own: the bytes go where every file of the

@@ -7,12 +7,14 @@
 #include "video/VideoBytes.h"
 #include "video/WebpVideoFile.h"
 
+#include <QCoreApplication>
+
 #include <optional>
 
 namespace {
 QString cannotWrite(const FileFailure& failure)
 {
-    return QStringLiteral("cannot write: %1").arg(FailureText(failure));
+    return QCoreApplication::translate("VideoFile", "cannot write: %1").arg(FailureText(failure));
 }
 
 // Every write asks for the stop first, so that an encoder stopped in its flush fails at its next packet.

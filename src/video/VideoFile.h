@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -64,7 +65,7 @@ inline QString FrameSizeProblem(QSize frame, QSize video)
     if (frame == video) {
         return QString();
     }
-    return QStringLiteral("a frame of %1 x %2 in a video of %3 x %4")
+    return QCoreApplication::translate("VideoFile", "a frame of %1 x %2 in a video of %3 x %4")
         .arg(frame.width())
         .arg(frame.height())
         .arg(video.width())

@@ -6,6 +6,8 @@
 
 #include <webp/encode.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -46,8 +48,7 @@ QByteArray chunkHeader(const char* type, std::uint32_t size)
 // encoder keeps every frame it has encoded until the end, so its memory grows with the journey's length.
 class WebpVideoFile final : public VideoFile {
 public:
-    WebpVideoFile(VideoBytes& bytes, QSize size, int fps, const QByteArray& description,
-                  const VideoEncoding& encoding)
+    WebpVideoFile(VideoBytes& bytes, QSize size, int fps, const QByteArray& description, const VideoEncoding& encoding)
         : bytes_(bytes)
         , xmp_(description.isEmpty() ? QByteArray() : xmpPacket(description))
         , size_(size)
@@ -69,7 +70,7 @@ public:
     QString open()
     {
         if (!WebPValidateConfig(&config_)) {
-            return QStringLiteral("cannot encode: libwebp's version does not match");
+            return QCoreApplication::translate("VideoFile", "cannot encode: libwebp's version does not match");
         }
         QByteArray head("RIFF\0\0\0\0WEBP", 12); // the size is known at the end
         constexpr std::uint32_t Animation = 0x02;
@@ -124,7 +125,7 @@ public:
 
         WebPPicture webp;
         if (!WebPPictureInit(&webp)) {
-            return QStringLiteral("cannot encode: libwebp's version does not match");
+            return QCoreApplication::translate("VideoFile", "cannot encode: libwebp's version does not match");
         }
         webp.use_argb = 1;
         webp.width = changed.width();
@@ -146,12 +147,12 @@ public:
             if (error == VP8_ENC_ERROR_OUT_OF_MEMORY || error == VP8_ENC_ERROR_BITSTREAM_OUT_OF_MEMORY) {
                 throw std::bad_alloc();
             }
-            return QStringLiteral("cannot encode: libwebp's error %1").arg(int(error));
+            return QCoreApplication::translate("VideoFile", "cannot encode: libwebp's error %1").arg(int(error));
         }
         // The container's sizes have 32 bits: the file's, past its first 8 bytes, with the description's chunk (8
         // bytes, the packet and one of padding at most) still to come after the frames.
         if (end_ + xmp_.size() + 1 > qint64(0xffffffffu)) {
-            return QStringLiteral("an animated WebP holds 4 GiB at most");
+            return QCoreApplication::translate("VideoFile", "an animated WebP holds 4 GiB at most");
         }
         QByteArray size;
         appendLittle(size, std::uint32_t(end_ - frameAt - 8), 4);

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -223,8 +225,25 @@ TEST(ProgramLanguageJourneys, JourneyMessagesInItalian)
     const QList<std::pair<QString, QString>> italian{{QStringLiteral("LANG"), QStringLiteral("it_IT.UTF-8")}};
     struct Case {
         QStringList arguments;
-        const char* told;
+        const char* told; // the line, or its start where an ending follows what the system says
+        QString program = Program;
+        const char* ending = nullptr;
     };
+    // A picture that carries no journey, a folder without frames, and the program alone in a folder, without the
+    // module of FFmpeg's encoders beside it.
+    QTemporaryDir inputs;
+    const QString picture = inputs.filePath(QStringLiteral("scene.png"));
+    QImage plain(8, 8, QImage::Format_RGB32);
+    plain.fill(Qt::black);
+    ASSERT_TRUE(plain.save(picture));
+    const QString empty = inputs.filePath(QStringLiteral("empty"));
+    const QString alone = inputs.filePath(QStringLiteral("programs/alone/iceberg-render"));
+    ASSERT_TRUE(QDir().mkpath(empty) && QDir().mkpath(QFileInfo(alone).path()) && QFile::copy(Program, alone));
+    const QByteArray pictureTold = "iceberg-render: --journey '" + picture.toUtf8()
+        + "': non porta nessun viaggio: non è il video di un viaggio\n";
+    const QByteArray emptyTold = "iceberg-render: --from-frames '" + empty.toUtf8() + "': frame-00000.png non c'è\n";
+    const QStringList shortTrip{QStringLiteral("--through"), QStringLiteral("0.1,0.5"), QStringLiteral("--through"),
+                                QStringLiteral("0.2,0.5"), QStringLiteral("--seconds"), QStringLiteral("0.2")};
     const Case cases[] = {
         {{QStringLiteral("--through"), QStringLiteral("0.1,0.5"), QStringLiteral("--video"), QStringLiteral("a.mp4")},
          "iceberg-render: un viaggio vuole due o più fotogrammi chiave, non 1\n"},
@@ -238,12 +257,25 @@ TEST(ProgramLanguageJourneys, JourneyMessagesInItalian)
         {{QStringLiteral("--through"), QStringLiteral("0.1,0.5"), QStringLiteral("--through"), QStringLiteral("0.2,0.5"),
           QStringLiteral("--seconds"), QStringLiteral("0.2"), QStringLiteral("--video"), QStringLiteral("/nonexist/x.mp4")},
          "iceberg-render: --video '/nonexist/x.mp4': impossibile scrivere: File o directory non esistente\n"},
+        {{QStringLiteral("--journey"), picture, QStringLiteral("--video"), QStringLiteral("a.mp4")},
+         pictureTold.constData()},
+        {{QStringLiteral("--from-frames"), empty, QStringLiteral("--video"), QStringLiteral("a.mp4")},
+         emptyTold.constData()},
+        {shortTrip + QStringList{QStringLiteral("--video"), QStringLiteral("a.mp4")},
+         "iceberg-render: --video 'a.mp4': impossibile caricare il codificatore video: ", alone,
+         "/libiceberg_ffmpeg.so non trovato\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
-        const ProgramRun run = runUnder(italian, c.arguments);
+        const ProgramRun run = runUnder(italian, c.arguments, c.program);
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_EQ(run.err.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n'), QString::fromUtf8(c.told));
+        const QString line = run.err.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n');
+        if (c.ending == nullptr) {
+            EXPECT_EQ(line, QString::fromUtf8(c.told));
+        } else {
+            EXPECT_TRUE(line.startsWith(QString::fromUtf8(c.told)) && line.endsWith(QString::fromUtf8(c.ending)))
+                << line.toStdString();
+        }
     }
 }
 
