@@ -127,6 +127,24 @@ bool JourneyDialogAsks::mayDiscardChanges(QWidget* dialog)
         == QMessageBox::Discard;
 }
 
+std::optional<JourneyExportChoice> JourneyDialogAsks::exportChoice(QWidget* dialog, const Journey& journey)
+{
+    return ChooseJourneyExport(dialog, journey);
+}
+
+QString JourneyDialogAsks::exportPath(QWidget* dialog, const JourneyExportChoice& choice)
+{
+    if (!choice.format) {
+        return QFileDialog::getExistingDirectory(dialog, QStringLiteral("Esporta i fotogrammi in una cartella"),
+                                                 RememberedFolderOf(RememberedFolder::Journeys));
+    }
+    const QString suffix = VideoSuffixOf(*choice.format);
+    return QFileDialog::getSaveFileName(
+        dialog, QStringLiteral("Esporta il viaggio"),
+        SuggestedInRememberedFolder(RememberedFolder::Journeys, QStringLiteral("viaggio.") + suffix),
+        QStringLiteral("Video (*.%1)").arg(suffix));
+}
+
 void JourneyDialogAsks::tell(QWidget* dialog, const QString& message)
 {
     QMessageBox::warning(dialog, Title, message);
@@ -589,8 +607,22 @@ QString JourneyDialog::saveFile(const QString& path)
     return failure;
 }
 
+QString JourneyDialog::exportRunning() const
+{
+    // Its thread, not its progress dialog, tells: a cancelled export hides the dialog at once and ends later, and
+    // replacing its job meanwhile would wait for that end on the event thread.
+    if (export_ == nullptr || !export_->running()) {
+        return QString();
+    }
+    return export_->stopping() ? QStringLiteral("l'esportazione annullata sta ancora finendo, riprovare tra poco")
+                               : QStringLiteral("un'esportazione è già in corso");
+}
+
 QString JourneyDialog::exportTo(const QString& path, int scale, const VideoEncoding& encoding)
 {
+    if (const QString running = exportRunning(); !running.isEmpty()) {
+        return running;
+    }
     Journey journey = this->journey();
     journey.scale = scale;
     const QString problem = JourneyProblem(journey);
@@ -603,7 +635,7 @@ QString JourneyDialog::exportTo(const QString& path, int scale, const VideoEncod
     export_ = std::make_unique<JourneyExportJob>(journey, path, this, encoding);
     connect(export_.get(), &JourneyExportJob::ended, this, [this](bool written, const QString& reason) {
         if (!reason.isEmpty()) {
-            QMessageBox::warning(this, Title, QStringLiteral("Il viaggio non è stato esportato: %1").arg(reason));
+            asks_->tell(this, QStringLiteral("Il viaggio non è stato esportato: %1").arg(reason));
         } else if (written) {
             ShowNotice(this, export_->endText());
         }
@@ -654,32 +686,24 @@ void JourneyDialog::save_Clicked()
 
 void JourneyDialog::export_Clicked()
 {
-    if (export_ && export_->progressDialog() != nullptr && export_->progressDialog()->isVisible()) {
-        QMessageBox::information(this, Title, QStringLiteral("Un'esportazione è già in corso."));
+    if (const QString running = exportRunning(); !running.isEmpty()) {
+        asks_->tell(this, QStringLiteral("Il viaggio non si può esportare: %1.").arg(running));
         return;
     }
-    const std::optional<JourneyExportChoice> choice = ChooseJourneyExport(this, journey());
+    const std::optional<JourneyExportChoice> choice = asks_->exportChoice(this, journey());
     if (!choice) {
         return;
     }
-    QString path = choice->format
-        ? QFileDialog::getSaveFileName(this, QStringLiteral("Esporta il viaggio"),
-                                       SuggestedInRememberedFolder(RememberedFolder::Journeys,
-                                                                   QStringLiteral("viaggio.")
-                                                                       + VideoSuffixOf(*choice->format)),
-                                       QStringLiteral("Video (*.%1)").arg(VideoSuffixOf(*choice->format)))
-        : QFileDialog::getExistingDirectory(this, QStringLiteral("Esporta i fotogrammi in una cartella"),
-                                            RememberedFolderOf(RememberedFolder::Journeys));
+    QString path = asks_->exportPath(this, *choice);
     if (path.isEmpty()) {
         return;
     }
     if (choice->format) {
         path = WithVideoSuffix(path, *choice->format);
     }
-    const int scale = choice->scale;
-    const QString reason = exportTo(path, scale, choice->encoding);
+    const QString reason = exportTo(path, choice->scale, choice->encoding);
     if (!reason.isEmpty()) {
-        QMessageBox::warning(this, Title, QStringLiteral("Il viaggio non si può esportare: %1").arg(reason));
+        asks_->tell(this, QStringLiteral("Il viaggio non si può esportare: %1").arg(reason));
         return;
     }
     RememberFolderOf(RememberedFolder::Journeys, path);

@@ -2,12 +2,14 @@
 
 #include "journey/Journey.h"
 #include "video/VideoFile.h"
+#include "window/journey/JourneyExportChooser.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class JourneyExportJob;
@@ -36,6 +38,10 @@ public:
     virtual QString fileToSave(QWidget* dialog, const QString& suggested);
     // Whether the changes not saved may go.
     virtual bool mayDiscardChanges(QWidget* dialog);
+    // What an export is made as; nothing when the user cancels.
+    virtual std::optional<JourneyExportChoice> exportChoice(QWidget* dialog, const Journey& journey);
+    // The video file, or the folder of frames, that the export of choice writes; empty when the user cancels.
+    virtual QString exportPath(QWidget* dialog, const JourneyExportChoice& choice);
     virtual void tell(QWidget* dialog, const QString& message);
 };
 
@@ -58,6 +64,7 @@ public:
     // journey file, work in progress included, or the journey a video carries.
     QString openFile(const QString& path);
     QString saveFile(const QString& path);
+    // An export whose job has not ended, cancelled or not, is waited for by no one: another is refused meanwhile.
     QString exportTo(const QString& path, int scale, const VideoEncoding& encoding = {});
 
     // The file the journey was last opened from or saved to; empty when none.
@@ -101,6 +108,7 @@ private:
     void open_Clicked();
     void save_Clicked();
     void export_Clicked();
+    QString exportRunning() const;
 
     const std::function<ParameterPoint()> currentC_;
     std::vector<Keyframe> keyframes_;

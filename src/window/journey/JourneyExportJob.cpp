@@ -113,6 +113,8 @@ void JourneyExportJob::start()
     progressTimer_.start();
     dialog_->setValue(0);
     dialog_->show();
+    // As a poster's progress does: it takes the keyboard, so that Esc cancels without a click first.
+    dialog_->activateWindow();
 }
 
 void JourneyExportJob::cancel()

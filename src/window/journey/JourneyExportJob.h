@@ -29,6 +29,9 @@ public:
 
     void start();
     void cancel();
+    // Until its end has been told: after a cancel too, while its thread finishes what it was doing.
+    bool running() const { return job_.running(); }
+    bool stopping() const { return job_.stopped(); }
     QProgressDialog* progressDialog() const;
     // "Salvato in PATH (1,2 MB)", or for a folder "Salvati in PATH (N fotogrammi, 31 MB)": the end of an export
     // written.

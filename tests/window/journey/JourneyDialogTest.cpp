@@ -33,6 +33,7 @@
 #include <QSpinBox>
 #include <QDoubleSpinBox>
 #include <QComboBox>
+#include <QProgressDialog>
 #include <QTableWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -41,6 +42,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <future>
 #include <system_error>
 #include <thread>
 
@@ -112,6 +114,15 @@ struct ScriptedAsks : JourneyDialogAsks {
         ++discardAsked;
         return discard;
     }
+    std::optional<JourneyExportChoice> choice;
+    QString exportName;
+    int choiceAsked = 0;
+    std::optional<JourneyExportChoice> exportChoice(QWidget*, const Journey&) override
+    {
+        ++choiceAsked;
+        return choice;
+    }
+    QString exportPath(QWidget*, const JourneyExportChoice&) override { return exportName; }
     void tell(QWidget*, const QString& message) override { told << message; }
 };
 
@@ -366,6 +377,137 @@ TEST_F(JourneyDialogTest, ExportWritesTheVideoAndCancelLeavesNone)
     EXPECT_TRUE(cancelled.first().at(1).toString().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(stopped));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("trip.apng")});
+}
+
+// Holds the background jobs' threads at their start until released, as a busy machine may; a test that waits
+// for nothing else releases them after a while.
+struct HeldJobThreads {
+    std::promise<void> open;
+    std::shared_future<void> opened = open.get_future().share();
+    std::atomic<bool> released{false};
+    std::thread releaser;
+
+    HeldJobThreads()
+    {
+        BackgroundJob::setThreadStarter([opened = opened](std::function<void()> run) {
+            return std::thread([opened, run = std::move(run)] {
+                opened.wait();
+                run();
+            });
+        });
+    }
+    ~HeldJobThreads()
+    {
+        release();
+        if (releaser.joinable()) {
+            releaser.join();
+        }
+        BackgroundJob::setThreadStarter({});
+    }
+    void release()
+    {
+        if (!released.exchange(true)) {
+            open.set_value();
+        }
+    }
+    void releaseAfter(std::chrono::milliseconds wait)
+    {
+        releaser = std::thread([this, wait] {
+            opened.wait_for(wait);
+            release();
+        });
+    }
+};
+
+// "Esporta…" asks what and where through the dialog's questions. While an export's thread runs, cancelled or not,
+// another is refused at once: replacing the job would wait for its thread on the event thread.
+TEST_F(JourneyDialogTest, ExportsAreAskedForAndOneRunsAtATime)
+{
+    QTemporaryDir folder;
+    JourneyDialog dialog([] { return ParameterPoint{0.0, 0.0}; });
+    ScriptedAsks& asks = scriptAsks(dialog);
+    dialog.setJourney(tripOf(3, 5, false));
+    asks.choice = JourneyExportChoice{VideoFormat::AnimatedPng, 1, {}};
+    asks.exportName = folder.filePath(QStringLiteral("trip"));
+    {
+        HeldJobThreads held;
+        click(dialog, "Export");
+        EXPECT_EQ(asks.choiceAsked, 1);
+        JourneyExportJob* const first = dialog.exportJob();
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->progressDialog()->isVisible());
+        QSignalSpy firstEnded(first, &JourneyExportJob::ended);
+        first->cancel();
+        EXPECT_FALSE(first->progressDialog()->isVisible());
+
+        held.releaseAfter(std::chrono::milliseconds(5000));
+        click(dialog, "Export");
+        EXPECT_FALSE(held.released) << "the click waited for the cancelled export's thread";
+        EXPECT_EQ(asks.choiceAsked, 1) << "asked for another export while one runs";
+        EXPECT_EQ(asks.told.value(0), QStringLiteral("Il viaggio non si può esportare: l'esportazione annullata sta "
+                                                     "ancora finendo, riprovare tra poco."));
+        held.release();
+        ASSERT_TRUE(firstEnded.wait(60000));
+        EXPECT_FALSE(firstEnded.first().at(0).toBool());
+    }
+
+    asks.told.clear();
+    click(dialog, "Export");
+    EXPECT_EQ(asks.choiceAsked, 2);
+    ASSERT_NE(dialog.exportJob(), nullptr);
+    QSignalSpy ended(dialog.exportJob(), &JourneyExportJob::ended);
+    ASSERT_TRUE(ended.wait(60000));
+    EXPECT_TRUE(ended.first().at(0).toBool()) << ended.first().at(1).toString().toStdString();
+    EXPECT_EQ(DecodeVideo(folder.filePath(QStringLiteral("trip.apng"))).frames.size(), 3u);
+    EXPECT_TRUE(asks.told.isEmpty()) << asks.told.join(QLatin1Char('\n')).toStdString();
+
+    // A name that is neither a video's nor a folder's is told through the questions too.
+    asks.choice = JourneyExportChoice{std::nullopt, 1, {}};
+    asks.exportName = folder.filePath(QStringLiteral("trip.avi"));
+    click(dialog, "Export");
+    EXPECT_TRUE(asks.told.value(0).startsWith(
+        QStringLiteral("Il viaggio non si può esportare: «trip.avi»: «avi» non è un formato video")))
+        << asks.told.value(0).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("trip.avi"))));
+}
+
+// The export's progress takes the keyboard as it opens, so that Esc cancels the export without a click first.
+TEST_F(JourneyDialogTest, EscCancelsTheExportAsItsProgressOpens)
+{
+    QTemporaryDir folder;
+    JourneyDialog dialog([] { return ParameterPoint{0.0, 0.0}; });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 5000));
+    dialog.setJourney(tripOf(3000, 30, false));
+    const QString path = folder.filePath(QStringLiteral("long.mp4"));
+    struct ModalAsks : ScriptedAsks {
+        QString exportPath(QWidget* over, const JourneyExportChoice&) override
+        {
+            QDialog modal(over);
+            modal.setModal(true);
+            QTimer::singleShot(100, &modal, &QDialog::accept);
+            modal.exec();
+            return exportName;
+        }
+    };
+    auto modalAsks = std::make_unique<ModalAsks>();
+    modalAsks->choice = JourneyExportChoice{VideoFormat::Mp4, 1, {}};
+    modalAsks->exportName = path;
+    dialog.setAsks(std::move(modalAsks));
+    click(dialog, "Export");
+    QProgressDialog* const progress = dialog.exportJob()->progressDialog();
+    QSignalSpy ended(dialog.exportJob(), &JourneyExportJob::ended);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == progress; }, 5000))
+        << "the active window is " << (QApplication::activeWindow() != nullptr
+                                           ? QApplication::activeWindow()->objectName().toStdString()
+                                           : std::string("none"));
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : progress, Qt::Key_Escape);
+    ASSERT_TRUE(ended.wait(60000));
+    EXPECT_FALSE(ended.first().at(0).toBool());
+    EXPECT_TRUE(ended.first().at(1).toString().isEmpty()) << ended.first().at(1).toString().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 TEST_F(JourneyDialogTest, WindowOpensOneDialogWithCtrlJ)
