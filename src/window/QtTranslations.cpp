@@ -14,3 +14,13 @@ bool LoadQtItalian(QCoreApplication& application, const QString& folder)
     }
     return QCoreApplication::installTranslator(translator);
 }
+
+bool LoadLibraryItalian(QCoreApplication& application)
+{
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(QStringLiteral(":/i18n/iceberg-render_it.qm"))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}

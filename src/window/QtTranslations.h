@@ -10,3 +10,8 @@ class QCoreApplication;
 // they were loaded.
 bool LoadQtItalian(QCoreApplication& application,
                    const QString& folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+
+// The messages the window takes from the libraries it shares with iceberg-render (a journey's refusals, a video's
+// or a file's failures) in Italian whatever the locale, from that program's catalogue, which holds their words
+// once for both programs. Returns whether it was loaded.
+bool LoadLibraryItalian(QCoreApplication& application);

@@ -59,6 +59,7 @@ int main(int argc, char** argv)
     // The launcher's name, by which the desktop finds the running window's entry and icon.
     QApplication::setDesktopFileName(QString::fromLatin1(AppStreamId));
     LoadQtItalian(application);
+    LoadLibraryItalian(application);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/iceberg.ico")));
     Frmice frmice;
     Journal journal(Journal::defaultPath());

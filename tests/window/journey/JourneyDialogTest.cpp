@@ -13,6 +13,7 @@
 #include "window/WindowSettings.h"
 #include "window/journey/JourneyExportJob.h"
 #include "window/journey/JourneyPlayer.h"
+#include "window/QtTranslations.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <chrono>
 #include <future>
@@ -508,6 +510,118 @@ TEST_F(JourneyDialogTest, EscCancelsTheExportAsItsProgressOpens)
     EXPECT_FALSE(ended.first().at(0).toBool());
     EXPECT_TRUE(ended.first().at(1).toString().isEmpty()) << ended.first().at(1).toString().toStdString();
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// The libraries' Italian, loaded as the window's start loads it, and taken away at the end of the test.
+class LibraryItalian {
+public:
+    LibraryItalian()
+        : before_(qApp->findChildren<QTranslator*>())
+        , loaded(LoadLibraryItalian(*qApp))
+    {
+    }
+    ~LibraryItalian()
+    {
+        for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+            if (!before_.contains(translator)) {
+                QCoreApplication::removeTranslator(translator);
+                delete translator;
+            }
+        }
+    }
+
+private:
+    const QList<QTranslator*> before_;
+
+public:
+    const bool loaded;
+};
+
+// What the journeys', videos' and files' libraries refuse reaches the window's journey dialog in Italian: in its
+// status line, and in what it tells of opening, saving and exporting.
+TEST_F(JourneyDialogTest, RefusalsOfTheLibrariesAreToldInItalian)
+{
+    const LibraryItalian italian;
+    ASSERT_TRUE(italian.loaded);
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("scene.png"));
+    QImage plain(8, 8, QImage::Format_RGB32);
+    plain.fill(Qt::black);
+    ASSERT_TRUE(plain.save(picture));
+    const QString fast = folder.filePath(QStringLiteral("fast.json"));
+    {
+        QFile file(fast);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"keyframes": [{"cx": 0.1, "cy": 0.5}, {"cx": 0.2, "cy": 0.5}], "fps": 500})");
+    }
+    const QString missing = folder.filePath(QStringLiteral("missing/trip"));
+    const QString frames = folder.filePath(QStringLiteral("frames"));
+
+    Frmice window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
+    auto* dialog = window.findChild<JourneyDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ScriptedAsks& asks = scriptAsks(*dialog);
+
+    // The window's c twice.
+    click(*dialog, "AddKeyframe");
+    click(*dialog, "AddKeyframe");
+    EXPECT_EQ(statusOf(*dialog).text(),
+              QStringLiteral("i fotogrammi chiave hanno tutti lo stesso c: il cammino non ha lunghezza"));
+
+    const auto exportAs = [&](std::optional<VideoFormat> format, const QString& path) {
+        asks.choice = JourneyExportChoice{format, 1, {}};
+        asks.exportName = path;
+        click(*dialog, "Export");
+        if (JourneyExportJob* job = dialog->exportJob(); job != nullptr && job->running()) {
+            QSignalSpy ended(job, &JourneyExportJob::ended);
+            ASSERT_TRUE(ended.wait(60000));
+        }
+    };
+    // A folder of another journey's frames.
+    dialog->setJourney(tripOf(2, 5, false));
+    exportAs(std::nullopt, frames);
+    ASSERT_TRUE(asks.told.isEmpty()) << asks.told.join(QLatin1Char('\n')).toStdString();
+    dialog->setJourney(tripOf(3, 5, false));
+
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        QString told;
+    } cases[] = {
+        {"a picture without a journey",
+         [&] {
+             asks.open = picture;
+             dialog->openAsked();
+         },
+         QStringLiteral("Il viaggio non si può aprire: non porta nessun viaggio: non è il video di un viaggio")},
+        {"a journey too fast",
+         [&] {
+             asks.open = fast;
+             dialog->openAsked();
+         },
+         QStringLiteral("Il viaggio non si può aprire: fotogrammi al secondo 500: dev'essere un numero intero da 1 a "
+                        "120")},
+        {"saved into a folder that is not there",
+         [&] {
+             asks.save = missing + QStringLiteral(".iceberg.json");
+             click(*dialog, "Save");
+         },
+         QStringLiteral("Il viaggio non si può salvare: impossibile scrivere: File o directory non esistente")},
+        {"a video into a folder that is not there", [&] { exportAs(VideoFormat::Mp4, missing); },
+         QStringLiteral("Il viaggio non è stato esportato: impossibile scrivere: File o directory non esistente")},
+        {"frames into the folder of another journey", [&] { exportAs(std::nullopt, frames); },
+         QStringLiteral("Il viaggio non è stato esportato: la cartella contiene i fotogrammi di un altro viaggio "
+                        "(secondi: 0.4 per la cartella, 0.6 per questa corsa)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        asks.told.clear();
+        c.act();
+        EXPECT_EQ(asks.told.join(QLatin1Char('\n')).toStdString(), c.told.toStdString());
+    }
 }
 
 TEST_F(JourneyDialogTest, WindowOpensOneDialogWithCtrlJ)
