@@ -17,9 +17,13 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <chrono>
+#include <thread>
 
 #include "support/Pixels.h"
 
@@ -207,4 +211,58 @@ TEST_F(FrmiceHiDpiTest, TheJourneyDialogPlaysAtTheScreensScale)
         = DrawScenePicture(JourneyFrameParameters(journey, journey.keyframes.front()), Scale);
     ASSERT_TRUE(still);
     EXPECT_EQ(view->frame(), *still);
+}
+
+// On that screen the dialog plays at K = 2 where frames at K = 2 keep up with the journey; where they do not, it
+// plays at K = 1, and its status line says which K it plays at and which the screen asks for.
+TEST_F(FrmiceHiDpiTest, TheJourneyDialogPlaysAtTheScaleThatKeepsUpAndSaysWhich)
+{
+    const struct {
+        const char* name;
+        int msAtScreensScale;
+        int playedAt;
+    } cases[] = {{"keeping up", 5, 2}, {"too slow at the screen's K", 250, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int msAtTwo = c.msAtScreensScale;
+        const auto drawFrame = [msAtTwo](const PlayerFrame& asked) -> std::optional<QImage> {
+            std::this_thread::sleep_for(std::chrono::milliseconds(asked.scale == 1 ? 5 : msAtTwo));
+            QImage picture(SceneWidth * asked.scale, SceneHeight * asked.scale, QImage::Format_RGB32);
+            picture.fill(Qt::black);
+            return picture;
+        };
+        JourneyDialog dialog([] { return ParameterPoint{0.0, 0.0}; }, nullptr, drawFrame);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        Journey journey;
+        journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
+        journey.seconds = 4;
+        journey.fps = 30;
+        journey.loop = true;
+        dialog.setJourney(journey);
+        JourneyPlayer& player = dialog.player();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.shownFrame() == 0; }, 30000));
+        EXPECT_EQ(player.screenScale(), Scale);
+        auto* view = dialog.findChild<JourneyView*>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->frame().width(), Scale * SceneWidth) << "the still";
+
+        QSignalSpy shown(&player, &JourneyPlayer::frameShown);
+        auto* play = dialog.findChild<QPushButton*>(QStringLiteral("Play"));
+        ASSERT_NE(play, nullptr);
+        QTest::mouseClick(play, Qt::LeftButton);
+        // Beyond the frames that measure the pace.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return shown.size() >= 2 * JourneyPlayer::MostDrawingsAtOnce + 8
+                    && view->frame().width() == c.playedAt * SceneWidth;
+            },
+            30000));
+        EXPECT_EQ(player.playingScale(), c.playedAt);
+        const QString status = dialog.findChild<QLabel*>(QStringLiteral("FrameC"))->text();
+        EXPECT_EQ(status.contains(QStringLiteral("riproduzione a K = 1 (lo schermo chiede 2)")), c.playedAt == 1)
+            << status.toStdString();
+        QTest::mouseClick(play, Qt::LeftButton);
+        EXPECT_FALSE(player.isPlaying());
+    }
 }

@@ -150,11 +150,12 @@ void JourneyDialogAsks::tell(QWidget* dialog, const QString& message)
     QMessageBox::warning(dialog, Title, message);
 }
 
-JourneyDialog::JourneyDialog(std::function<ParameterPoint()> currentC, QWidget* parent)
+JourneyDialog::JourneyDialog(std::function<ParameterPoint()> currentC, QWidget* parent,
+                             JourneyPlayer::FrameDrawer drawFrame)
     : QDialog(parent)
     , currentC_(std::move(currentC))
     , asks_(std::make_unique<JourneyDialogAsks>())
-    , player_(new JourneyPlayer(this))
+    , player_(new JourneyPlayer(this, std::move(drawFrame)))
     , thumbnails_(new KeyframeThumbnails(this))
     , keyframeList_(new QTableWidget(0, Columns))
     , add_(button(QStringLiteral("Aggiungi c attuale"), "AddKeyframe"))

@@ -3,6 +3,7 @@
 #include "journey/Journey.h"
 #include "video/VideoFile.h"
 #include "window/journey/JourneyExportChooser.h"
+#include "window/journey/JourneyPlayer.h"
 
 #include <QDialog>
 #include <QString>
@@ -13,7 +14,6 @@
 #include <vector>
 
 class JourneyExportJob;
-class JourneyPlayer;
 class JourneyView;
 class KeyframeThumbnails;
 class QAction;
@@ -52,7 +52,9 @@ public:
 class JourneyDialog : public QDialog {
     Q_OBJECT
 public:
-    JourneyDialog(std::function<ParameterPoint()> currentC, QWidget* parent = nullptr);
+    // drawFrame draws the frames of the dialog's view; a test may give one of its own pace.
+    JourneyDialog(std::function<ParameterPoint()> currentC, QWidget* parent = nullptr,
+                  JourneyPlayer::FrameDrawer drawFrame = JourneyPlayer::DrawFrame);
     ~JourneyDialog() override;
 
     // The journey of the fields, at K = 1; possibly one not yet to be played (under two keyframes).
