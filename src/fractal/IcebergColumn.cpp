@@ -130,16 +130,20 @@ struct BlockValues {
     int top = bounds.top;
     int bottom = bounds.bottom;
     for (int n = 0; n < count; ++n) {
-        const bool on = x[n] >= 0.0f && x[n] < width && y[n] >= 0.0f && y[n] < height;
+        // & rather than &&, whose branches kept the loop from vectorising.
+        const bool on = (x[n] >= 0.0f) & (x[n] < width) & (y[n] >= 0.0f) & (y[n] < height);
         // For x >= 0 the conversion truncates, which is floor; off the grid it converts 0.
         const int px = int(on ? x[n] : 0.0f);
         const int py = int(on ? y[n] : 0.0f);
         index[n] = std::uint32_t(py) * rowLength + std::uint32_t(px);
         inside[n] = on ? 1u : 0u;
-        left = std::min(left, on ? px : INT_MAX);
-        right = std::max(right, on ? px : -1);
-        top = std::min(top, on ? py : INT_MAX);
-        bottom = std::max(bottom, on ? py : -1);
+        // A point off the grid counts as INT_MAX for the minima and -1 for the maxima, by masks: a choice between
+        // them kept GCC from vectorising the loop.
+        const int onMask = -int(on);
+        left = std::min(left, (px & onMask) | (~onMask & INT_MAX));
+        right = std::max(right, (px & onMask) | ~onMask);
+        top = std::min(top, (py & onMask) | (~onMask & INT_MAX));
+        bottom = std::max(bottom, (py & onMask) | ~onMask);
     }
     bounds = {left, top, right, bottom};
 }
@@ -233,10 +237,28 @@ PlaceIcebergPoints(const IcebergColumnInput& input, const IcebergColumnScan& sca
             heights.reflectionRandom[1].valuesOf(random, reflections, block.random2.data());
             heights.reflectionRandom[2].valuesOf(random, reflections, block.random3.data());
             heights.reflectionRandom[3].valuesOf(random, reflections, block.random4.data());
-            if (K < RandomMirrorScale) {
+            // The reflection of group r takes the height of step at(r) of the block.
+            const auto reflectionBases = [&](auto at) [[gnu::always_inline]] {
                 for (int r = 0; r < reflections; ++r) {
-                    block.mirroredStep[r] = r * K;
+                    const int step = at(r);
+                    const double v = i[step] + rowPart + columnPart + 120.0;
+                    block.cosArgument[r] = (v - uWave) / 3.0;
+                    block.sinArgument[r] = (u + 0.75 * v) / 25.0 + 20.0;
+                    block.reflectionY[r] = float(1.5 * v * scale);
+                    const double red = redH + iTimes2_5[step];
+                    const double green = greenH + iTimes2_5[step];
+                    const double blue = std::fabs(blueH + iTimes4[step]);
+                    block.redBase[r] = std::fabs(red * 0.4);
+                    block.greenBase[r] = std::fabs(green * 0.5);
+                    block.blueBase[r] = 30.0 + blue * 0.48;
                 }
+            };
+            // Below RandomMirrorScale a group mirrors its first step: its height is read in place, in a loop that
+            // vectorises, rather than through a table of steps, whose loads did not.
+            if (K == 1) {
+                reflectionBases([](int r) { return r; });
+            } else if (K < RandomMirrorScale) {
+                reflectionBases([K](int r) { return r * K; });
             } else {
                 heights.mirrorChooser.valuesOf(random, reflections, block.chooser.data());
                 for (int r = 0; r < reflections; ++r) {
@@ -244,24 +266,12 @@ PlaceIcebergPoints(const IcebergColumnInput& input, const IcebergColumnScan& sca
                     const float chooser = groupSteps > 1 ? block.chooser[r] : 0.0f;
                     block.mirroredStep[r] = r * K + MirroredStepOffset(chooser, groupSteps, K);
                 }
+                reflectionBases([&block](int r) { return block.mirroredStep[r]; });
             }
             if (n == blockSteps) {
                 random.skip(overBlock);
             } else {
                 random.skip(std::uint64_t(n) * RandomValuesPerStep);
-            }
-            for (int r = 0; r < reflections; ++r) {
-                const int at = block.mirroredStep[r];
-                const double v = i[at] + rowPart + columnPart + 120.0;
-                block.cosArgument[r] = (v - uWave) / 3.0;
-                block.sinArgument[r] = (u + 0.75 * v) / 25.0 + 20.0;
-                block.reflectionY[r] = float(1.5 * v * scale);
-                const double red = redH + iTimes2_5[at];
-                const double green = greenH + iTimes2_5[at];
-                const double blue = std::fabs(blueH + iTimes4[at]);
-                block.redBase[r] = std::fabs(red * 0.4);
-                block.greenBase[r] = std::fabs(green * 0.5);
-                block.blueBase[r] = 30.0 + blue * 0.48;
             }
             CosinesOf(block.cosArgument.data(), block.cosine.data(), reflections);
             SinesOf(block.sinArgument.data(), block.sine.data(), reflections);
@@ -278,7 +288,7 @@ PlaceIcebergPoints(const IcebergColumnInput& input, const IcebergColumnScan& sca
 
             locatePoints(pixelGrid, block.reflectionX.data(), block.reflectionY.data(), reflections,
                          block.reflectionIndex.data(), block.reflectionInside.data(), bounds);
-            block.iceX.fill(iceX);
+            std::fill_n(block.iceX.begin(), n, iceX);
             locatePoints(pixelGrid, block.iceX.data(), block.iceY.data(), n, block.iceIndex.data(),
                          block.iceInside.data(), bounds);
             // A group's reflection first, then the ice of each of its steps. Each pixel is stored whether it lies on
