@@ -116,6 +116,33 @@ struct BlockValues {
     std::array<std::uint32_t, BlockSteps> reflectionInside;
 };
 
+// The colours of a block's reflections from its waves. With near waves (NearCosinesOf, NearSinesOf) it returns false
+// when a wave's channel lies so near a half that the exact waves might round it otherwise: their difference, times
+// 70 at most, and the rounding of sums below 400 stay far below NearHalf.
+[[gnu::always_inline]] inline bool reflectionColours(BlockValues& block, int reflections, bool nearWaves)
+{
+    constexpr double Shift = 0x1.8p52;
+    constexpr double NearHalf = 0x1p-20;
+    static_assert(70.0 * NearTrigError < NearHalf / 1000.0);
+    const auto nearAHalf = [](double value) {
+        const double rounded = (value + Shift) - Shift;
+        return std::fabs(value - rounded) > 0.5 - NearHalf;
+    };
+    int doubtful = 0;
+    for (int r = 0; r < reflections; ++r) {
+        // The random products are single precision.
+        const double green
+            = double(15.0f * block.random3[r]) + block.greenBase[r] + std::fabs(15.0 * block.cosine[r]);
+        const double blue
+            = block.blueBase[r] + std::fabs(70.0 * block.sine[r]) + double(15.0f * block.random4[r]);
+        doubtful |= int(nearAHalf(green)) | int(nearAHalf(blue));
+        block.reflectionColour[r]
+            = packedColour(roundedChannel(block.redBase[r] + double(15.0f * block.random2[r])), roundedChannel(green),
+                           roundedChannel(blue));
+    }
+    return !nearWaves || doubtful == 0;
+}
+
 // PixelGrid::locate and indexOf for count points at once, in a loop without branches that vectorises; inside is 1
 // for a point on the grid, 0 for one off it (NaN included), whose index is then of no pixel. The bounds take in the
 // points on the grid.
@@ -273,17 +300,17 @@ PlaceIcebergPoints(const IcebergColumnInput& input, const IcebergColumnScan& sca
             } else {
                 random.skip(std::uint64_t(n) * RandomValuesPerStep);
             }
-            CosinesOf(block.cosArgument.data(), block.cosine.data(), reflections);
-            SinesOf(block.sinArgument.data(), block.sine.data(), reflections);
+            NearCosinesOf(block.cosArgument.data(), block.cosine.data(), reflections);
+            NearSinesOf(block.sinArgument.data(), block.sine.data(), reflections);
+            if (!reflectionColours(block, reflections, true)) {
+                // A channel lay too near a half for the near waves to round it as the exact ones would.
+                CosinesOf(block.cosArgument.data(), block.cosine.data(), reflections);
+                SinesOf(block.sinArgument.data(), block.sine.data(), reflections);
+                reflectionColours(block, reflections, false);
+            }
             for (int r = 0; r < reflections; ++r) {
-                // The random products are single precision.
+                // The random product is single precision.
                 block.reflectionX[r] = float((reflectionLeft + double(8.0f * block.random1[r])) * scale);
-                block.reflectionColour[r]
-                    = packedColour(roundedChannel(block.redBase[r] + double(15.0f * block.random2[r])),
-                                   roundedChannel(double(15.0f * block.random3[r]) + block.greenBase[r]
-                                                  + std::fabs(15.0 * block.cosine[r])),
-                                   roundedChannel(block.blueBase[r] + std::fabs(70.0 * block.sine[r])
-                                                  + double(15.0f * block.random4[r])));
             }
 
             locatePoints(pixelGrid, block.reflectionX.data(), block.reflectionY.data(), reflections,

@@ -34,3 +34,13 @@ void SinesOfAvx2(const double* arguments, double* values, int count)
 {
     apply([](__m256d x) { return Sleef_sind4_u10avx2(x); }, arguments, values, count);
 }
+
+void NearCosinesOfAvx2(const double* arguments, double* values, int count)
+{
+    apply([](__m256d x) { return Sleef_cosd4_u35avx2(x); }, arguments, values, count);
+}
+
+void NearSinesOfAvx2(const double* arguments, double* values, int count)
+{
+    apply([](__m256d x) { return Sleef_sind4_u35avx2(x); }, arguments, values, count);
+}
