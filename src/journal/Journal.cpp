@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QSemaphore>
 #include <QThread>
 
 namespace {
@@ -87,15 +88,55 @@ public:
         }
     }
 
+    void star(qint64 id, bool favourite)
+    {
+        QString problem;
+        const bool made = writable() && store_->setFavourite(id, favourite, problem);
+        failOn(problem);
+        emit starred(id, favourite, made);
+    }
+
+    void remove(qint64 id)
+    {
+        if (writable()) {
+            QString problem;
+            removed_ = store_->remove(id, problem);
+            failOn(problem);
+        }
+        emit changeMade();
+    }
+
+    void putBack(qint64 id)
+    {
+        if (writable() && removed_ && removed_->id == id) {
+            failOn(store_->putBack(*removed_));
+            removed_.reset();
+        }
+        emit changeMade();
+    }
+
 signals:
     void opened();
     void recorded(qint64 id);
+    void starred(qint64 id, bool favourite, bool made);
+    void changeMade();
     void failed(const QString& reason, const QString& movedTo, bool writing);
 
 private:
+    bool writable() const { return store_ && store_->isOpen(); }
+
+    void failOn(const QString& problem)
+    {
+        if (!problem.isEmpty()) {
+            store_.reset();
+            emit failed(problem, QString(), true);
+        }
+    }
+
     QString path_;
     const std::atomic<bool>& stopping_;
     std::unique_ptr<JournalStore> store_;
+    std::optional<JournalEntry> removed_; // the scene removed last, until it is put back or another goes
 };
 
 QString Journal::defaultPath()
@@ -116,6 +157,8 @@ Journal::Journal(const QString& path, QObject* parent)
     connect(writer_, &JournalWriter::opened, this, &Journal::writer_Opened);
     connect(writer_, &JournalWriter::recorded, this, &Journal::recorded);
     connect(writer_, &JournalWriter::failed, this, &Journal::writer_Failed);
+    connect(writer_, &JournalWriter::starred, this, &Journal::writer_Starred);
+    connect(writer_, &JournalWriter::changeMade, this, &Journal::writer_ChangeMade);
     // Below the drawings' workers, which the window waits for.
     thread_->start(QThread::LowPriority);
     QMetaObject::invokeMethod(writer_, &JournalWriter::open, Qt::QueuedConnection);
@@ -148,6 +191,15 @@ void Journal::waitForRecords()
         writer_, [] {}, Qt::BlockingQueuedConnection);
     // The writer's reports of what it did are queued for this thread; they arrive before the caller reads.
     QCoreApplication::sendPostedEvents(this);
+}
+
+void Journal::finishWithin(std::chrono::milliseconds bound)
+{
+    // Shared, so that a writer that comes to it after the wait has given up still finds it.
+    const auto done = std::make_shared<QSemaphore>();
+    QMetaObject::invokeMethod(
+        writer_, [done] { done->release(); }, Qt::QueuedConnection);
+    done->tryAcquire(1, int(bound.count()));
 }
 
 std::vector<JournalEntry> Journal::entries(bool onlyFavourites)
@@ -202,29 +254,67 @@ std::optional<std::int64_t> Journal::newestId()
     return found;
 }
 
-QString Journal::setFavourite(std::int64_t id, bool favourite)
+void Journal::setFavourite(std::int64_t id, bool favourite)
 {
-    if (!available()) {
-        return QString();
+    if (available()) {
+        handOver([id, favourite](JournalWriter& writer) { writer.star(id, favourite); });
     }
-    QString problem;
-    if (reader_.setFavourite(id, favourite, problem)) {
-        emit changed();
-    } else if (!problem.isEmpty()) {
-        fail(problem, true);
-    } else {
-        return QStringLiteral("Il diario tiene al più %1 preferiti: per aggiungerne uno, togli prima la stella a "
-                              "un altro.")
-            .arg(QLocale(QLocale::Italian, QLocale::Italy).toString(JournalStore::KeptFavourites));
-    }
-    return QString();
 }
 
 void Journal::remove(std::int64_t id)
 {
     if (available()) {
-        const QString problem = reader_.remove(id);
-        problem.isEmpty() ? emit changed() : fail(problem, true);
+        handOver([id](JournalWriter& writer) { writer.remove(id); });
+    }
+}
+
+void Journal::putBack(std::int64_t id)
+{
+    if (available()) {
+        handOver([id](JournalWriter& writer) { writer.putBack(id); });
+    }
+}
+
+void Journal::handOver(std::function<void(JournalWriter&)> change)
+{
+    ++changesHandedOver_;
+    QMetaObject::invokeMethod(
+        writer_, [writer = writer_, change = std::move(change)] { change(*writer); }, Qt::QueuedConnection);
+}
+
+void Journal::whenChangesMade(QObject* receiver, std::function<void()> made)
+{
+    if (!changing()) {
+        made();
+        return;
+    }
+    waitingForChanges_.emplace_back(receiver, std::move(made));
+}
+
+void Journal::writer_Starred(qint64 id, bool favourite, bool made)
+{
+    if (made) {
+        emit starred(id, favourite);
+    } else if (available()) {
+        emit refused(
+            QStringLiteral("Il diario tiene al più %1 preferiti: per aggiungerne uno, togli prima la stella a un "
+                           "altro.")
+                .arg(QLocale(QLocale::Italian, QLocale::Italy).toString(JournalStore::KeptFavourites)));
+    }
+    writer_ChangeMade();
+}
+
+void Journal::writer_ChangeMade()
+{
+    --changesHandedOver_;
+    emit changed();
+    if (changing()) {
+        return;
+    }
+    for (auto& [receiver, made] : std::exchange(waitingForChanges_, {})) {
+        if (receiver) {
+            made();
+        }
     }
 }
 

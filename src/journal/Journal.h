@@ -4,11 +4,16 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QThread;
 class JournalWriter;
@@ -37,21 +42,35 @@ public:
     void record(const QString& recipe, const QImage& scene);
     // Returns when the opening and every scene handed over so far are done (or failed).
     void waitForRecords();
+    // The same, waiting at most bound: for a process about to end, which keeps what the thread has made by then.
+    void finishWithin(std::chrono::milliseconds bound);
 
-    // Reads and the user's own changes, on the event thread; empty or nothing unless available.
+    // Reads, on the event thread; empty or nothing unless available. They see the user's changes once made.
     std::vector<JournalEntry> entries(bool onlyFavourites);
     std::vector<JournalEntry> page(bool onlyFavourites, std::int64_t below, int count);
     QByteArray thumbnail(std::int64_t id);
     std::optional<JournalEntry> neighbour(std::int64_t id, bool older);
     std::optional<std::int64_t> newestId();
-    // The refusal, in Italian, when the star would pass the favourites' bound; empty otherwise.
-    QString setFavourite(std::int64_t id, bool favourite);
+
+    // The user's changes, handed to the journal's thread in their order as records are, so that another program's
+    // lock never holds the event loop. A star is told by starred() once made, or by refused().
+    void setFavourite(std::int64_t id, bool favourite);
+    // The scene goes at once; until another is removed the journal's thread keeps it whole, and putBack() brings
+    // it back as it was, its id, star and thumbnail included.
     void remove(std::int64_t id);
+    void putBack(std::int64_t id);
+    // Whether changes handed over are not made yet: rows read now would show the journal as it was.
+    bool changing() const { return changesHandedOver_ > 0; }
+    // Called, on the event thread and while receiver lives, once every change handed over so far is made (at once
+    // when none is on its way).
+    void whenChangesMade(QObject* receiver, std::function<void()> made);
 
 signals:
     void opened();
     void recorded(qint64 id);
-    void changed(); // favourites or deletions
+    void starred(qint64 id, bool favourite);
+    void refused(const QString& message); // a star past the favourites' bound, in Italian
+    void changed(); // a change handed over is made, or failed
     void failed(const QString& message);
 
 private:
@@ -59,7 +78,10 @@ private:
 
     void writer_Opened();
     void writer_Failed(const QString& reason, const QString& movedTo, bool writing);
+    void writer_Starred(qint64 id, bool favourite, bool made);
+    void writer_ChangeMade();
     void fail(const QString& reason, bool writing);
+    void handOver(std::function<void(JournalWriter&)> change);
 
     QString path_;
     JournalStore reader_;
@@ -68,4 +90,6 @@ private:
     JournalWriter* writer_ = nullptr; // lives on thread_
     State state_ = State::Opening;
     QString problem_;
+    int changesHandedOver_ = 0;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waitingForChanges_;
 };

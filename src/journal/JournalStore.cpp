@@ -187,14 +187,8 @@ std::optional<std::int64_t> JournalStore::record(const QString& recipe, std::int
                                                  const QByteArray& thumbnail, QString& problem)
 {
     QSqlDatabase database = QSqlDatabase::database(connection_, false);
-    // Immediate: the write lock is taken first, under the busy timeout, instead of after a read.
-    QSqlQuery begin(database);
-    const QDeadlineTimer deadline(BusyTimeout);
-    while (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        if (!isBusy(begin.lastError()) || deadline.hasExpired() || stopped()) {
-            problem = reasonOf(begin.lastError());
-            return std::nullopt;
-        }
+    if (!beginWriting(problem)) {
+        return std::nullopt;
     }
     QSqlQuery insert(database);
     insert.prepare(QStringLiteral("INSERT INTO scenes (recipe, drawn_at, thumbnail) VALUES (?, ?, ?)"));
@@ -211,13 +205,40 @@ std::optional<std::int64_t> JournalStore::record(const QString& recipe, std::int
         return std::nullopt;
     }
     const std::int64_t id = insert.lastInsertId().toLongLong();
-    QSqlQuery commit(database);
-    if (!trim.exec() || !commit.exec(QStringLiteral("COMMIT"))) {
-        problem = reasonOf(trim.lastError().isValid() ? trim.lastError() : commit.lastError());
+    if (!trim.exec()) {
+        problem = reasonOf(trim.lastError());
         QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
         return std::nullopt;
     }
+    if (!commit(problem)) {
+        return std::nullopt;
+    }
     return id;
+}
+
+bool JournalStore::beginWriting(QString& problem) const
+{
+    QSqlQuery begin(QSqlDatabase::database(connection_, false));
+    const QDeadlineTimer deadline(BusyTimeout);
+    while (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        if (!isBusy(begin.lastError()) || deadline.hasExpired() || stopped()) {
+            problem = reasonOf(begin.lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool JournalStore::commit(QString& problem) const
+{
+    QSqlDatabase database = QSqlDatabase::database(connection_, false);
+    QSqlQuery commit(database);
+    if (commit.exec(QStringLiteral("COMMIT"))) {
+        return true;
+    }
+    problem = reasonOf(commit.lastError());
+    QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
+    return false;
 }
 
 std::vector<JournalEntry> JournalStore::entries(bool onlyFavourites, QString& problem) const
@@ -229,8 +250,7 @@ std::vector<JournalEntry> JournalStore::entries(bool onlyFavourites, QString& pr
     return entriesOf(query, problem);
 }
 
-std::vector<JournalEntry> JournalStore::page(bool onlyFavourites, std::int64_t below, int count,
-                                             QString& problem) const
+std::vector<JournalEntry> JournalStore::page(bool onlyFavourites, std::int64_t below, int count, QString& problem) const
 {
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     query.setForwardOnly(true);
@@ -281,8 +301,12 @@ std::optional<std::int64_t> JournalStore::newestId(QString& problem) const
 
 bool JournalStore::setFavourite(std::int64_t id, bool favourite, QString& problem)
 {
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
-    // One statement, so that no other process stars a scene between the count and the star.
+    QSqlDatabase database = QSqlDatabase::database(connection_, false);
+    if (!beginWriting(problem)) {
+        return false;
+    }
+    const auto rollBack = [&database] { QSqlQuery(database).exec(QStringLiteral("ROLLBACK")); };
+    QSqlQuery query(database);
     query.prepare(favourite ? QStringLiteral("UPDATE scenes SET favourite = 1 WHERE id = ? AND favourite = 0 AND "
                                              "(SELECT COUNT(*) FROM scenes WHERE favourite = 1) < ?")
                             : QStringLiteral("UPDATE scenes SET favourite = 0 WHERE id = ?"));
@@ -292,27 +316,73 @@ bool JournalStore::setFavourite(std::int64_t id, bool favourite, QString& proble
     }
     if (!query.exec()) {
         problem = reasonOf(query.lastError());
+        rollBack();
         return false;
     }
-    if (!favourite || query.numRowsAffected() > 0) {
-        return true;
+    bool starred = !favourite || query.numRowsAffected() > 0;
+    if (!starred) {
+        // Nothing changed: a refusal, unless the scene was starred already.
+        QSqlQuery left(database);
+        left.prepare(QStringLiteral("SELECT COUNT(*) < ? OR IFNULL(MAX(id = ?), 0) FROM scenes WHERE favourite = 1"));
+        left.addBindValue(KeptFavourites);
+        left.addBindValue(qlonglong(id));
+        if (!left.exec() || !left.next()) {
+            problem = reasonOf(left.lastError());
+            rollBack();
+            return false;
+        }
+        starred = left.value(0).toBool();
     }
-    // Nothing changed: a refusal, unless the scene was starred already.
-    QSqlQuery left(QSqlDatabase::database(connection_, false));
-    left.prepare(QStringLiteral("SELECT COUNT(*) < ? OR IFNULL(MAX(id = ?), 0) FROM scenes WHERE favourite = 1"));
-    left.addBindValue(KeptFavourites);
-    left.addBindValue(qlonglong(id));
-    if (!left.exec() || !left.next()) {
-        problem = reasonOf(left.lastError());
-        return false;
-    }
-    return left.value(0).toBool();
+    return commit(problem) && starred;
 }
 
-QString JournalStore::remove(std::int64_t id)
+std::optional<JournalEntry> JournalStore::remove(std::int64_t id, QString& problem)
 {
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
-    query.prepare(QStringLiteral("DELETE FROM scenes WHERE id = ?"));
-    query.addBindValue(qlonglong(id));
-    return query.exec() ? QString() : reasonOf(query.lastError());
+    QSqlDatabase database = QSqlDatabase::database(connection_, false);
+    if (!beginWriting(problem)) {
+        return std::nullopt;
+    }
+    QSqlQuery read(database);
+    read.prepare(QLatin1String(EntryColumns) + QStringLiteral("WHERE id = ?"));
+    read.addBindValue(qlonglong(id));
+    QSqlQuery remove(database);
+    remove.prepare(QStringLiteral("DELETE FROM scenes WHERE id = ?"));
+    remove.addBindValue(qlonglong(id));
+    std::vector<JournalEntry> removed = entriesOf(read, problem);
+    if (!problem.isEmpty() || !remove.exec()) {
+        if (problem.isEmpty()) {
+            problem = reasonOf(remove.lastError());
+        }
+        QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
+        return std::nullopt;
+    }
+    if (!commit(problem) || removed.empty()) {
+        return std::nullopt;
+    }
+    return std::move(removed.front());
+}
+
+QString JournalStore::putBack(const JournalEntry& entry)
+{
+    QString problem;
+    QSqlDatabase database = QSqlDatabase::database(connection_, false);
+    if (!beginWriting(problem)) {
+        return problem;
+    }
+    // Ids are never given twice (AUTOINCREMENT), so the scene's own is free.
+    QSqlQuery insert(database);
+    insert.prepare(
+        QStringLiteral("INSERT INTO scenes (id, recipe, drawn_at, thumbnail, favourite) VALUES (?, ?, ?, ?, ?)"));
+    insert.addBindValue(qlonglong(entry.id));
+    insert.addBindValue(entry.recipe);
+    insert.addBindValue(qlonglong(entry.drawnAt));
+    insert.addBindValue(entry.thumbnail);
+    insert.addBindValue(entry.favourite ? 1 : 0);
+    if (!insert.exec()) {
+        problem = reasonOf(insert.lastError());
+        QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
+        return problem;
+    }
+    commit(problem);
+    return problem;
 }

@@ -60,10 +60,16 @@ public:
     std::optional<std::int64_t> newestId(QString& problem) const;
     // False when a star is refused because KeptFavourites are kept, or on a failure, with its reason.
     bool setFavourite(std::int64_t id, bool favourite, QString& problem);
-    QString remove(std::int64_t id);
+    // The scene deleted, whole, so that it can be put back; nothing when it was not there or on a failure.
+    std::optional<JournalEntry> remove(std::int64_t id, QString& problem);
+    // A scene deleted before, under its own id, which no later scene takes; the reason when it is not put back.
+    QString putBack(const JournalEntry& entry);
 
 private:
     bool stopped() const { return stop_ != nullptr && stop_->load(); }
+    // An immediate transaction: the write lock is taken first, under the busy timeout, instead of after a read.
+    bool beginWriting(QString& problem) const;
+    bool commit(QString& problem) const;
 
     QString connection_;
     const std::atomic<bool>* stop_ = nullptr;

@@ -8,7 +8,15 @@
 namespace {
 Setting settingOf(RememberedFolder which)
 {
-    return which == RememberedFolder::Pictures ? Setting::PicturesFolder : Setting::JourneysFolder;
+    switch (which) {
+    case RememberedFolder::Pictures:
+        return Setting::PicturesFolder;
+    case RememberedFolder::Journeys:
+        return Setting::JourneysFolder;
+    case RememberedFolder::Favourites:
+        return Setting::FavouritesFolder;
+    }
+    return Setting::PicturesFolder;
 }
 }
 

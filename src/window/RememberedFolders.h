@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// The folders the file dialogs open in, kept across starts in the user's settings (WindowSettings.h): where the last save of a picture worked, and where the journey dialog
-// last opened, saved or exported a journey.
-enum class RememberedFolder { Pictures, Journeys };
+// The folders the file dialogs open in, kept across starts in the user's settings (WindowSettings.h): where the last
+// save of a picture worked, where the journey dialog last opened, saved or exported a journey, and where the Diario
+// last exported its favourites.
+enum class RememberedFolder { Pictures, Journeys, Favourites };
 
 // The folder kept, while it still is one; empty when none is kept or it is gone.
 QString RememberedFolderOf(RememberedFolder which);

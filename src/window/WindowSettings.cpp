@@ -53,6 +53,8 @@ QString SettingKey(Setting setting)
         return QStringLiteral("folders/pictures");
     case Setting::JourneysFolder:
         return QStringLiteral("folders/journeys");
+    case Setting::FavouritesFolder:
+        return QStringLiteral("folders/favourites");
     case Setting::JournalSize:
         return QStringLiteral("journal/size");
     case Setting::Journey:

@@ -11,6 +11,7 @@
 enum class Setting {
     PicturesFolder, // where the last save of a picture worked
     JourneysFolder, // where the journey dialog last opened, saved or exported a journey
+    FavouritesFolder, // where the Diario last exported its favourites
     JournalSize, // the Diario's size
     Journey, // the journey dialog's journey, as its file would hold it
     JourneyFile, // the file that journey was last opened from or saved to

@@ -84,7 +84,11 @@ TEST(JournalStoreTest, KeepsTheNewestScenesAndEveryFavourite)
     ASSERT_EQ(favourites.size(), 2u);
     EXPECT_TRUE(favourites[0].favourite && favourites[1].favourite);
 
-    ASSERT_EQ(store.remove(3).toStdString(), "");
+    const std::optional<JournalEntry> removed = store.remove(3, problem);
+    ASSERT_TRUE(removed) << problem.toStdString();
+    EXPECT_EQ(removed->recipe, recipeNumber(0, 3));
+    EXPECT_TRUE(removed->favourite);
+    EXPECT_EQ(removed->thumbnail, QByteArray("png"));
     EXPECT_EQ(store.neighbour(6, true, problem)->id, 1);
     EXPECT_EQ(store.neighbour(1, false, problem)->id, 6);
     EXPECT_FALSE(store.neighbour(recorded, false, problem));
@@ -462,11 +466,21 @@ TEST(JournalStoreTest, FavouritesStopAtTheirBound)
     Journal journal(path);
     journal.waitForRecords();
     ASSERT_TRUE(journal.available()) << journal.problem().toStdString();
-    EXPECT_EQ(journal.setFavourite(1, true).toStdString(),
+    QSignalSpy refused(&journal, &Journal::refused);
+    QSignalSpy starred(&journal, &Journal::starred);
+    journal.setFavourite(1, true);
+    journal.waitForRecords();
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.at(0).at(0).toString().toStdString(),
               "Il diario tiene al più 10.000 preferiti: per aggiungerne uno, togli prima la stella a un altro.");
     EXPECT_TRUE(journal.available());
-    EXPECT_EQ(journal.setFavourite(*plain, false).toStdString(), "");
-    EXPECT_EQ(journal.setFavourite(1, true).toStdString(), "");
+    journal.setFavourite(*plain, false);
+    journal.setFavourite(1, true);
+    journal.waitForRecords();
+    EXPECT_EQ(refused.size(), 1);
+    ASSERT_EQ(starred.size(), 2);
+    EXPECT_EQ(starred.at(1).at(0).toLongLong(), 1);
+    EXPECT_TRUE(starred.at(1).at(1).toBool());
 }
 
 // A journal that cannot be opened is told in Italian, with what stood in its way; the constructor does not wait

@@ -33,7 +33,8 @@ TEST(FrmiceEndTest, ClosingAnIdleWindowOnlyClosesIt)
 }
 
 // After a longer session (scenes recorded, the Diario, a poster written, a journey playing) END still ends the process
-// at once: nothing is waited for, while the journal keeps every scene recorded and no temporary file is left.
+// at once: nothing is waited for but the journal's last changes, which it keeps with every scene recorded, and no
+// temporary file is left.
 TEST(FrmiceEndTest, AfterALongerSessionTheProcessEndsAtOnceAndKeepsTheJournal)
 {
     const QTemporaryDir folder;
@@ -54,10 +55,16 @@ TEST(FrmiceEndTest, AfterALongerSessionTheProcessEndsAtOnceAndKeepsTheJournal)
     // The end itself takes milliseconds; the bound leaves room for a busy machine, not for threads waited for.
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - clicked).count(), 1000);
 
+    // The deletion still in its notice and the star given just before END are made.
     JournalStore store;
     ASSERT_EQ(store.open(QDir(folder.path()).filePath(QStringLiteral("journal.sqlite"))).problem.toStdString(), "");
     QString problem;
-    EXPECT_EQ(store.entries(false, problem).size(), 3u) << problem.toStdString();
+    const std::vector<JournalEntry> kept = store.entries(false, problem);
+    ASSERT_EQ(kept.size(), 2u) << problem.toStdString();
+    EXPECT_EQ(kept[0].id, 2);
+    EXPECT_FALSE(kept[0].favourite);
+    EXPECT_EQ(kept[1].id, 1);
+    EXPECT_TRUE(kept[1].favourite);
     const QStringList left = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& name : left) {
         EXPECT_TRUE(name.startsWith(QLatin1String("journal.sqlite")) || name == QLatin1String("poster.png")

@@ -15,7 +15,9 @@
 //                               name as on a file system without O_TMPFILE
 //   end-after-session FOLDER  with a journal in FOLDER, presets 1 to 3 draw, the Diario opens, a poster at 2x is
 //                             written to FOLDER/poster.png and a journey plays; then, with every scene recorded, the
-//                             time of the steady clock in nanoseconds goes to FOLDER/ended-at and END is clicked
+//                             Diario deletes the newest scene and stars the oldest, the time of the steady clock in
+//                             nanoseconds goes to FOLDER/ended-at and END is clicked, while the deletion's notice
+//                             shows
 // Where the process should end inside a drawing, reaching the end of the drawing is reported on standard output
 // and with status 3; a drawing that did not come out as it should, with status 5.
 #include "surface/BasePictures.h"
@@ -26,6 +28,8 @@
 #include "window/pictures/PosterJob.h"
 #include "journal/Journal.h"
 #include "window/journal/JournalControls.h"
+#include "window/journal/JournalDialog.h"
+#include "window/journal/JournalModel.h"
 #include "window/journey/JourneyPlayer.h"
 #include "window_support/PostedClick.h"
 #include "window_support/ScriptedDialogs.h"
@@ -41,6 +45,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -152,29 +157,41 @@ void endAfterSession(Frmice& frmice, const QString& folder, ScriptedDialogs::Rec
     dialogs->files = {QDir(folder).filePath(QStringLiteral("poster.png"))};
     frmice.pictureActions().setDialogs(std::move(dialogs));
     auto* player = new JourneyPlayer(&frmice);
-    QObject::connect(&frmice.pictureActions(), &PictureActions::posterEnded, &frmice, [&frmice, journal, player] {
-        Journey journey;
-        journey.keyframes = {Keyframe{{-0.641, 0.347}}, Keyframe{{-0.2, 0.7}}};
-        journey.seconds = 2.0;
-        journey.fps = 10;
-        journey.quality = Quality::Low;
-        player->setJourney(journey);
-        player->play();
-        QTimer::singleShot(500, &frmice, [&frmice, journal, player] {
-            if (player->shownFrame() < 0) {
-                quit("the journey showed no frame", 5);
-            }
-            journal->waitForRecords();
-            QFile endedAt(QFileInfo(journal->path()).dir().filePath(QStringLiteral("ended-at")));
-            const auto now = std::chrono::steady_clock::now().time_since_epoch();
-            if (!endedAt.open(QIODevice::WriteOnly)
-                || endedAt.write(QByteArray::number(qint64(std::chrono::nanoseconds(now).count()))) < 0) {
-                quit("the time could not be written", 5);
-            }
-            endedAt.close();
-            PostClick(frmice.Command6);
+    QObject::connect(
+        &frmice.pictureActions(), &PictureActions::posterEnded, &frmice, [&frmice, journal, player, controls] {
+            Journey journey;
+            journey.keyframes = {Keyframe{{-0.641, 0.347}}, Keyframe{{-0.2, 0.7}}};
+            journey.seconds = 2.0;
+            journey.fps = 10;
+            journey.quality = Quality::Low;
+            player->setJourney(journey);
+            player->play();
+            QTimer::singleShot(500, &frmice, [&frmice, journal, player, controls] {
+                if (player->shownFrame() < 0) {
+                    quit("the journey showed no frame", 5);
+                }
+                journal->waitForRecords();
+                JournalDialog* diary = controls->dialog();
+                if (diary->Rows->rowCount() != 3) {
+                    quit("the Diario did not show the three scenes", 5);
+                }
+                diary->Scenes->setCurrentIndex(diary->Rows->index(0));
+                diary->Delete->click();
+                diary->Scenes->setCurrentIndex(diary->Rows->index(1));
+                diary->Favourite->click();
+                if (!diary->Notice->isVisible()) {
+                    quit("the deletion's notice did not show", 5);
+                }
+                QFile endedAt(QFileInfo(journal->path()).dir().filePath(QStringLiteral("ended-at")));
+                const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                if (!endedAt.open(QIODevice::WriteOnly)
+                    || endedAt.write(QByteArray::number(qint64(std::chrono::nanoseconds(now).count()))) < 0) {
+                    quit("the time could not be written", 5);
+                }
+                endedAt.close();
+                PostClick(frmice.Command6);
+            });
         });
-    });
     QTimer::singleShot(0, &frmice, [&frmice, controls] {
         for (QPushButton* preset : {frmice.Command1, frmice.Command2, frmice.Command3}) {
             preset->click();
@@ -219,7 +236,8 @@ int main(int argc, char** argv)
     const bool afterSession = mode == QLatin1String("end-after-session");
     bool yieldRead = false;
     const long yield = arguments.value(1).toLong(&yieldRead);
-    if (arguments.size() != (atYield || duringPoster || afterSession ? 2 : 1) || (atYield && (!yieldRead || yield < 1))) {
+    if (arguments.size() != (atYield || duringPoster || afterSession ? 2 : 1)
+        || (atYield && (!yieldRead || yield < 1))) {
         std::fputs("usage: window-session end-idle|end-during-scene|close-idle|close-during-scene|draw-and-end|\n"
                    "                      quit-idle|quit-during-scene\n"
                    "       window-session end-at-yield|close-at-yield N\n"

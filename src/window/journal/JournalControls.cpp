@@ -3,15 +3,20 @@
 #include "recipe/SceneRecipe.h"
 #include "journal/Journal.h"
 #include "window/journal/JournalDialog.h"
+#include "window/EndProcess.h"
 #include "window/WindowAction.h"
 
 #include <QAction>
 #include <QMessageBox>
 #include <QTimer>
 
+#include <chrono>
 #include <limits>
 
 namespace {
+// Well below what a user notices of END, and many times what a change or a scene's thumbnail takes.
+constexpr std::chrono::milliseconds EndWait{50};
+
 bool sameScene(const FractalParameters& a, const FractalParameters& b)
 {
     return a.Cx == b.Cx && a.Cy == b.Cy && a.GridStep == b.GridStep;
@@ -37,19 +42,16 @@ JournalControls::JournalControls(ShownScene scene, Journal& journal)
     connect(StepBack, &QAction::triggered, this, [this] { step(true); });
     connect(StepForward, &QAction::triggered, this, [this] { step(false); });
     connect(ShowJournal, &QAction::triggered, this, &JournalControls::showJournal_Triggered);
+    // A deletion or a star the user just made, and the scene drawn last, are kept by END too, unless another
+    // program's lock holds the journal.
+    AtEndProcess(this, [&journal] { journal.finishWithin(EndWait); });
     // A journal that failed before these controls were made is told once the window is up.
     if (!journal_.problem().isEmpty()) {
         QTimer::singleShot(0, this, [this] { journal_Failed(journal_.problem()); });
     }
 }
 
-JournalControls::~JournalControls()
-{
-    // While the journal is still there: the dialog, a child of the window, goes after it.
-    if (dialog_ != nullptr) {
-        dialog_->deletePending();
-    }
-}
+JournalControls::~JournalControls() = default;
 
 void JournalControls::setTell(std::function<void(const QString&)> tell)
 {
@@ -106,7 +108,8 @@ void JournalControls::restoreEntry(const JournalEntry& entry)
     }
     current_ = entry.id;
     restoring_ = ParametersOf(*recipe);
-    scene_.restore(*restoring_);
+    // The recorded picture, its stars and sea included, as the thumbnail shows it and as a saved file reopens.
+    scene_.reopen(*recipe);
     restoring_.reset();
 }
 

@@ -16,8 +16,8 @@ class QAction;
 struct JournalEntry;
 
 // The journal in the window: every scene drawn to its end is recorded, Alt+Left and Alt+Right step through the
-// journal and restore as a preset does, "Diario" (Ctrl+H) opens its window. A step draws a scene that is
-// already in the journal, so it is not recorded again.
+// journal and draw each scene as it was recorded (from where its random sequence stood), "Diario" (Ctrl+H) opens
+// its window. A step draws a scene that is already in the journal, so it is not recorded again.
 class JournalControls : public QObject {
     Q_OBJECT
 public:
@@ -34,7 +34,7 @@ public:
     QAction* const StepForward; // Alt+Right
     QAction* const ShowJournal; // "Diario", Ctrl+H
 
-    // Draws the scene of entry and makes it the journal's current place.
+    // Draws the scene of entry as it was recorded and makes it the journal's current place.
     void restoreEntry(const JournalEntry& entry);
 
 private:

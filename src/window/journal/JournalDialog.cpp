@@ -1,10 +1,17 @@
 #include "window/journal/JournalDialog.h"
 
 #include "journal/Journal.h"
+#include "files/ReplacingFile.h"
+#include "recipe/SceneRecipe.h"
+#include "window/ItalianFailureText.h"
+#include "window/RememberedFolders.h"
 #include "window/WindowSettings.h"
 #include "window/journal/JournalModel.h"
+#include "window/pictures/SaveNotice.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -15,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -27,6 +35,60 @@ void keepSize(QSize size)
 {
     KeepSetting(Setting::JournalSize, size);
 }
+
+QString chooseTextFile(QWidget* parent, const QString& suggestedPath)
+{
+    QFileDialog dialog(parent, QStringLiteral("Esporta preferiti"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("Testi dei parametri (*.txt)"), QStringLiteral("Tutti i file (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    const QFileInfo suggested(suggestedPath);
+    dialog.setDirectory(suggested.absolutePath());
+    dialog.selectFile(suggested.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+// Every favourite's parameter text, newest first, as iceberg-render reads it; those that do not read are left out.
+QStringList favouriteTexts(Journal& journal, int& unreadable)
+{
+    constexpr int Page = 1000;
+    QStringList texts;
+    unreadable = 0;
+    std::int64_t below = std::numeric_limits<std::int64_t>::max();
+    for (;;) {
+        const std::vector<JournalEntry> page = journal.page(true, below, Page);
+        for (const JournalEntry& entry : page) {
+            const QString text = entry.recipe.trimmed();
+            ReadSceneRecipe(text) ? texts.append(text) : void(++unreadable);
+        }
+        if (page.size() < std::size_t(Page)) {
+            return texts;
+        }
+        below = page.back().id;
+    }
+}
+
+FileFailure writeLines(const QString& path, const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += line.toUtf8();
+        bytes += '\n';
+    }
+    ReplacingFile file(path);
+    FileFailure failure = file.open();
+    if (!failure.failed()) {
+        failure = file.write(0, bytes.constData(), bytes.size());
+    }
+    if (!failure.failed()) {
+        failure = file.commit();
+    }
+    return failure;
+}
 }
 
 JournalDialog::JournalDialog(Journal& journal, QWidget* parent)
@@ -37,6 +99,7 @@ JournalDialog::JournalDialog(Journal& journal, QWidget* parent)
     , Draw(new QPushButton(QStringLiteral("Disegna"), this))
     , Favourite(new QPushButton(QStringLiteral("★ Preferito"), this))
     , Delete(new QPushButton(QStringLiteral("Elimina"), this))
+    , ExportFavourites(new QPushButton(QStringLiteral("Esporta preferiti…"), this))
     , Notice(new QWidget(this))
     , NoticeText(new QLabel(Notice))
     , Undo(new QPushButton(QStringLiteral("Annulla"), Notice))
@@ -46,6 +109,7 @@ JournalDialog::JournalDialog(Journal& journal, QWidget* parent)
                                      QMessageBox::No)
             == QMessageBox::Yes;
     })
+    , chooseFile_([this](const QString& suggested) { return chooseTextFile(this, suggested); })
     , undoTimer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("JournalDialog"));
@@ -59,11 +123,13 @@ JournalDialog::JournalDialog(Journal& journal, QWidget* parent)
     Scenes->setUniformItemSizes(true);
     Scenes->setWordWrap(true);
     Scenes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Draw->setAutoDefault(false);
-    Favourite->setAutoDefault(false);
-    Delete->setAutoDefault(false);
-    Undo->setAutoDefault(false);
+    for (QPushButton* button : {Draw, Favourite, Delete, ExportFavourites, Undo}) {
+        button->setAutoDefault(false);
+    }
     Undo->setToolTip(QStringLiteral("Riporta la scena eliminata (Ctrl+Z)"));
+    ExportFavourites->setToolTip(
+        QStringLiteral("Scrive i testi dei parametri dei preferiti in un file, uno per riga, come li legge "
+                       "iceberg-render"));
     auto* notice = new QHBoxLayout(Notice);
     notice->setContentsMargins(0, 0, 0, 0);
     notice->addWidget(NoticeText, 1);
@@ -78,10 +144,14 @@ JournalDialog::JournalDialog(Journal& journal, QWidget* parent)
     buttons->addWidget(Draw);
     buttons->addWidget(Favourite);
     buttons->addWidget(Delete);
+    auto* favourites = new QHBoxLayout;
+    favourites->addStretch();
+    favourites->addWidget(ExportFavourites);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Scenes);
     layout->addWidget(Notice);
     layout->addLayout(buttons);
+    layout->addLayout(favourites);
     setSizeGripEnabled(true);
     // At first about six rows of thumbnails; then as the user left it.
     const QSize kept = keptSize();
@@ -93,6 +163,7 @@ JournalDialog::JournalDialog(Journal& journal, QWidget* parent)
     connect(Draw, &QPushButton::clicked, this, &JournalDialog::draw_Click);
     connect(Favourite, &QPushButton::clicked, this, &JournalDialog::favourite_Click);
     connect(Delete, &QPushButton::clicked, this, &JournalDialog::delete_Click);
+    connect(ExportFavourites, &QPushButton::clicked, this, &JournalDialog::exportFavourites_Click);
     auto* deleteKey = new QShortcut(QKeySequence(Qt::Key_Delete), this);
     deleteKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(deleteKey, &QShortcut::activated, this, &JournalDialog::delete_Click);
@@ -100,8 +171,10 @@ JournalDialog::JournalDialog(Journal& journal, QWidget* parent)
     auto* undoKey = new QShortcut(QKeySequence::Undo, this);
     undoKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(undoKey, &QShortcut::activated, this, &JournalDialog::undo_Click);
-    connect(undoTimer_, &QTimer::timeout, this, &JournalDialog::deletePending);
+    connect(undoTimer_, &QTimer::timeout, this, &JournalDialog::endUndo);
     connect(&journal_, &Journal::recorded, this, &JournalDialog::journal_Recorded);
+    connect(&journal_, &Journal::starred, this, &JournalDialog::journal_Starred);
+    connect(&journal_, &Journal::refused, this, &JournalDialog::told);
     // Opened on the journal's thread while the window was already in use.
     connect(&journal_, &Journal::opened, this, &JournalDialog::reload);
 }
@@ -111,6 +184,11 @@ void JournalDialog::setAsk(std::function<bool(const QString&)> ask)
     ask_ = std::move(ask);
 }
 
+void JournalDialog::setChooseFile(std::function<QString(const QString&)> chooseFile)
+{
+    chooseFile_ = std::move(chooseFile);
+}
+
 void JournalDialog::setUndoTime(std::chrono::milliseconds time)
 {
     undoTimer_->setInterval(time);
@@ -118,16 +196,31 @@ void JournalDialog::setUndoTime(std::chrono::milliseconds time)
 
 void JournalDialog::reload()
 {
-    // The rows read again would show it.
-    deletePending();
-    const std::optional<JournalEntry> before = Rows->entry(chosenRow());
+    reloadChoosing(chosenId());
+}
+
+void JournalDialog::reloadChoosing(std::optional<std::int64_t> id)
+{
+    chosenAfterReading_ = id;
+    if (rowsWanted_) {
+        return;
+    }
+    rowsWanted_ = true;
+    journal_.whenChangesMade(this, [this] {
+        rowsWanted_ = false;
+        readRows();
+    });
+}
+
+void JournalDialog::readRows()
+{
     Rows->reload(OnlyFavourites->isChecked());
     if (Rows->rowCount() == 0) {
         return;
     }
     int row = 0;
-    for (int shown = 0; before && shown < Rows->rowCount(); ++shown) {
-        if (Rows->entry(shown)->id == before->id) {
+    for (int shown = 0; chosenAfterReading_ && shown < Rows->rowCount(); ++shown) {
+        if (Rows->entry(shown)->id == *chosenAfterReading_) {
             row = shown;
             break;
         }
@@ -140,15 +233,26 @@ int JournalDialog::chosenRow() const
     return Scenes->currentIndex().isValid() ? Scenes->currentIndex().row() : -1;
 }
 
+std::optional<std::int64_t> JournalDialog::chosenId() const
+{
+    const std::optional<JournalEntry> entry = Rows->entry(chosenRow());
+    return entry ? std::optional<std::int64_t>(entry->id) : std::nullopt;
+}
+
 void JournalDialog::journal_Recorded()
 {
-    if (isVisible()) {
+    if (isVisible() && !rowsWanted_) {
         const int row = chosenRow();
         Rows->addNewer();
         if (row < 0 && Rows->rowCount() > 0) {
             Scenes->setCurrentIndex(Rows->index(0));
         }
     }
+}
+
+void JournalDialog::journal_Starred(qint64 id, bool favourite)
+{
+    Rows->setFavouriteOf(id, favourite);
 }
 
 void JournalDialog::scenes_Activated(const QModelIndex& index)
@@ -161,7 +265,7 @@ void JournalDialog::scenes_Activated(const QModelIndex& index)
 
 void JournalDialog::hideEvent(QHideEvent* event)
 {
-    deletePending();
+    endUndo();
     keepSize(size());
     QDialog::hideEvent(event);
 }
@@ -173,14 +277,9 @@ void JournalDialog::draw_Click()
 
 void JournalDialog::favourite_Click()
 {
-    const int row = chosenRow();
-    if (const std::optional<JournalEntry> entry = Rows->entry(row)) {
-        const QString refusal = journal_.setFavourite(entry->id, !entry->favourite);
-        if (!refusal.isEmpty()) {
-            emit told(refusal);
-        } else if (journal_.available()) {
-            Rows->setFavourite(row, !entry->favourite);
-        }
+    // The row shows the star once the journal has it.
+    if (const std::optional<JournalEntry> entry = Rows->entry(chosenRow())) {
+        journal_.setFavourite(entry->id, !entry->favourite);
     }
 }
 
@@ -194,8 +293,8 @@ void JournalDialog::delete_Click()
     if (entry->favourite && !ask_(QStringLiteral("La scena è tra i preferiti. Eliminarla dal diario?"))) {
         return;
     }
-    deletePending();
-    pending_ = entry;
+    journal_.remove(entry->id);
+    undoable_ = entry->id;
     Rows->removeRow(row);
     if (Rows->rowCount() > 0) {
         Scenes->setCurrentIndex(Rows->index(std::clamp(row, 0, Rows->rowCount() - 1)));
@@ -208,32 +307,58 @@ void JournalDialog::delete_Click()
 
 void JournalDialog::undo_Click()
 {
-    if (!pending_) {
+    if (const std::optional<std::int64_t> id = undoable_) {
+        endUndo();
+        journal_.putBack(*id);
+        reloadChoosing(id);
+    }
+}
+
+void JournalDialog::endUndo()
+{
+    undoTimer_->stop();
+    Notice->hide();
+    undoable_.reset();
+}
+
+void JournalDialog::exportFavourites_Click()
+{
+    if (!journal_.available()) {
         return;
     }
-    const std::int64_t id = pending_->id;
-    pending_.reset();
-    undoTimer_->stop();
-    Notice->hide();
-    reload();
-    choose(id);
-}
-
-void JournalDialog::choose(std::int64_t id)
-{
-    for (int row = 0; row < Rows->rowCount(); ++row) {
-        if (Rows->entry(row)->id == id) {
-            Scenes->setCurrentIndex(Rows->index(row));
-            return;
-        }
+    const QString path
+        = chooseFile_(SuggestedInRememberedFolder(RememberedFolder::Favourites, QStringLiteral("preferiti.txt")));
+    if (!path.isEmpty()) {
+        // A star just given or taken away is in the file.
+        journal_.whenChangesMade(this, [this, path] { writeFavourites(path); });
     }
 }
 
-void JournalDialog::deletePending()
+void JournalDialog::writeFavourites(const QString& path)
 {
-    undoTimer_->stop();
-    Notice->hide();
-    if (const std::optional<JournalEntry> entry = std::exchange(pending_, std::nullopt)) {
-        journal_.remove(entry->id);
+    const QString where = QDir::toNativeSeparators(path);
+    int unreadable = 0;
+    const QStringList texts = favouriteTexts(journal_, unreadable);
+    if (!journal_.available()) {
+        return; // told by the journal
     }
+    if (texts.isEmpty()) {
+        emit told(
+            QStringLiteral("I preferiti non sono stati esportati in «%1»: il diario non ha preferiti.").arg(where));
+        return;
+    }
+    const FileFailure failure = writeLines(path, texts);
+    if (failure.failed()) {
+        emit told(
+            QStringLiteral("I preferiti non sono stati esportati in «%1»: %2").arg(where, ItalianFailureText(failure)));
+        return;
+    }
+    RememberFolderOf(RememberedFolder::Favourites, path);
+    QString written
+        = texts.size() == 1 ? QStringLiteral("1 preferito") : QStringLiteral("%1 preferiti").arg(texts.size());
+    if (unreadable > 0) {
+        written += unreadable == 1 ? QStringLiteral("; 1 testo illeggibile tralasciato")
+                                   : QStringLiteral("; %1 testi illeggibili tralasciati").arg(unreadable);
+    }
+    ShowNotice(this, QStringLiteral("Salvato in %1 (%2)").arg(where, written));
 }

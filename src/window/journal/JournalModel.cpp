@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -72,16 +73,19 @@ std::optional<JournalEntry> JournalModel::entry(int row) const
     return rows_[std::size_t(row)];
 }
 
-void JournalModel::setFavourite(int row, bool favourite)
+void JournalModel::setFavouriteOf(std::int64_t id, bool favourite)
 {
-    if (row < 0 || row >= int(rows_.size())) {
+    const auto found
+        = std::find_if(rows_.begin(), rows_.end(), [id](const JournalEntry& entry) { return entry.id == id; });
+    if (found == rows_.end()) {
         return;
     }
+    const int row = int(found - rows_.begin());
     if (onlyFavourites_ && !favourite) {
         removeRow(row);
         return;
     }
-    rows_[std::size_t(row)].favourite = favourite;
+    found->favourite = favourite;
     emit dataChanged(index(row), index(row), {Qt::DisplayRole});
 }
 

@@ -27,7 +27,8 @@ public:
     void addNewer();
     // The row of the scene, with its thumbnail left out; nothing past the rows read.
     std::optional<JournalEntry> entry(int row) const;
-    void setFavourite(int row, bool favourite);
+    // The row of the scene shows its star as the journal now has it.
+    void setFavouriteOf(std::int64_t id, bool favourite);
     void removeRow(int row);
 
     // Thumbnails read from the journal so far, for the tests and the benchmarks.

@@ -85,6 +85,9 @@ protected:
         return journal->entries(onlyFavourites);
     }
 
+    // What the journal's thread was given is done, and the Diario has heard of it.
+    void settle() { journal->waitForRecords(); }
+
     static inline QString settingsFolder;
     const DefaultLocale locale{QLocale::c()};
     QTemporaryDir folder;
@@ -183,18 +186,18 @@ TEST_F(FrmiceJournalTest, TheDiaryRestoresStarsFiltersAndDeletes)
     EXPECT_EQ(entries().size(), 2u);
 
     QTest::mouseClick(diary->Favourite, Qt::LeftButton);
+    settle();
     EXPECT_TRUE(caption(diary, 1).startsWith(QStringLiteral("★")));
     EXPECT_FALSE(caption(diary, 0).startsWith(QStringLiteral("★")));
     diary->OnlyFavourites->click();
     ASSERT_EQ(diary->Rows->rowCount(), 1);
     diary->OnlyFavourites->click();
 
-    // Canc deletes the chosen scene, from the journal once the notice that can undo it has gone.
-    diary->setUndoTime(std::chrono::milliseconds(0));
+    // Canc deletes the chosen scene from the journal at once, while the notice can still undo it.
     diary->Scenes->setCurrentIndex(diary->Rows->index(0));
     diary->Scenes->setFocus();
     QTest::keyClick(diary->Scenes, Qt::Key_Delete);
-    ASSERT_TRUE(QTest::qWaitFor([diary] { return !diary->Notice->isVisible(); }, 5000));
+    EXPECT_TRUE(diary->Notice->isVisible());
     const std::vector<JournalEntry> left = entries();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_TRUE(left[0].favourite);
@@ -239,8 +242,9 @@ TEST_F(FrmiceJournalTest, TheDiaryDrawsWithItsButtonAndKeepsItsSize)
     EXPECT_EQ(kept.value(QStringLiteral("journal/size")).toSize(), chosen);
 }
 
-// A deletion is undone by the notice's button or by Ctrl+Z, and made once the notice has gone or the Diario is closed;
-// a favourite is deleted only when the user says yes.
+// A deletion is made at once and undone by the notice's button or by Ctrl+Z, which put the scene back as it was, its
+// thumbnail and star included; once the notice has gone or the Diario is closed it stays made. A favourite is
+// deleted only when the user says yes.
 TEST_F(FrmiceJournalTest, ADeletionCanBeUndoneAndAFavouriteIsAskedFirst)
 {
     open(folder.filePath(QStringLiteral("journal.sqlite")));
@@ -277,26 +281,33 @@ TEST_F(FrmiceJournalTest, ADeletionCanBeUndoneAndAFavouriteIsAskedFirst)
         deleteNewest();
         EXPECT_EQ(diary->Rows->rowCount(), 2);
         EXPECT_TRUE(diary->Notice->isVisible());
+        EXPECT_EQ(entries().size(), 2u);
         undoing.undo();
         EXPECT_FALSE(diary->Notice->isVisible());
+        settle();
         ASSERT_EQ(diary->Rows->rowCount(), 3);
         EXPECT_EQ(diary->Rows->entry(0)->id, newest);
         EXPECT_EQ(diary->Scenes->currentIndex().row(), 0);
         EXPECT_EQ(entries().size(), 3u);
     }
 
-    // Left alone, the notice goes and the scene with it.
+    // Left alone, the notice goes, and the scene can no longer come back.
     diary->setUndoTime(std::chrono::milliseconds(50));
     deleteNewest();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !diary->Notice->isVisible(); }, 5000));
     EXPECT_EQ(entries().size(), 2u);
     QTest::keyClick(diary->Scenes, Qt::Key_Z, Qt::ControlModifier);
+    settle();
     EXPECT_EQ(diary->Rows->rowCount(), 2);
+    EXPECT_EQ(entries().size(), 2u);
 
-    // A favourite: no, then yes; closing the Diario makes the deletion.
+    // A favourite: no, then yes; undone, it comes back with its star and thumbnail; closing the Diario ends the undo.
     diary->setUndoTime(JournalDialog::UndoTime);
     QTest::mouseClick(diary->Favourite, Qt::LeftButton);
+    settle();
     ASSERT_TRUE(diary->Rows->entry(0)->favourite);
+    const JournalEntry starred = entries().front();
+    ASSERT_TRUE(starred.favourite);
     deleteNewest();
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions.constFirst().contains(QStringLiteral("preferiti"))) << questions.constFirst().toStdString();
@@ -306,8 +317,22 @@ TEST_F(FrmiceJournalTest, ADeletionCanBeUndoneAndAFavouriteIsAskedFirst)
     deleteNewest();
     EXPECT_EQ(questions.size(), 2);
     EXPECT_EQ(diary->Rows->rowCount(), 1);
-    EXPECT_EQ(entries().size(), 2u);
+    EXPECT_EQ(entries().size(), 1u);
+    QTest::keyClick(diary->Scenes, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(diary->Rows->rowCount(), 2);
+    EXPECT_TRUE(diary->Rows->entry(0)->favourite);
+    const std::vector<JournalEntry> back = entries();
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back.front().id, starred.id);
+    EXPECT_EQ(back.front().recipe, starred.recipe);
+    EXPECT_EQ(back.front().drawnAt, starred.drawnAt);
+    EXPECT_EQ(back.front().thumbnail, starred.thumbnail);
+    EXPECT_TRUE(back.front().favourite);
+    deleteNewest();
+    EXPECT_EQ(questions.size(), 3);
     diary->close();
+    QTest::keyClick(diary->Scenes, Qt::Key_Z, Qt::ControlModifier);
     const std::vector<JournalEntry> left = entries();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_FALSE(left[0].favourite);
@@ -424,6 +449,7 @@ TEST_F(FrmiceJournalTest, AStarPastTheBoundIsRefused)
     ASSERT_FALSE(diary->Rows->entry(0)->favourite);
     diary->Scenes->setCurrentIndex(diary->Rows->index(0));
     QTest::mouseClick(diary->Favourite, Qt::LeftButton);
+    settle();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.constFirst().startsWith(QStringLiteral("Il diario tiene al più 10.000 preferiti")))
         << messages.constFirst().toStdString();
@@ -435,6 +461,7 @@ TEST_F(FrmiceJournalTest, AStarPastTheBoundIsRefused)
     QTest::mouseClick(diary->Favourite, Qt::LeftButton);
     diary->Scenes->setCurrentIndex(diary->Rows->index(0));
     QTest::mouseClick(diary->Favourite, Qt::LeftButton);
+    settle();
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(caption(diary, 0).startsWith(QStringLiteral("★")));
     EXPECT_TRUE(entries().front().favourite);
