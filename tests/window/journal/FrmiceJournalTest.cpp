@@ -5,11 +5,15 @@
 #include "window/journal/JournalDialog.h"
 #include "window/journal/JournalModel.h"
 #include "window/RestoreScene.h"
+#include "window/SurfaceView.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
@@ -465,4 +469,194 @@ TEST_F(FrmiceJournalTest, AStarPastTheBoundIsRefused)
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(caption(diary, 0).startsWith(QStringLiteral("★")));
     EXPECT_TRUE(entries().front().favourite);
+}
+
+// Another program holds the journal's write lock: a star, a deletion and the filter of favourites return at once,
+// with nothing told and the journal still in use; once the lock is given up the journal has them, and the Diario
+// shows what the journal has.
+TEST_F(FrmiceJournalTest, StarsAndDeletionsWaitForNoLockOnTheEventThread)
+{
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    open(path);
+    QTest::mouseClick(frmice.Check1, Qt::LeftButton); // low quality keeps the scenes short
+    for (QPushButton* preset : {frmice.Command1, frmice.Command2, frmice.Command3}) {
+        QTest::mouseClick(preset, Qt::LeftButton);
+    }
+    const std::vector<JournalEntry> drawn = entries();
+    ASSERT_EQ(drawn.size(), 3u);
+    showDiary();
+    JournalDialog* diary = controls->dialog();
+    ASSERT_EQ(diary->Rows->rowCount(), 3);
+
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+    other.setDatabaseName(path);
+    ASSERT_TRUE(other.open());
+    {
+        QSqlQuery lock(other);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(lock.exec(QStringLiteral("INSERT INTO scenes (recipe, drawn_at) VALUES ('other', 0)")));
+
+        diary->Scenes->setCurrentIndex(diary->Rows->index(2));
+        QTest::mouseClick(diary->Favourite, Qt::LeftButton);
+        diary->Scenes->setCurrentIndex(diary->Rows->index(0));
+        QTest::mouseClick(diary->Delete, Qt::LeftButton);
+        diary->OnlyFavourites->click();
+        QCoreApplication::processEvents();
+        // Handed over, not made: the row has no star yet, and the filter waits to read the rows.
+        EXPECT_TRUE(journal->changing());
+        EXPECT_FALSE(diary->Rows->entry(1)->favourite);
+        EXPECT_EQ(diary->Rows->rowCount(), 2);
+        EXPECT_TRUE(journal->available());
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(lock.exec(QStringLiteral("ROLLBACK")));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+
+    settle();
+    EXPECT_FALSE(journal->changing());
+    const std::vector<JournalEntry> left = entries();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].id, drawn[1].id);
+    EXPECT_FALSE(left[0].favourite);
+    EXPECT_EQ(left[1].id, drawn[2].id);
+    EXPECT_TRUE(left[1].favourite);
+    ASSERT_EQ(diary->Rows->rowCount(), 1);
+    EXPECT_EQ(diary->Rows->entry(0)->id, drawn[2].id);
+    EXPECT_TRUE(caption(diary, 0).startsWith(QStringLiteral("★")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// A scene restored from the journal, from the Diario or a step back, is the picture recorded, its stars and sea
+// where they were, and its record is the entry's; a new scene after it goes on with the sequence.
+TEST_F(FrmiceJournalTest, ARestoreDrawsTheRecordedScene)
+{
+    open(folder.filePath(QStringLiteral("journal.sqlite")));
+    QTest::mouseClick(frmice.Check1, Qt::LeftButton); // low quality keeps the scenes short
+    QTest::mouseClick(frmice.Command1, Qt::LeftButton);
+    const QImage first = frmice.Picture1->surface().snapshot();
+    QTest::mouseClick(frmice.Command2, Qt::LeftButton);
+    const QImage second = frmice.Picture1->surface().snapshot();
+    QTest::mouseClick(frmice.Command3, Qt::LeftButton);
+    const std::vector<JournalEntry> drawn = entries();
+    ASSERT_EQ(drawn.size(), 3u);
+    showDiary();
+    JournalDialog* diary = controls->dialog();
+    ASSERT_EQ(diary->Rows->rowCount(), 3);
+
+    struct Restore {
+        const char* how;
+        std::function<void()> restore;
+        QImage picture;
+        const JournalEntry& entry;
+    };
+    const Restore restores[] = {
+        {"Disegna on the oldest",
+         [&] {
+             diary->Scenes->setCurrentIndex(diary->Rows->index(2));
+             QTest::mouseClick(diary->Draw, Qt::LeftButton);
+         },
+         first, drawn[2]},
+        {"a step forward from it", [&] { controls->StepForward->trigger(); }, second, drawn[1]},
+    };
+    for (const Restore& restore : restores) {
+        SCOPED_TRACE(restore.how);
+        restore.restore();
+        EXPECT_EQ(WriteSceneRecipe(frmice.shownScene().recipe()).toStdString(), restore.entry.recipe.toStdString());
+        EXPECT_TRUE(frmice.Picture1->surface().snapshot() == restore.picture);
+    }
+    EXPECT_EQ(entries().size(), 3u);
+}
+
+// "Esporta preferiti…" writes the favourites' parameter texts, one a line, newest first, each read back as the
+// favourite's own scene; the folder is kept for the next export and the notice says what was written. A failure is
+// one line, and no file is left.
+TEST_F(FrmiceJournalTest, TheFavouritesAreExportedAsParameterTexts)
+{
+    open(folder.filePath(QStringLiteral("journal.sqlite")));
+    QTest::mouseClick(frmice.Check1, Qt::LeftButton); // low quality keeps the scenes short
+    showDiary();
+    JournalDialog* diary = controls->dialog();
+    QStringList suggested;
+    QString chosen;
+    diary->setChooseFile([&](const QString& suggestion) {
+        suggested.append(suggestion);
+        return chosen;
+    });
+    const auto exportTo = [&](const QString& path) {
+        chosen = path;
+        messages.clear();
+        QTest::mouseClick(diary->ExportFavourites, Qt::LeftButton);
+        settle();
+    };
+
+    // With no favourite there is nothing to write.
+    QTest::mouseClick(frmice.Command1, Qt::LeftButton);
+    settle();
+    const QString none = folder.filePath(QStringLiteral("none.txt"));
+    exportTo(none);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.constFirst().contains(QStringLiteral("non ha preferiti")))
+        << messages.constFirst().toStdString();
+    EXPECT_FALSE(QFile::exists(none));
+
+    for (QPushButton* preset : {frmice.Command2, frmice.Command3, frmice.Command4, frmice.Command5}) {
+        QTest::mouseClick(preset, Qt::LeftButton);
+    }
+    settle();
+    ASSERT_EQ(diary->Rows->rowCount(), 5);
+    for (int row : {0, 2, 4}) {
+        diary->Scenes->setCurrentIndex(diary->Rows->index(row));
+        QTest::mouseClick(diary->Favourite, Qt::LeftButton);
+    }
+    // The last star is on its way when the export starts: it is in the file all the same.
+    const QString path = folder.filePath(QStringLiteral("preferiti.txt"));
+    exportTo(path);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(suggested.isEmpty());
+    EXPECT_TRUE(suggested.constLast().endsWith(QStringLiteral("preferiti.txt"))) << suggested.constLast().toStdString();
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    const std::vector<JournalEntry> favourites = entries(true);
+    ASSERT_EQ(favourites.size(), 3u);
+    ASSERT_EQ(lines.size(), 4); // the last line ends too
+    EXPECT_TRUE(lines.constLast().isEmpty());
+    for (std::size_t index = 0; index < favourites.size(); ++index) {
+        const QString line = QString::fromUtf8(lines[qsizetype(index)]);
+        const std::optional<SceneRecipe> read = ReadSceneRecipe(line);
+        ASSERT_TRUE(read) << line.toStdString();
+        EXPECT_EQ(*read, *ReadSceneRecipe(favourites[index].recipe));
+        EXPECT_TRUE(read->Sequence.has_value());
+    }
+    auto* notice = diary->findChild<QLabel*>(QStringLiteral("SaveNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->toolTip().toStdString(),
+              QStringLiteral("Salvato in %1 (3 preferiti)").arg(QDir::toNativeSeparators(path)).toStdString());
+
+    // The next export is suggested in the folder of this one.
+    const QTemporaryDir other;
+    exportTo(QString());
+    EXPECT_EQ(suggested.constLast(), QDir(folder.path()).filePath(QStringLiteral("preferiti.txt")));
+
+    struct Failure {
+        const char* what;
+        QString path;
+    };
+    const Failure failures[] = {
+        {"a folder", other.path()},
+        {"a missing folder", folder.filePath(QStringLiteral("missing/preferiti.txt"))},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        exportTo(failure.path);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.constFirst().startsWith(QStringLiteral("I preferiti non sono stati esportati in «")))
+            << messages.constFirst().toStdString();
+        EXPECT_FALSE(messages.constFirst().contains(QLatin1Char('\n')));
+    }
+    EXPECT_TRUE(QDir(other.path()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("missing"))));
 }
