@@ -361,6 +361,11 @@ Options take their value as the next argument or after &apos;=&apos; (--cx=-0.75
                       in the scene&apos;s FILE; 9 gives the window&apos;s gallery, the eight directions
   --radius=R          how far the variations lie from c (default 0.01)
   --scene-dir=DIR     writes each variation too, as DIR/variation-N.png with its parameter text
+  --batch=FILE        with --scene-dir and no other option: the scene of each parameter text line of
+                      FILE (blank lines and lines beginning with &apos;#&apos; skipped), all at once, each as
+                      DIR/cx=X_cy=Y_quality=Q_scale=K[_sequence=N].png with its parameter text; a scene
+                      whose file is there, reading back whole with that text, is kept and not drawn
+                      again, so that a batch stopped or failed goes on where it ended
   -h, --help          show this text and exit
   --version           show the version and exit
 
@@ -378,6 +383,7 @@ On a terminal, a bar on standard error shows the progress and the time left.
 Exit status: 0 when every picture named was written; 2 on a bad argument, a file that cannot be
 written or too little memory, and then no file is written or changed; 129, 130, 141 or 143 when
 SIGHUP, SIGINT, SIGPIPE or SIGTERM stopped it, and then no file, finished or partial, is left behind.
+A batch keeps the scenes it wrote, each whole, whatever ends it.
 </source>
         <translation>Uso: iceberg-render [OPZIONE]...
 Disegna la scena e l&apos;anteprima di Julia di Iceberg come la finestra le mostra dopo l&apos;avvio e un clic su un
@@ -401,6 +407,12 @@ Le opzioni prendono il valore come argomento seguente o dopo &apos;=&apos; (--cx
                       FILE della scena; 9 dà la galleria della finestra, le otto direzioni
   --radius=R          quanto le varianti distano da c (predefinito 0.01)
   --scene-dir=DIR     scrive anche ogni variante, come DIR/variation-N.png con il suo testo dei parametri
+  --batch=FILE        con --scene-dir e nessun&apos;altra opzione: la scena di ogni riga di FILE che è un
+                      testo dei parametri (saltate le righe vuote e quelle che cominciano con &apos;#&apos;),
+                      tutte insieme, ciascuna come DIR/cx=X_cy=Y_quality=Q_scale=K[_sequence=N].png con
+                      il suo testo dei parametri; una scena il cui file c&apos;è già, e si rilegge intero con
+                      quel testo, è tenuta e non ridisegnata, così un lotto fermato o fallito riprende
+                      dove si era interrotto
   -h, --help          mostra questo testo ed esce
   --version           mostra la versione ed esce
 
@@ -418,7 +430,7 @@ Su un terminale, una barra sullo standard error mostra l&apos;avanzamento e il t
 Stato di uscita: 0 quando ogni immagine indicata è stata scritta; 2 per un argomento errato, un file che
 non si può scrivere o troppo poca memoria, e allora nessun file è scritto o cambiato; 129, 130, 141 o
 143 quando SIGHUP, SIGINT, SIGPIPE o SIGTERM lo hanno fermato, e allora non resta nessun file, finito o
-parziale.
+parziale. Un lotto tiene le scene che ha scritto, ciascuna intera, comunque finisca.
 </translation>
     </message>
     <message>
@@ -448,6 +460,30 @@ parziale.
     <message>
         <source>%1 goes with --variations</source>
         <translation>%1 va solo con --variations</translation>
+    </message>
+    <message>
+        <source>--scene-dir goes with --variations or --batch</source>
+        <translation>--scene-dir va solo con --variations o --batch</translation>
+    </message>
+    <message>
+        <source>%1 cannot be combined with --batch</source>
+        <translation>%1 non si può usare con --batch</translation>
+    </message>
+    <message>
+        <source>--batch needs --scene-dir</source>
+        <translation>--batch vuole --scene-dir</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB</source>
+        <translation>più grande di %1 MB</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>riga %1: %2</translation>
+    </message>
+    <message>
+        <source>no parameter text in it</source>
+        <translation>non contiene nessun testo dei parametri</translation>
     </message>
     <message>
         <source>--variations cannot be combined with --preview</source>

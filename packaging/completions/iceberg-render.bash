@@ -30,6 +30,10 @@ _iceberg_render()
             _filedir json
             return
             ;;
+        --batch)
+            _filedir
+            return
+            ;;
         --video)
             _filedir '@(mp4|webm|gif|apng|png|webp)'
             return
@@ -46,7 +50,7 @@ _iceberg_render()
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--preset --cx --cy --quality --scale --sequence --scene --preview --from
-            --variations --radius --scene-dir --journey --through --seconds --fps --loop --video --frames --force-new --range --list-frames --from-frames
+            --variations --radius --scene-dir --batch --journey --through --seconds --fps --loop --video --frames --force-new --range --list-frames --from-frames
             --help --version' -- "$cur"))
     fi
 } &&

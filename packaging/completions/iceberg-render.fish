@@ -12,7 +12,8 @@ complete -c iceberg-render -l preview -r -k -a '(__fish_complete_suffix .png .jp
 complete -c iceberg-render -l from -r -k -a '(__fish_complete_suffix .png .jpg .jpeg .tif .tiff .webp)' -d 'Parameters from a picture or a parameter text'
 complete -c iceberg-render -l variations -x -d 'The scenes of c and of N - 1 around it, on a contact sheet'
 complete -c iceberg-render -l radius -x -d 'How far the variations lie from c'
-complete -c iceberg-render -l scene-dir -x -a '(__fish_complete_directories)' -d 'Write each variation into a folder'
+complete -c iceberg-render -l scene-dir -x -a '(__fish_complete_directories)' -d 'Write each variation or scene of a batch into a folder'
+complete -c iceberg-render -l batch -r -F -d 'The scene of each parameter text line of a file'
 complete -c iceberg-render -l journey -r -k -a '(__fish_complete_suffix .json)' -d 'The journey file'
 complete -c iceberg-render -l through -x -d 'A keyframe CX,CY'
 complete -c iceberg-render -l seconds -x -d "The journey's length"

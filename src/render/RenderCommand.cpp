@@ -7,17 +7,23 @@
 #include "fractal/VariationGrid.h"
 #include "render/JourneyCommand.h"
 #include "render/ArgumentText.h"
+#include "render/BatchFile.h"
 #include "render/JourneyOptions.h"
 #include "render/ProgressBar.h"
 #include "render/RenderCommandLine.h"
 #include "render/StopSignals.h"
 #include "surface/BasePictures.h"
 #include "files/FileNames.h"
+#include "engine/CoreCount.h"
+#include "files/InputFile.h"
 #include "files/PictureFile.h"
+#include "files/PictureMetadata.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileDevice>
+#include <QImageReader>
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -266,6 +272,18 @@ QString WritePictures(const RenderedPictures& pictures, const RenderOptions& opt
 }
 
 namespace {
+// --scene-dir made where it is missing, ending in '/'; empty when it cannot be made, which err is told.
+QString madeSceneFolder(const RenderOptions& options, QTextStream& err)
+{
+    // By the bytes of its name, as every name the program takes.
+    if (const int error = MakeFolders(options.sceneDir); error != 0) {
+        TellLine(err, QCoreApplication::translate("iceberg-render", "--scene-dir %1: the folder cannot be made: %2")
+                          .arg(QuotedArgument(options.sceneDir), FailureText(FileFailure::system(error))));
+        return QString();
+    }
+    return options.sceneDir.endsWith(QLatin1Char('/')) ? options.sceneDir : options.sceneDir + QLatin1Char('/');
+}
+
 // The variations all at once, the sheet written as the scene's picture is, then each scene in the folder.
 int runVariations(const RenderOptions& options, std::vector<Output>& outputs, QIODevice& out, QTextStream& err)
 {
@@ -303,13 +321,10 @@ int runVariations(const RenderOptions& options, std::vector<Output>& outputs, QI
     if (options.sceneDir.isEmpty()) {
         return 0;
     }
-    // By the bytes of its name, as every name the program takes.
-    if (const int error = MakeFolders(options.sceneDir); error != 0) {
-        TellLine(err, QCoreApplication::translate("iceberg-render", "--scene-dir %1: the folder cannot be made: %2")
-                          .arg(QuotedArgument(options.sceneDir), FailureText(FileFailure::system(error))));
+    const QString folder = madeSceneFolder(options, err);
+    if (folder.isEmpty()) {
         return Failed;
     }
-    const QString folder = options.sceneDir.endsWith(QLatin1Char('/')) ? options.sceneDir : options.sceneDir + QLatin1Char('/');
     const EncoderWarningsSilenced silence;
     for (std::size_t index = 0; index < scenes.size(); ++index) {
         LabelPicture(scenes[index], PictureLabel(parameters[index], options.scale,
@@ -324,6 +339,138 @@ int runVariations(const RenderOptions& options, std::vector<Output>& outputs, QI
         }
     }
     return 0;
+}
+}
+
+namespace {
+struct BatchScene {
+    SceneRecipe label; // what its file carries, the sequence given only where it is not 0, as a still's
+    QString path;
+};
+
+// A scene written before is kept when its file reads back whole, as a picture of the scene's size carrying its
+// parameter text: the program replaces a file whole or not at all, so anything else at its name is drawn again.
+bool writtenBefore(const BatchScene& scene)
+{
+    InputFile file(scene.path);
+    if (file.open().failed()) {
+        return false;
+    }
+    const QuietPictureReaders quiet;
+    QImageReader reader(&file.device());
+    const QImage picture = reader.read();
+    std::optional<SceneRecipe> carried = ReadSceneRecipe(picture.text(PictureDescriptionKey));
+    if (picture.isNull() || picture.size() != QSize(SceneWidth, SceneHeight) * scene.label.Scale || !carried) {
+        return false;
+    }
+    // Whichever version wrote it: the version is informative only.
+    carried->Version = scene.label.Version;
+    return *carried == scene.label;
+}
+
+// At most this many pixels of scenes in memory at once, those drawn and those waiting for their files: 64 scenes
+// at K = 1, one at K = 8.
+constexpr qint64 BatchPixelsInFlight = 64LL * SceneWidth * SceneHeight;
+
+// The scenes of the batch not yet in the folder, all at once on every core, each drawn and written by its task.
+int runBatch(const RenderOptions& options, QTextStream& err)
+{
+    const QString folder = madeSceneFolder(options, err);
+    if (folder.isEmpty()) {
+        return Failed;
+    }
+    std::vector<BatchScene> scenes;
+    QSet<QString> named;
+    int largestScale = 1;
+    for (const SceneRecipe& line : options.batch) {
+        BatchScene scene;
+        scene.label = PictureLabel(ParametersOf(line), line.Scale,
+                                   line.Sequence.value_or(0) != 0 ? line.Sequence : std::nullopt);
+        const QString name = BatchSceneName(scene.label);
+        scene.path = folder + name;
+        if (named.contains(name) || writtenBefore(scene)) {
+            continue;
+        }
+        named.insert(name);
+        // Told before anything is drawn, as a still's file is.
+        if (const FileFailure refused = ReplacingFile::refusal(scene.path, LinksAtName::Refused); refused.failed()) {
+            TellLine(err, QStringLiteral("--scene-dir %1: %2").arg(QuotedArgument(scene.path), FailureText(refused)));
+            return Failed;
+        }
+        largestScale = std::max(largestScale, scene.label.Scale);
+        scenes.push_back(std::move(scene));
+    }
+    if (scenes.empty()) {
+        return 0;
+    }
+    const qint64 scenePixels = qint64(SceneWidth) * SceneHeight * largestScale * largestScale;
+    const int inFlight = int(std::clamp<qint64>(BatchPixelsInFlight / scenePixels, 1, std::max(CoreCount(), 1)));
+
+    std::vector<FileFailure> failures(scenes.size());
+    std::vector<char> outOfMemory(scenes.size(), 0);
+    const auto drawAndWrite = [&](int index) {
+        const BatchScene& scene = scenes[std::size_t(index)];
+        try {
+            std::optional<QImage> picture
+                = DrawScenePicture(ParametersOf(scene.label), scene.label.Scale,
+                                   UniformRandomSequence::after(scene.label.Sequence.value_or(0)), &StopRequested(),
+                                   {}, DrawingPriority::Poster);
+            if (!picture) {
+                return;
+            }
+            LabelPicture(*picture, scene.label);
+            // The labels are set on a copy of the picture, which comes out empty when there was no room for it.
+            if (picture->isNull()) {
+                outOfMemory[std::size_t(index)] = 1;
+                return;
+            }
+            failures[std::size_t(index)]
+                = SavePictureFile(scene.path, *picture, "png", &StopRequested(), LinksAtName::Refused);
+        } catch (const std::bad_alloc&) {
+            outOfMemory[std::size_t(index)] = 1;
+        }
+    };
+    // The bar on the terminal that standard error was, which the encoders' silence takes away meanwhile.
+    const int terminal = ::dup(STDERR_FILENO);
+    std::FILE* barStream = terminal >= 0 ? ::fdopen(terminal, "w") : nullptr;
+    int status = 0;
+    QString failure;
+    {
+        ProgressBar bar(barStream);
+        const EncoderWarningsSilenced silence;
+        // Each scene spreads its own columns over the workers as well: a task that waits for jobs.
+        TaskGroup group(int(scenes.size()), DrawingPriority::Poster, drawAndWrite,
+                        {.stop = &StopRequested(), .allowed = inFlight, .waitsForJobs = true});
+        for (int index = 0; index < int(scenes.size()); ++index) {
+            if (!group.waitFor(index) || StopRequested().load()) {
+                status = StoppedStatus();
+                break;
+            }
+            if (outOfMemory[std::size_t(index)]) {
+                RenderOptions scene;
+                scene.scenePath = scenes[std::size_t(index)].path;
+                scene.scale = scenes[std::size_t(index)].label.Scale;
+                failure = notEnoughMemory(scene);
+                break;
+            }
+            if (failures[std::size_t(index)].failed()) {
+                failure = QStringLiteral("--scene-dir %1: %2")
+                              .arg(QuotedArgument(scenes[std::size_t(index)].path),
+                                   FailureText(failures[std::size_t(index)]));
+                break;
+            }
+            bar.show(double(index + 1) / double(scenes.size()));
+            group.allow(index + 1 + inFlight);
+        }
+    }
+    if (barStream != nullptr) {
+        std::fclose(barStream);
+    }
+    if (status == 0 && !failure.isEmpty()) {
+        TellLine(err, failure);
+        return Failed;
+    }
+    return status;
 }
 }
 
@@ -369,6 +516,9 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
     }
     if (options.variations > 0) {
         return runVariations(options, outputs, out, err);
+    }
+    if (!options.batch.empty()) {
+        return runBatch(options, err);
     }
     std::optional<RenderedPictures> pictures;
     try {

@@ -28,6 +28,7 @@ constexpr OptionRule Rules[] = {
     {"variations", "N", OptionUse::Still},
     {"radius", "R", OptionUse::Still},
     {"scene-dir", "DIR", OptionUse::Still},
+    {"batch", "FILE", OptionUse::Still},
     {"journey", "FILE", OptionUse::Journey, true},
     {"through", "CX,CY", OptionUse::Journey, true, true},
     {"seconds", "S", OptionUse::Journey},

@@ -2,6 +2,7 @@
 
 #include "fractal/ParameterText.h"
 #include "render/ArgumentText.h"
+#include "render/BatchFile.h"
 #include "render/RenderCommandLine.h"
 #include "fractal/VariationGrid.h"
 #include "recipe/PictureRecipe.h"
@@ -49,6 +50,29 @@ ParsedRenderOptions RenderOptionsOf(const RenderCommandLine& line)
     }
     if (const QString mistake = line.mistake(OptionUse::Still); !mistake.isEmpty()) {
         return fail(mistake);
+    }
+
+    // Each line of a batch is a whole recipe: nothing beside it but the folder it goes to.
+    if (line.given("batch")) {
+        for (const char* name :
+             {"preset", "cx", "cy", "quality", "scale", "sequence", "scene", "preview", "from", "variations", "radius"}) {
+            if (line.given(name)) {
+                return fail(QCoreApplication::translate("iceberg-render", "%1 cannot be combined with --batch")
+                                .arg(OptionName(name)));
+            }
+        }
+        if (!line.given("scene-dir")) {
+            return fail(QCoreApplication::translate("iceberg-render", "--batch needs --scene-dir"));
+        }
+        if (line.value("batch").isEmpty()) {
+            return fail(QCoreApplication::translate("iceberg-render", "%1: empty file name").arg(OptionName("batch")));
+        }
+        const BatchReading reading = ReadBatchFile(line.value("batch"));
+        if (!reading.problem.isEmpty()) {
+            return fail(QStringLiteral("--batch %1: %2").arg(QuotedArgument(line.value("batch")), reading.problem));
+        }
+        options.batchPath = line.value("batch");
+        options.batch = reading.scenes;
     }
 
     // What the recipe says comes first, so that every option given beside it wins.
@@ -130,10 +154,11 @@ ParsedRenderOptions RenderOptionsOf(const RenderCommandLine& line)
         }
         options.radius = *radius;
     }
-    for (const char* name : {"radius", "scene-dir"}) {
-        if (line.given(name) && options.variations == 0) {
-            return fail(QCoreApplication::translate("iceberg-render", "%1 goes with --variations").arg(OptionName(name)));
-        }
+    if (line.given("radius") && options.variations == 0) {
+        return fail(QCoreApplication::translate("iceberg-render", "%1 goes with --variations").arg(OptionName("radius")));
+    }
+    if (line.given("scene-dir") && options.variations == 0 && options.batch.empty()) {
+        return fail(QCoreApplication::translate("iceberg-render", "--scene-dir goes with --variations or --batch"));
     }
     if (options.variations > 0 && line.given("preview")) {
         return fail(QCoreApplication::translate("iceberg-render", "--variations cannot be combined with --preview"));
@@ -242,6 +267,11 @@ QString RenderUsage()
         "                      in the scene's FILE; 9 gives the window's gallery, the eight directions\n"
         "  --radius=R          how far the variations lie from c (default 0.01)\n"
         "  --scene-dir=DIR     writes each variation too, as DIR/variation-N.png with its parameter text\n"
+        "  --batch=FILE        with --scene-dir and no other option: the scene of each parameter text line of\n"
+        "                      FILE (blank lines and lines beginning with '#' skipped), all at once, each as\n"
+        "                      DIR/cx=X_cy=Y_quality=Q_scale=K[_sequence=N].png with its parameter text; a scene\n"
+        "                      whose file is there, reading back whole with that text, is kept and not drawn\n"
+        "                      again, so that a batch stopped or failed goes on where it ended\n"
         "  -h, --help          show this text and exit\n"
         "  --version           show the version and exit\n"
         "\n"
@@ -258,7 +288,8 @@ QString RenderUsage()
         "\n"
         "Exit status: 0 when every picture named was written; 2 on a bad argument, a file that cannot be\n"
         "written or too little memory, and then no file is written or changed; 129, 130, 141 or 143 when\n"
-        "SIGHUP, SIGINT, SIGPIPE or SIGTERM stopped it, and then no file, finished or partial, is left behind.\n");
+        "SIGHUP, SIGINT, SIGPIPE or SIGTERM stopped it, and then no file, finished or partial, is left behind.\n"
+        "A batch keeps the scenes it wrote, each whole, whatever ends it.\n");
 }
 
 QString RenderVersion()

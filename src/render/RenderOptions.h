@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fractal/FractalParameters.h"
+#include "recipe/SceneRecipe.h"
 #include "surface/Scale.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // The file name that stands for standard output.
 inline const QString StandardOutputName = QStringLiteral("-");
@@ -29,6 +31,9 @@ struct RenderOptions {
     int variations = 0;
     double radius = 0.01;
     QString sceneDir;
+    // --batch FILE: the scenes of its lines, each in a file of --scene-dir named after it; empty for none.
+    QString batchPath;
+    std::vector<SceneRecipe> batch;
     bool showHelp = false;
     bool showVersion = false;
 };

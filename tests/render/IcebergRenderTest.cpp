@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -340,6 +341,114 @@ TEST_F(IcebergRenderTest, VariationsAreTheScenesAroundCOnASheetAndInTheFolder)
             EXPECT_TRUE(QImage(path(file)).convertToFormat(QImage::Format_RGB32) == expected);
         }
     }
+}
+
+// --batch: the scene of each parameter text line, all at once, each in the folder under a name made of its parameter
+// text and carrying it; blank lines and comments are skipped, and a scene asked for twice is written once. Run
+// again, it keeps the scenes whose files read back whole with their texts and draws the others again.
+namespace {
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+}
+
+TEST_F(IcebergRenderTest, ABatchDrawsEachLinesSceneAndGoesOnWhereItEnded)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("in")));
+    writeBytes(path(QStringLiteral("in/batch.txt")),
+               "# favourites\n"
+               "\n"
+               "iceberg:cx=-0.641;cy=0.347;quality=high;scale=1;version=1.0.0\n"
+               "  iceberg:cx=-0.2;cy=0.7;quality=low;scale=2;sequence=5\r\n"
+               "iceberg:cx=0.285;cy=0.0105;quality=low;scale=1\n"
+               "iceberg:cx=-0.641;cy=0.347;quality=high;scale=1;sequence=0");
+    struct Scene {
+        const char* name;
+        FractalParameters parameters;
+        int scale;
+        std::uint64_t sequence;
+    };
+    const Scene scenes[] = {
+        {"cx=-0.2_cy=0.7_quality=low_scale=2_sequence=5.png", {-0.2, 0.7, GridStepOf(Quality::Low)}, 2, 5},
+        {"cx=-0.641_cy=0.347_quality=high_scale=1.png", {-0.641, 0.347, HighQualityStep}, 1, 0},
+        {"cx=0.285_cy=0.0105_quality=low_scale=1.png", {0.285, 0.0105, GridStepOf(Quality::Low)}, 1, 0},
+    };
+    const auto scenePath = [this](const Scene& scene) { return path(QStringLiteral("out/") + scene.name); };
+    const auto expectScenes = [&] {
+        QStringList names;
+        for (const Scene& scene : scenes) {
+            names << QString::fromUtf8(scene.name);
+        }
+        EXPECT_EQ(QDir(path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden, QDir::Name), names);
+        for (const Scene& scene : scenes) {
+            SCOPED_TRACE(scene.name);
+            const QImage expected = RenderPictures(scene.parameters, scene.scale, scene.sequence, nullptr, {},
+                                                   PicturesWanted::Scene)
+                                        ->scene.convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(QImage(scenePath(scene)).convertToFormat(QImage::Format_RGB32) == expected);
+            const PictureRecipe read = ReadRecipeFromTextOrFile(scenePath(scene));
+            ASSERT_TRUE(read.recipe.has_value());
+            EXPECT_EQ(ParametersOf(*read.recipe).Cx, scene.parameters.Cx);
+            EXPECT_EQ(ParametersOf(*read.recipe).Cy, scene.parameters.Cy);
+            EXPECT_EQ(ParametersOf(*read.recipe).GridStep, scene.parameters.GridStep);
+            EXPECT_EQ(read.recipe->Scale, scene.scale);
+            EXPECT_EQ(read.recipe->Sequence.value_or(0), scene.sequence);
+        }
+    };
+    const QStringList arguments{QStringLiteral("--batch=in/batch.txt"), QStringLiteral("--scene-dir=out")};
+    const ProgramRun first = run(arguments);
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(first.err, QString());
+    EXPECT_EQ(first.out, QString());
+    expectScenes();
+
+    // One file cut short, one holding another scene's picture, one as it was written: only the first two are drawn
+    // again.
+    const QByteArray whole = contents(QStringLiteral("out/") + scenes[0].name);
+    writeBytes(scenePath(scenes[0]), whole.left(whole.size() / 2));
+    ASSERT_TRUE(QFile::remove(scenePath(scenes[1])));
+    ASSERT_TRUE(QFile::copy(scenePath(scenes[2]), scenePath(scenes[1])));
+    const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    {
+        QFile kept(scenePath(scenes[2]));
+        ASSERT_TRUE(kept.open(QIODevice::ReadWrite) && kept.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    const ProgramRun again = run(arguments);
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    expectScenes();
+    EXPECT_EQ(QFileInfo(scenePath(scenes[2])).lastModified().toUTC(), longAgo);
+}
+
+// A batch that cannot be drawn whole is refused before any scene is drawn: a bad line by its number, a file
+// without any parameter text, and a name of the folder taken by something that is not a picture file.
+TEST_F(IcebergRenderTest, ABadBatchIsRefusedBeforeAnySceneIsDrawn)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("in")));
+    const struct {
+        const char* text;
+        const char* named;
+    } cases[] = {
+        {"iceberg:cx=-0.641;cy=0.347\nnot a parameter text\n", "line 2: "},
+        {"iceberg:cx=-0.641;cy=0.347\n\n# a comment\niceberg:cx=1;cy=2;scale=99\n", "line 4: "},
+        {"# nothing but comments\n\n", "no parameter text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeBytes(path(QStringLiteral("in/batch.txt")), c.text);
+        expectUsageFailure(run({QStringLiteral("--batch=in/batch.txt"), QStringLiteral("--scene-dir=out")}),
+                           c.named);
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out"))));
+    }
+
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("out/cx=0.285_cy=0.0105_quality=low_scale=1.png")));
+    writeBytes(path(QStringLiteral("in/batch.txt")),
+               "iceberg:cx=-0.641;cy=0.347;quality=low\niceberg:cx=0.285;cy=0.0105;quality=low\n");
+    const ProgramRun taken = run({QStringLiteral("--batch=in/batch.txt"), QStringLiteral("--scene-dir=out")});
+    expectFailure(taken, "out/cx=0.285_cy=0.0105_quality=low_scale=1.png", false);
+    EXPECT_EQ(QDir(path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // --scene-dir is made with the folders above it under the bytes of its name, which need not be UTF-8; one that

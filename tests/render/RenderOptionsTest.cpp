@@ -260,6 +260,15 @@ const BadCase BadCases[] = {
     {{"--variations", "9", "--scene-dir", ""}, "--scene-dir"},
     {{"--scene", "a.png", "--preview", "b.png", "--variations", "4"}, "--preview"},
     {{"--variations", "4", "--scene", "sheet.ico"}, "--scene"}, // a sheet is larger than an icon holds
+    // a batch: every line is a whole recipe, and its scenes go to a folder
+    {{"--batch", "b.txt"}, "--scene-dir"},
+    {{"--batch", "", "--scene-dir", "d"}, "--batch"},
+    {{"--batch", "no-such-batch.txt", "--scene-dir", "d"}, "--batch"},
+    {{"--batch", "b.txt", "--scene-dir", "d", "--scene", "a.png"}, "--scene"},
+    {{"--batch", "b.txt", "--scene-dir", "d", "--quality", "low"}, "--quality"},
+    {{"--batch", "b.txt", "--scene-dir", "d", "--scale", "2"}, "--scale"},
+    {{"--batch", "b.txt", "--scene-dir", "d", "--from", "a.png"}, "--from"},
+    {{"--batch", "b.txt", "--scene-dir", "d", "--variations", "9"}, "--variations"},
 };
 
 TEST(RenderOptionsTest, BadArgumentsGiveOneLineNamingTheArgument)
