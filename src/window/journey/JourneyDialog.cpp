@@ -217,8 +217,10 @@ JourneyDialog::JourneyDialog(std::function<ParameterPoint()> currentC, QWidget* 
     frameLabel_->setObjectName(QStringLiteral("FrameC"));
     frameLabel_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     frameLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // Its texts come and go as frames are shown: the dialog keeps its width.
+    // Its texts come and go as frames are shown: the dialog keeps its width, and a refusal wider than the dialog
+    // goes on over the next line rather than being cut.
     frameLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    frameLabel_->setWordWrap(true);
 
     auto* playback = new QHBoxLayout;
     playback->addWidget(play_);

@@ -29,6 +29,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
@@ -568,8 +569,16 @@ TEST_F(JourneyDialogTest, RefusalsOfTheLibrariesAreToldInItalian)
     // The window's c twice.
     click(*dialog, "AddKeyframe");
     click(*dialog, "AddKeyframe");
-    EXPECT_EQ(statusOf(*dialog).text(),
-              QStringLiteral("i fotogrammi chiave hanno tutti lo stesso c: il cammino non ha lunghezza"));
+    QLabel& status = statusOf(*dialog);
+    EXPECT_EQ(status.text(), QStringLiteral("i fotogrammi chiave hanno tutti lo stesso c: il cammino non ha lunghezza"));
+    // Whole at the dialog's narrowest, over two lines.
+    dialog->resize(dialog->minimumSizeHint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->width() == dialog->minimumSizeHint().width(); }, 5000));
+    dialog->layout()->activate();
+    const QRect wrapped = status.fontMetrics().boundingRect(QRect(0, 0, status.contentsRect().width(), 1000),
+                                                            Qt::TextWordWrap, status.text());
+    EXPECT_GT(wrapped.height(), status.fontMetrics().height()) << "the dialog is wide enough for the line";
+    EXPECT_LE(wrapped.height(), status.contentsRect().height()) << "the line is cut";
 
     const auto exportAs = [&](std::optional<VideoFormat> format, const QString& path) {
         asks.choice = JourneyExportChoice{format, 1, {}};
