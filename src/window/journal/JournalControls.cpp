@@ -86,6 +86,11 @@ void JournalControls::step(bool older)
     if (!journal_.available()) {
         return;
     }
+    // A scene just deleted or put back in the Diario is stepped over or to only once the journal has it so.
+    if (journal_.changing()) {
+        journal_.whenChangesMade(this, [this, older] { step(older); });
+        return;
+    }
     std::optional<std::int64_t> from = current_;
     if (!from) {
         if (!older) {

@@ -471,9 +471,9 @@ TEST_F(FrmiceJournalTest, AStarPastTheBoundIsRefused)
     EXPECT_TRUE(entries().front().favourite);
 }
 
-// Another program holds the journal's write lock: a star, a deletion and the filter of favourites return at once,
-// with nothing told and the journal still in use; once the lock is given up the journal has them, and the Diario
-// shows what the journal has.
+// Another program holds the journal's write lock: a star, a deletion, the filter of favourites and a step return at
+// once, with nothing told and the journal still in use; once the lock is given up the journal has them, the Diario
+// shows what the journal has, and the step goes over the scene deleted.
 TEST_F(FrmiceJournalTest, StarsAndDeletionsWaitForNoLockOnTheEventThread)
 {
     const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
@@ -487,6 +487,9 @@ TEST_F(FrmiceJournalTest, StarsAndDeletionsWaitForNoLockOnTheEventThread)
     showDiary();
     JournalDialog* diary = controls->dialog();
     ASSERT_EQ(diary->Rows->rowCount(), 3);
+    diary->Scenes->setCurrentIndex(diary->Rows->index(2));
+    QTest::mouseClick(diary->Draw, Qt::LeftButton);
+    ASSERT_EQ(frmice.Text1->text().toStdString(), "-0.64100");
 
     QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
     other.setDatabaseName(path);
@@ -496,16 +499,17 @@ TEST_F(FrmiceJournalTest, StarsAndDeletionsWaitForNoLockOnTheEventThread)
         ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
         ASSERT_TRUE(lock.exec(QStringLiteral("INSERT INTO scenes (recipe, drawn_at) VALUES ('other', 0)")));
 
-        diary->Scenes->setCurrentIndex(diary->Rows->index(2));
         QTest::mouseClick(diary->Favourite, Qt::LeftButton);
-        diary->Scenes->setCurrentIndex(diary->Rows->index(0));
+        diary->Scenes->setCurrentIndex(diary->Rows->index(1));
         QTest::mouseClick(diary->Delete, Qt::LeftButton);
         diary->OnlyFavourites->click();
+        controls->StepForward->trigger();
         QCoreApplication::processEvents();
-        // Handed over, not made: the row has no star yet, and the filter waits to read the rows.
+        // Handed over, not made: the row has no star yet, the filter waits to read the rows, the step to draw.
         EXPECT_TRUE(journal->changing());
         EXPECT_FALSE(diary->Rows->entry(1)->favourite);
         EXPECT_EQ(diary->Rows->rowCount(), 2);
+        EXPECT_EQ(frmice.Text1->text().toStdString(), "-0.64100");
         EXPECT_TRUE(journal->available());
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(lock.exec(QStringLiteral("ROLLBACK")));
@@ -518,10 +522,11 @@ TEST_F(FrmiceJournalTest, StarsAndDeletionsWaitForNoLockOnTheEventThread)
     EXPECT_FALSE(journal->changing());
     const std::vector<JournalEntry> left = entries();
     ASSERT_EQ(left.size(), 2u);
-    EXPECT_EQ(left[0].id, drawn[1].id);
+    EXPECT_EQ(left[0].id, drawn[0].id);
     EXPECT_FALSE(left[0].favourite);
     EXPECT_EQ(left[1].id, drawn[2].id);
     EXPECT_TRUE(left[1].favourite);
+    EXPECT_EQ(frmice.Text1->text().toStdString(), "-0.01510");
     ASSERT_EQ(diary->Rows->rowCount(), 1);
     EXPECT_EQ(diary->Rows->entry(0)->id, drawn[2].id);
     EXPECT_TRUE(caption(diary, 0).startsWith(QStringLiteral("★")));
