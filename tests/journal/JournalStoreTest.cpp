@@ -94,6 +94,39 @@ TEST(JournalStoreTest, KeepsTheNewestScenesAndEveryFavourite)
     EXPECT_FALSE(store.neighbour(recorded, false, problem));
 }
 
+// A scene deleted comes back whole under its own id, also the newest one after a newer scene was recorded
+// meanwhile: ids are never given twice, so no scene has taken it.
+TEST(JournalStoreTest, ADeletedSceneIsPutBackAsItWas)
+{
+    QTemporaryDir folder;
+    JournalStore store;
+    ASSERT_EQ(store.open(folder.filePath(QStringLiteral("journal.sqlite"))).problem.toStdString(), "");
+    QString problem;
+    for (int number = 1; number <= 3; ++number) {
+        ASSERT_TRUE(store.record(recipeNumber(0, number), number, QByteArray("png") + char('0' + number), problem));
+    }
+    ASSERT_TRUE(store.setFavourite(3, true, problem));
+    const std::optional<JournalEntry> removed = store.remove(3, problem);
+    ASSERT_TRUE(removed) << problem.toStdString();
+    EXPECT_FALSE(store.remove(3, problem));
+    EXPECT_EQ(problem.toStdString(), "");
+    const std::optional<std::int64_t> newer = store.record(recipeNumber(0, 4), 4, QByteArray(), problem);
+    ASSERT_TRUE(newer);
+    EXPECT_EQ(*newer, 4);
+
+    ASSERT_EQ(store.putBack(*removed).toStdString(), "");
+    const std::vector<JournalEntry> kept = store.entries(false, problem);
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_EQ(kept[1].id, 3);
+    EXPECT_EQ(kept[1].recipe, recipeNumber(0, 3));
+    EXPECT_EQ(kept[1].drawnAt, 3);
+    EXPECT_EQ(kept[1].thumbnail, QByteArray("png3"));
+    EXPECT_TRUE(kept[1].favourite);
+    // Put back twice, it is refused and nothing changes.
+    EXPECT_NE(store.putBack(*removed).toStdString(), "");
+    EXPECT_EQ(store.entries(false, problem).size(), 4u);
+}
+
 // A text that looks like SQL is stored as it is, never run.
 TEST(JournalStoreTest, TextsAreValuesNotSql)
 {
