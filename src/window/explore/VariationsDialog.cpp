@@ -118,6 +118,12 @@ void VariationsDialog::drawGrid()
         });
 }
 
+void VariationsDialog::hideEvent(QHideEvent* event)
+{
+    grid_.stop();
+    QDialog::hideEvent(event);
+}
+
 void VariationsDialog::grid_Drawn(const std::vector<FractalParameters>& parameters, const std::vector<QImage>& scenes,
                                   const UniformRandomSequence& start)
 {

@@ -41,6 +41,10 @@ public:
     bool drawingGrid() const { return !grid_.idle(); }
     int gridsShown() const { return gridsShown_; }
 
+protected:
+    // A grid still drawing is stopped: the cores go to what the user sees, and opening again draws it anew.
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void grid_Drawn(const std::vector<FractalParameters>& parameters, const std::vector<QImage>& scenes,
                     const UniformRandomSequence& start);

@@ -267,7 +267,7 @@ TEST_F(FrmiceExploreTest, EachTileChosenIsDrawnAsAPresetDrawsItsC)
 }
 
 // The grid is drawn off the event thread: the gallery opens and answers before its tiles are drawn, and they then
-// show the newest grid asked for, older ones still drawing or waiting dropped.
+// show the newest grid asked for, older ones still drawing or waiting dropped, as is one still drawing at a close.
 TEST_F(FrmiceExploreTest, TheGridIsDrawnOffTheEventThreadAndTheNewestIsShown)
 {
     Frmice frmice;
@@ -282,6 +282,13 @@ TEST_F(FrmiceExploreTest, TheGridIsDrawnOffTheEventThreadAndTheNewestIsShown)
     // A tile not drawn yet offers nothing.
     QTest::mouseClick(gallery.tile(0), Qt::LeftButton);
     EXPECT_EQ(drawn.count(), 0);
+    // Closed while it draws, the grid stops and is not shown; opened again, the gallery draws it anew.
+    gallery.close();
+    ASSERT_TRUE(gridDrawn(gallery));
+    EXPECT_EQ(gallery.gridsShown(), 0);
+    EXPECT_TRUE(gallery.tile(0)->picture().isNull());
+    frmice.exploring().Variations->trigger();
+    EXPECT_TRUE(gallery.drawingGrid());
 
     gallery.radiusSlider()->setValue(10);
     gallery.againButton()->click();
