@@ -17,9 +17,10 @@ packages=(
   libexiv2-dev libqt6sql6-sqlite qt6-l10n-tools qt6-tools-dev locales zlib1g-dev
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libwebp-dev
 )
-# The presets with BUILD_TESTING on also find GoogleTest and Google Benchmark.
+# The presets with BUILD_TESTING on also find GoogleTest and Google Benchmark; the tests run the completions in zsh
+# and fish too.
 case $preset in
-  default | sanitizers) packages+=(libgtest-dev libgmock-dev libbenchmark-dev parallel librsvg2-bin) ;;
+  default | sanitizers) packages+=(libgtest-dev libgmock-dev libbenchmark-dev parallel librsvg2-bin zsh fish) ;;
 esac
 "$root/scripts/install-missing.sh" "${packages[@]}"
 

@@ -20,7 +20,7 @@ _iceberg()
         COMPREPLY=($(compgen -W '--scale --help --version' -- "$cur"))
         return
     fi
-    # The pictures the window takes its scene from.
-    _filedir '@(png|jpg|jpeg|tif|tiff|webp)'
+    # The pictures the window takes its scene from, the videos and files of journeys it opens.
+    _filedir '@(png|jpg|jpeg|tif|tiff|webp|apng|gif|mp4|webm|json)'
 } &&
     complete -F _iceberg iceberg
