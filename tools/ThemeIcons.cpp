@@ -17,10 +17,11 @@ namespace {
 
 constexpr int SmallSize = 16;
 constexpr int LargeSize = 32;
-// Desktops ask for 48 and more; the icon's own pictures stop at 32. Up to twice its size the 32 is enlarged, pixel
-// art as it is; larger, its pixels would show as blocks, and the flake is drawn from its lines.
-constexpr int ScaledSizes[] = {48, 64};
-constexpr int DrawnSizes[] = {128, 256};
+// Desktops ask for 48 and more; the icon's own pictures stop at 32. Twice its size the 32 is enlarged, pixel art as
+// it is; at any other size its pixels would show as blocks of uneven widths or as large blocks, and the flake is
+// drawn from its lines.
+constexpr int ScaledSizes[] = {64};
+constexpr int DrawnSizes[] = {48, 128, 256};
 
 QTextStream& err()
 {

@@ -4,7 +4,6 @@
 #include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QSet>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -14,7 +13,7 @@
 #include <vector>
 
 // make-theme-icons turns the window icon into the hicolor theme of the desktop entry: the 16 and 32 pictures as
-// they are, 48 and 64 enlarged from the 32 without inventing colours, 128, 256 and the SVG drawn from its lines.
+// they are, 64 enlarged from the 32 pixel for pixel, 48, 128, 256 and the SVG drawn from its lines.
 namespace {
 
 const QString Tool = QStringLiteral(ICEBERG_BINARY_DIR "/make-theme-icons");
@@ -147,15 +146,6 @@ TEST(ThemeIconsTest, SizesComeFromTheIcoPicturesByTheirSize)
         ASSERT_EQ(runTool(icon, theme), 0);
 
         const QImage large = gradient32();
-        const QSet<QRgb> largeColours = [&] {
-            QSet<QRgb> colours;
-            for (int y = 0; y < 32; ++y) {
-                for (int x = 0; x < 32; ++x) {
-                    colours.insert(large.pixel(x, y));
-                }
-            }
-            return colours;
-        }();
         EXPECT_TRUE(samePixels(themeIcon(theme, 32), large));
         const QImage small = themeIcon(theme, 16);
         ASSERT_EQ(small.size(), QSize(16, 16));
@@ -163,27 +153,15 @@ TEST(ThemeIconsTest, SizesComeFromTheIcoPicturesByTheirSize)
             EXPECT_TRUE(samePixels(small, checker16()));
         }
 
-        for (const int size : {64}) {
-            const QImage scaled = themeIcon(theme, size);
-            ASSERT_EQ(scaled.size(), QSize(size, size)) << size;
-            const int factor = size / 32;
-            int wrong = 0;
-            for (int y = 0; y < size; ++y) {
-                for (int x = 0; x < size; ++x) {
-                    wrong += scaled.pixel(x, y) != large.pixel(x / factor, y / factor);
-                }
-            }
-            EXPECT_EQ(wrong, 0) << size;
-        }
-        const QImage icon48 = themeIcon(theme, 48);
-        ASSERT_EQ(icon48.size(), QSize(48, 48));
-        int invented = 0;
-        for (int y = 0; y < 48; ++y) {
-            for (int x = 0; x < 48; ++x) {
-                invented += !largeColours.contains(icon48.pixel(x, y));
+        const QImage scaled = themeIcon(theme, 64);
+        ASSERT_EQ(scaled.size(), QSize(64, 64));
+        int wrong = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                wrong += scaled.pixel(x, y) != large.pixel(x / 2, y / 2);
             }
         }
-        EXPECT_EQ(invented, 0);
+        EXPECT_EQ(wrong, 0);
     }
 }
 
@@ -236,8 +214,9 @@ TEST(ThemeIconsTest, ThemeOfTheWindowIcon)
     }
 }
 
-// The large sizes are the same flake as the 32, drawn smooth: each block of their pixels covers the 32's pixel where
-// the 32 has ice or rim, the edges are blended rather than stepped, the core is white, and the SVG draws the same.
+// The sizes above 32 but its double are the same flake as the 32, drawn smooth: the pixels over each of the 32's
+// pixels cover it where the 32 has ice or rim, the edges are blended rather than stepped, the core is white, and the
+// SVG draws the same.
 TEST(ThemeIconsTest, TheLargeSizesAreTheFlakeDrawnSmooth)
 {
     QTemporaryDir folder;
@@ -245,24 +224,26 @@ TEST(ThemeIconsTest, TheLargeSizesAreTheFlakeDrawnSmooth)
     const QString theme = folder.filePath("hicolor");
     ASSERT_EQ(runTool(Asset, theme), 0);
     const QImage small = themeIcon(theme, 32);
-    for (const int size : {128, 256}) {
+    for (const int size : {48, 128, 256}) {
         SCOPED_TRACE(size);
         const QImage large = themeIcon(theme, size);
         ASSERT_EQ(large.size(), QSize(size, size));
-        const int factor = size / 32;
-        int agree = 0;
+        // Each pixel counted under the 32's pixel its left or top edge lies over: at 48, one or two to a pixel.
+        int alpha[32][32] = {};
+        int count[32][32] = {};
         int blended = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const int a = qAlpha(large.pixel(x, y));
+                alpha[y * 32 / size][x * 32 / size] += a;
+                ++count[y * 32 / size][x * 32 / size];
+                blended += a > 0 && a < 255;
+            }
+        }
+        int agree = 0;
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
-                int alpha = 0;
-                for (int dy = 0; dy < factor; ++dy) {
-                    for (int dx = 0; dx < factor; ++dx) {
-                        const int a = qAlpha(large.pixel(x * factor + dx, y * factor + dy));
-                        alpha += a;
-                        blended += a > 0 && a < 255;
-                    }
-                }
-                agree += (alpha >= 128 * factor * factor) == (qAlpha(small.pixel(x, y)) >= 128);
+                agree += (alpha[y][x] >= 128 * count[y][x]) == (qAlpha(small.pixel(x, y)) >= 128);
             }
         }
         EXPECT_GE(agree, 32 * 32 * 9 / 10);
