@@ -26,8 +26,10 @@ Tasti e mouse:
 Every PNG, JPEG, WebP and TIFF picture the program writes carries the parameter text of its scene:
 iceberg:cx=-0.641;cy=0.347;quality=high;scale=1;version=1.0.0. FILE, a picture opened with Ctrl+O or
 dropped on the window sets c and the quality from it and draws its scene; so does such a text given
-as a link in FILE&apos;s place, as xdg-open gives it. Ctrl+Shift+C copies the text, a link to share,
-Ctrl+Shift+V draws the scene of a text on the clipboard, Ctrl+C copies the scene with its text.
+as a link in FILE&apos;s place, as xdg-open gives it. A journey file (.iceberg.json), or a journey&apos;s video
+written by the program, opens in the dialog &quot;Viaggio&quot; instead. Of several FILEs the first is
+opened. Ctrl+Shift+C copies the text, a link to share, Ctrl+Shift+V draws the scene of a text on
+the clipboard, Ctrl+C copies the scene with its text.
 
 Every scene drawn to its end is kept in a journal with its parameter text, the time and a thumbnail:
 Alt+Left and Alt+Right step back and forward through it, Ctrl+H opens its window &quot;Diario&quot; (Enter or a
@@ -50,9 +52,10 @@ without a window.
 Ogni immagine PNG, JPEG, WebP e TIFF che il programma scrive porta il testo dei parametri della sua
 scena: iceberg:cx=-0.641;cy=0.347;quality=high;scale=1;version=1.0.0. FILE, un&apos;immagine aperta con
 Ctrl+O o lasciata cadere sulla finestra ne prende c e la qualità e ne disegna la scena; lo stesso fa un
-tale testo dato come collegamento al posto di FILE, come lo passa xdg-open. Ctrl+Shift+C copia il
-testo, un collegamento da condividere, Ctrl+Shift+V disegna la scena di un testo negli appunti, Ctrl+C
-copia la scena con il suo testo.
+tale testo dato come collegamento al posto di FILE, come lo passa xdg-open. Un file di viaggio
+(.iceberg.json), o il video di un viaggio scritto dal programma, si apre invece nel dialogo &quot;Viaggio&quot;.
+Di più FILE si apre il primo. Ctrl+Shift+C copia il testo, un collegamento da condividere,
+Ctrl+Shift+V disegna la scena di un testo negli appunti, Ctrl+C copia la scena con il suo testo.
 
 Ogni scena disegnata fino in fondo è tenuta in un diario con il suo testo dei parametri, l&apos;ora e una
 miniatura: Alt+Sinistra e Alt+Destra vi si muovono indietro e avanti, Ctrl+H apre la sua finestra

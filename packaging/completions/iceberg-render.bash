@@ -27,7 +27,8 @@ _iceberg_render()
             return
             ;;
         --journey)
-            _filedir json
+            # A journey file, or a video that carries its journey.
+            _filedir '@(json|mp4|webm|gif|apng|png|webp)'
             return
             ;;
         --batch)

@@ -23,7 +23,7 @@ complete -c iceberg-render -l variations -x -d 'The scenes of c and of N - 1 aro
 complete -c iceberg-render -l radius -x -d 'How far the variations lie from c'
 complete -c iceberg-render -l scene-dir -x -a '(__fish_complete_directories)' -d 'Write each variation or scene of a batch into a folder'
 complete -c iceberg-render -l batch -r -F -d 'The scene of each parameter text line of a file'
-complete -c iceberg-render -l journey -x -a '(__iceberg_render_files json)' -d 'The journey file'
+complete -c iceberg-render -l journey -x -a '(__iceberg_render_files json mp4 webm gif apng png webp)' -d "The journey file, or a journey's video"
 complete -c iceberg-render -l through -x -d 'A keyframe CX,CY'
 complete -c iceberg-render -l seconds -x -d "The journey's length"
 complete -c iceberg-render -l fps -x -d 'Frames a second, 1 to 120'

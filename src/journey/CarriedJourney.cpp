@@ -7,7 +7,16 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
+
 namespace {
+// A journey's JSON is an object; no video or picture format starts with a brace.
+bool startsAsJson(const QByteArray& start)
+{
+    const QByteArray trimmed = start.trimmed();
+    return trimmed.startsWith('{') || trimmed.startsWith('[');
+}
+
 std::optional<Journey> journeyOf(const QByteArray& text)
 {
     ParsedJourney parsed = ParseJourney(text);
@@ -22,6 +31,14 @@ CarriedContent ReadCarriedContent(const QString& path)
 {
     InputFile file(path);
     if (const FileFailure failure = file.open(); failure.failed()) {
+        return {std::nullopt, {QString(), FailureText(failure), failure}};
+    }
+    if (startsAsJson(file.device().read(64))) {
+        return {std::nullopt, {}, true};
+    }
+    // The picture's readers start at its first byte.
+    if (!file.device().seek(0)) {
+        const FileFailure failure = FileFailure::system(EIO);
         return {std::nullopt, {QString(), FailureText(failure), failure}};
     }
     CarriedContent content{std::nullopt, ReadPictureDescription(file.device())};
@@ -46,10 +63,9 @@ ParsedJourney ReadJourneyOrVideo(const QString& path, JourneyUse use)
     if (const FileFailure failure = file.open(); failure.failed()) {
         return {Journey(), QCoreApplication::translate("Journey", "cannot read: %1").arg(FailureText(failure))};
     }
-    // A journey's JSON is an object; no video or picture format starts with a brace. The readers open the file
-    // already opened here, whatever the name leads to now.
-    const QByteArray start = file.device().read(64).trimmed();
-    if (start.isEmpty() || start.startsWith('{') || start.startsWith('[')) {
+    // The readers open the file already opened here, whatever the name leads to now.
+    const QByteArray start = file.device().read(64);
+    if (start.trimmed().isEmpty() || startsAsJson(start)) {
         return ReadJourneyFile(file.openedName(), use);
     }
     const CarriedContent carried = ReadCarriedContent(file.openedName());

@@ -14,10 +14,11 @@
 std::optional<Journey> ReadCarriedJourney(const QString& path);
 
 // What a file that the window opens carries, read once: a journey, or the picture's description, which may be a
-// parameter text.
+// parameter text; or the file is a journey file itself, and neither is read.
 struct CarriedContent {
     std::optional<Journey> journey;
     PictureDescription picture;
+    bool journeyFile = false;
 };
 CarriedContent ReadCarriedContent(const QString& path);
 

@@ -4,6 +4,7 @@
 #include "journey/CarriedJourney.h"
 #include "window/ItalianFailureText.h"
 #include "window/journey/JourneyDialog.h"
+#include "window/pictures/SaveNotice.h"
 #include "window/WindowAction.h"
 #include "window/WindowCommandLine.h"
 
@@ -91,6 +92,9 @@ bool RestoreScene::restoreFromFile(const QString& path)
 {
     // Read once: its journey, or else the parameter text of its description.
     const CarriedContent carried = ReadCarriedContent(path);
+    if (carried.journeyFile) {
+        return openJourneyFile(path);
+    }
     if (carried.journey && OpenJourneyDialog(window_, *carried.journey)) {
         return true;
     }
@@ -150,6 +154,34 @@ bool RestoreScene::restoreFromArgument(const QString& argument)
         break;
     }
     return false;
+}
+
+bool RestoreScene::restoreFromArguments(const QStringList& arguments)
+{
+    if (arguments.isEmpty()) {
+        return false;
+    }
+    if (arguments.size() > 1) {
+        QStringList others;
+        for (qsizetype index = 1; index < arguments.size(); ++index) {
+            others.append(QStringLiteral("«%1»").arg(QDir::toNativeSeparators(arguments[index])));
+        }
+        ShowNotice(&window_,
+                   QStringLiteral("Si apre un file alla volta; non aperti: %1").arg(others.join(QStringLiteral(", "))));
+    }
+    return restoreFromArgument(arguments.constFirst());
+}
+
+bool RestoreScene::openJourneyFile(const QString& path)
+{
+    const QString reason = OpenJourneyDialogOnFile(window_, path);
+    if (!reason.isEmpty()) {
+        dialogs_->tell(
+            &window_, OpenTitle,
+            QStringLiteral("Il viaggio «%1» non si può aprire: %2").arg(QDir::toNativeSeparators(path), reason));
+        return false;
+    }
+    return true;
 }
 
 bool RestoreScene::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -21,10 +22,10 @@ public:
 };
 
 // Scenes made again from their parameter text: a picture opened ("Apri…", Ctrl+O), dropped on the window or
-// named on the command line, a link given to the program, or a text pasted (Ctrl+Shift+V); a video carrying a journey opens the journey
-// dialog with it instead. A text that tells where the sequence stood draws the very picture it records; one without
-// draws as a preset does. And the record of the scene on the screen copied (Ctrl+Shift+C). A source without
-// parameters costs one message that names it, and changes nothing.
+// named on the command line, a link given to the program, or a text pasted (Ctrl+Shift+V); a journey file, or a video
+// carrying a journey, opens the journey dialog with it instead. A text that tells where the sequence stood draws the
+// very picture it records; one without draws as a preset does. And the record of the scene on the screen copied
+// (Ctrl+Shift+C). A source without parameters costs one message that names it, and changes nothing.
 class RestoreScene : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +41,9 @@ public:
     bool restoreFromLink(const QString& link);
     // What the program was given to open (WindowOpeningOf): a link, a picture's name or a file: URL.
     bool restoreFromArgument(const QString& argument);
+    // The window shows one scene and one journey: of several arguments the first is opened, and a notice over the
+    // window names the others, which are not.
+    bool restoreFromArguments(const QStringList& arguments);
 
     QAction* const OpenPicture; // "Apri…", Ctrl+O
     QAction* const CopyParameters; // "Copia parametri", Ctrl+Shift+C
@@ -49,6 +53,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool openJourneyFile(const QString& path);
     void openPicture_Triggered();
     void copyParameters_Triggered();
     void pasteParameters_Triggered();

@@ -121,8 +121,9 @@ std::optional<int> WindowScaleArgument(const QStringList& arguments)
     return int(*scale);
 }
 
-QString WindowPictureArgument(const QStringList& arguments)
+QStringList WindowFileArguments(const QStringList& arguments)
 {
+    QStringList files;
     bool optionsEnded = false;
     for (qsizetype index = 0; index < arguments.size(); ++index) {
         const QString& argument = arguments[index];
@@ -131,10 +132,10 @@ QString WindowPictureArgument(const QStringList& arguments)
         } else if (!optionsEnded && argument == QLatin1String("--scale")) {
             ++index; // its value
         } else if (optionsEnded || !argument.startsWith(QLatin1Char('-'))) {
-            return argument;
+            files.append(argument);
         }
     }
-    return QString();
+    return files;
 }
 
 WindowOpening WindowOpeningOf(const QString& argument)
@@ -186,8 +187,10 @@ QString WindowUsage()
                "Every PNG, JPEG, WebP and TIFF picture the program writes carries the parameter text of its scene:\n"
                "iceberg:cx=-0.641;cy=0.347;quality=high;scale=1;version=1.0.0. FILE, a picture opened with Ctrl+O or\n"
                "dropped on the window sets c and the quality from it and draws its scene; so does such a text given\n"
-               "as a link in FILE's place, as xdg-open gives it. Ctrl+Shift+C copies the text, a link to share,\n"
-               "Ctrl+Shift+V draws the scene of a text on the clipboard, Ctrl+C copies the scene with its text.\n"
+               "as a link in FILE's place, as xdg-open gives it. A journey file (.iceberg.json), or a journey's video\n"
+               "written by the program, opens in the dialog \"Viaggio\" instead. Of several FILEs the first is\n"
+               "opened. Ctrl+Shift+C copies the text, a link to share, Ctrl+Shift+V draws the scene of a text on\n"
+               "the clipboard, Ctrl+C copies the scene with its text.\n"
                "\n"
                "Every scene drawn to its end is kept in a journal with its parameter text, the time and a thumbnail:\n"
                "Alt+Left and Alt+Right step back and forward through it, Ctrl+H opens its window \"Diario\" (Enter or "

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-// What iceberg's own command line asks for. The window's one option is --scale, and it takes a picture to open;
+// What iceberg's own command line asks for. The window's one option is --scale, and it takes files to open;
 // Qt's (-platform, ...) are left to QApplication, any other option is refused. Help, version and a refusal need no
 // display.
 enum class WindowStart { OpenWindow, ShowHelp, ShowVersion, RefuseArguments };
@@ -18,9 +18,9 @@ WindowStart ReadWindowArguments(const QStringList& arguments, QString* error = n
 // --scale K or --scale=K, K from 1 to 16: the scale the window draws at whatever its screen; none when not given
 // or not such a number.
 std::optional<int> WindowScaleArgument(const QStringList& arguments);
-// The picture whose scene the window opens with: the first argument that is no option, or after "--" the first
-// one; empty when there is none. Given the arguments that QApplication left, without the program name.
-QString WindowPictureArgument(const QStringList& arguments);
+// What the window is given to open, in their order: every argument that is no option, and every one after "--".
+// Given the arguments that QApplication left, without the program name.
+QStringList WindowFileArguments(const QStringList& arguments);
 
 // What that argument asks the window to open. A link "iceberg:cx=…;cy=…", as a shell, xdg-open or a browser hands
 // it over, is only ever read as a parameter text, never as a name; a file: URL, as a launcher gives a file, is the

@@ -67,9 +67,9 @@ int main(int argc, char** argv)
     frmice.addJournalToMenu(journalControls);
     frmice.show();
     // Qt's own options are gone from argc and argv now: "-platform offscreen" leaves no file name behind.
-    const QString opened = WindowPictureArgument(WindowArgumentsOf(argc, argv));
+    const QStringList opened = WindowFileArguments(WindowArgumentsOf(argc, argv));
     if (!opened.isEmpty()) {
-        QTimer::singleShot(0, &frmice, [&frmice, opened] { frmice.restoring().restoreFromArgument(opened); });
+        QTimer::singleShot(0, &frmice, [&frmice, opened] { frmice.restoring().restoreFromArguments(opened); });
     }
     return application.exec();
 }

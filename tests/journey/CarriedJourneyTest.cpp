@@ -132,6 +132,47 @@ TEST(CarriedJourney, OneReaderForJourneyFilesAndVideos)
     EXPECT_EQ(JourneyJson(opened.journey), JourneyJson(one));
 }
 
+// A journey file is told apart from a picture or a video by its first bytes, whatever its name, and is not read as
+// a picture.
+TEST(CarriedContentTest, AJourneyFileIsToldByItsFirstBytes)
+{
+    QTemporaryDir folder;
+    const auto put = [&folder](const char* name, const QByteArray& contents) {
+        const QString path = folder.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        return path;
+    };
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    LabelPicture(picture, SceneRecipe{-0.2, 0.7, Quality::Low, 1, std::nullopt, QString()});
+    const QString labelled = folder.filePath(QStringLiteral("scene.png"));
+    ASSERT_TRUE(FailureText(SavePictureFile(labelled, picture, "png")).isEmpty());
+    struct Case {
+        QString path;
+        bool journeyFile;
+        bool scene; // the picture's parameter text read
+    };
+    const Case cases[] = {
+        {put("trip.iceberg.json", JourneyJson(smallJourney())), true, false},
+        {put("spaced.json", "\r\n\t  " + JourneyJson(smallJourney())), true, false},
+        {put("named.png", R"({"keyframes": []})"), true, false},
+        {put("list.json", "[1, 2]"), true, false},
+        {put("empty.json", ""), false, false},
+        {put("notes.png", "iceberg:cx=-0.2;cy=0.7\n"), false, false},
+        {labelled, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const CarriedContent content = ReadCarriedContent(c.path);
+        EXPECT_EQ(content.journeyFile, c.journeyFile);
+        EXPECT_FALSE(content.journey.has_value());
+        EXPECT_EQ(content.picture.text.startsWith(QLatin1String("iceberg:")), c.scene);
+        EXPECT_EQ(content.picture.problem.isEmpty(), c.journeyFile || c.scene) << content.picture.problem.toStdString();
+    }
+}
+
 // What the window opens is read only from a regular file: a fifo, a device or a folder is refused at once, where
 // opening a fifo would wait for a writer for good.
 TEST(CarriedContentTest, OnlyARegularFileIsRead)

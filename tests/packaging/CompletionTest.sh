@@ -104,7 +104,7 @@ cases=(
   'iceberg-render --cx ' ''
   'iceberg-render --scene ' 'folder photo.JPG scene.png'
   'iceberg-render --preview=sc' 'scene.png'
-  'iceberg-render --journey ' 'folder trip.json'
+  'iceberg-render --journey ' 'clip.webm folder scene.png trip.json'
   'iceberg-render --video ' 'clip.webm folder scene.png'
   'iceberg-render --frames ' 'folder'
   'iceberg-render --fr' '--frames --from --from-frames'
@@ -126,7 +126,7 @@ for ((index = 0; index < ${#cases[@]} / 2; ++index)); do
     || { echo "FAILED: $shell: '$line' gives '${found[index]}', not '$expected'"; failures=$((failures + 1)); }
 done
 
-# Every option of each program's --help is offered for "--".
+# Every option of each program's --help is offered for "--", and nothing else.
 index=${#cases[@]}
 index=$((index / 2))
 for program in iceberg-render iceberg; do
@@ -138,6 +138,10 @@ for program in iceberg-render iceberg; do
   for option in $options; do
     [[ $offered == *" $option "* ]] \
       || { echo "FAILED: $shell: $program's completion lacks $option"; failures=$((failures + 1)); }
+  done
+  for option in $offered; do
+    grep -qx -- "$option" <<<"$options" \
+      || { echo "FAILED: $shell: $program's completion offers $option, which --help does not name"; failures=$((failures + 1)); }
   done
 done
 

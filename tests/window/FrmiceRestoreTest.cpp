@@ -22,6 +22,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -43,6 +44,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <memory>
 #include <thread>
@@ -141,19 +143,19 @@ protected:
         case Source::CommandLine: {
             // As main has them, bytes.
             const QByteArray path = FileNameBytes(pathOrText);
-            const char* const argv[] = {"iceberg", "--", path.constData(), "other"};
-            frmice.restoring().restoreFromArgument(WindowPictureArgument(WindowArgumentsOf(4, argv)));
+            const char* const argv[] = {"iceberg", "--", path.constData()};
+            frmice.restoring().restoreFromArguments(WindowFileArguments(WindowArgumentsOf(3, argv)));
             break;
         }
         case Source::LauncherUrl: {
             // The bytes of the name, percent-encoded, as a launcher gives them.
             const QByteArray url = "file://" + FileNameBytes(pathOrText).toPercentEncoding("/");
             const char* const argv[] = {"iceberg", url.constData()};
-            frmice.restoring().restoreFromArgument(WindowPictureArgument(WindowArgumentsOf(2, argv)));
+            frmice.restoring().restoreFromArguments(WindowFileArguments(WindowArgumentsOf(2, argv)));
             break;
         }
         case Source::Link:
-            frmice.restoring().restoreFromArgument(WindowPictureArgument({pathOrText}));
+            frmice.restoring().restoreFromArguments(WindowFileArguments({pathOrText}));
             break;
         }
         if (!expectScene) {
@@ -304,6 +306,137 @@ TEST_F(FrmiceRestoreTest, AJourneyVideoOpensTheJourneyDialog)
         EXPECT_EQ(frmice.parameters().Cx, before.Cx);
         EXPECT_EQ(frmice.parameters().Cy, before.Cy);
     }
+}
+
+// A journey file opens the journey dialog on it, whatever its name, by every way in: the dialog then saves to it.
+// One that does not read is one message naming it and its cause; the dialog is not shown and the scene stays.
+TEST_F(FrmiceRestoreTest, AJourneyFileOpensTheJourneyDialog)
+{
+    const auto put = [this](const char* name, const QByteArray& contents) {
+        const QString path = folder.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        return path;
+    };
+    Journey journey;
+    journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
+    journey.seconds = 0.4;
+    journey.fps = 5;
+    journey.quality = Quality::Low;
+    const FractalParameters before = frmice.parameters();
+    const QImage sceneBefore = frmice.Picture1->surface().snapshot();
+    const auto dialog = [this] { return frmice.findChild<JourneyDialog*>(QStringLiteral("JourneyDialog")); };
+
+    const struct {
+        Source source;
+        const char* file;
+        const char* told; // in the one message; nullptr: it opens
+    } refused[] = {
+        {Source::CommandLine, "broken.iceberg.json", "keyframes"},
+        {Source::Drop, "text.json", "JSON"},
+    };
+    put("broken.iceberg.json", R"({"keyframes": 3})");
+    put("text.json", "[1, 2");
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.file);
+        messages.clear();
+        EXPECT_FALSE(restore(c.source, folder.filePath(QLatin1String(c.file)), false));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.constFirst().startsWith(
+            QStringLiteral("Il viaggio «%1» non si può aprire: ")
+                .arg(QDir::toNativeSeparators(folder.filePath(QLatin1String(c.file))))))
+            << messages.constFirst().toStdString();
+        EXPECT_TRUE(messages.constFirst().contains(QLatin1String(c.told))) << messages.constFirst().toStdString();
+        EXPECT_TRUE(dialog() == nullptr || !dialog()->isVisible());
+        EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), sceneBefore));
+    }
+
+    const struct {
+        Source source;
+        const char* file;
+        double cx; // of the keyframe that makes each journey its own
+    } cases[] = {
+        // First, while the window is active: offscreen, the window is not given the keys again once the dialog
+        // has been active.
+        {Source::Open, "opened.json", -0.0151},
+        {Source::CommandLine, "trip.iceberg.json", -0.8271},
+        {Source::LauncherUrl, "launched.iceberg.json", 0.285},
+        {Source::Drop, "dropped.iceberg.json", -0.72483},
+        // Work in progress opens to be finished.
+        {Source::CommandLine, "named.png", std::nan("")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        messages.clear();
+        Journey own = journey;
+        if (std::isnan(c.cx)) {
+            own.keyframes.pop_back();
+        } else {
+            own.keyframes.push_back({c.cx, 0.1});
+        }
+        const QString path = put(c.file, JourneyJson(own));
+        // Each opening shows the dialog.
+        if (dialog() != nullptr) {
+            dialog()->hide();
+        }
+        EXPECT_FALSE(restore(c.source, path, false));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+        ASSERT_NE(dialog(), nullptr);
+        EXPECT_TRUE(dialog()->isVisible());
+        EXPECT_EQ(JourneyJson(dialog()->journey()).toStdString(), JourneyJson(own).toStdString());
+        EXPECT_EQ(dialog()->filePath(), path);
+        EXPECT_EQ(frmice.parameters().Cx, before.Cx);
+        EXPECT_EQ(frmice.parameters().Cy, before.Cy);
+    }
+}
+
+// Of several files given to the window the first is opened, or told when it does not open, and one notice over the
+// window names the others, which are not opened. A single one brings no notice.
+TEST_F(FrmiceRestoreTest, OfSeveralArgumentsTheFirstIsOpenedAndTheOthersNamed)
+{
+    const SceneRecipe first{-0.2, 0.7, Quality::Low, 1, 4, QString()};
+    const SceneRecipe second{-0.8271, 0.103, Quality::High, 1, 2, QString()};
+    const QString a = savedPicture("a.png", first);
+    const QString b = savedPicture("b.png", second);
+    const QString link = WriteSceneRecipe(second);
+    const QString missing = folder.filePath(QStringLiteral("missing.png"));
+    const auto notice = [this] { return frmice.findChild<QLabel*>(QStringLiteral("SaveNotice")); };
+    const auto shownNotice = [&notice]() -> std::string {
+        return notice() != nullptr && notice()->isVisible() ? notice()->toolTip().toStdString() : std::string();
+    };
+
+    QSignalSpy drawn(&frmice, &Frmice::sceneDrawn);
+    RestartUniformRandom();
+    EXPECT_TRUE(frmice.restoring().restoreFromArguments({a}));
+    EXPECT_EQ(shownNotice(), "");
+    ASSERT_TRUE(!drawn.isEmpty() || drawn.wait(30000));
+    const QImage sceneOfA = frmice.Picture1->surface().snapshot();
+
+    QTest::mouseClick(frmice.Command4, Qt::LeftButton);
+    drawn.clear();
+    RestartUniformRandom();
+    EXPECT_TRUE(frmice.restoring().restoreFromArguments({a, b, link}));
+    EXPECT_EQ(shownNotice(),
+              QStringLiteral("Si apre un file alla volta; non aperti: «%1», «%2»")
+                  .arg(QDir::toNativeSeparators(b), link)
+                  .toStdString());
+    ASSERT_TRUE(!drawn.isEmpty() || drawn.wait(30000));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), sceneOfA));
+    EXPECT_EQ(frmice.Text1->text().toStdString(), "-0.20000");
+
+    // The first does not open: it is told, the others are named, and the scene stays.
+    QTest::mouseClick(frmice.Command4, Qt::LeftButton);
+    const QImage sceneBefore = frmice.Picture1->surface().snapshot();
+    EXPECT_FALSE(frmice.restoring().restoreFromArguments({missing, b}));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.constFirst().contains(QLatin1String("missing.png"))) << messages.constFirst().toStdString();
+    EXPECT_EQ(
+        shownNotice(),
+        QStringLiteral("Si apre un file alla volta; non aperti: «%1»").arg(QDir::toNativeSeparators(b)).toStdString());
+    EXPECT_TRUE(SamePicture(frmice.Picture1->surface().snapshot(), sceneBefore));
 }
 
 // A source without a scene costs one message naming it, and nothing changes.
@@ -476,21 +609,22 @@ TEST(WindowPictureArgumentTest, WhatTheArgumentOpens)
     }
 }
 
-TEST(WindowPictureArgumentTest, TheFirstArgumentThatIsNoOption)
+TEST(WindowPictureArgumentTest, EveryArgumentThatIsNoOption)
 {
     struct Case {
         std::initializer_list<const char*> arguments;
-        const char* picture;
+        const char* files; // joined by "|"
     };
     const Case cases[] = {
         {{}, ""},
         {{"saved.png"}, "saved.png"},
-        {{"--unknown", "a.png", "b.png"}, "a.png"},
-        {{"--", "-dash.png"}, "-dash.png"},
+        {{"--unknown", "a.png", "b.png"}, "a.png|b.png"},
+        {{"--scale", "2", "a.png", "--scale=3", "iceberg:cx=0;cy=0"}, "a.png|iceberg:cx=0;cy=0"},
+        {{"a.png", "--", "-dash.png", "--", "--scale"}, "a.png|-dash.png|--|--scale"},
         {{"-x", "--"}, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(WindowPictureArgument(ArgumentsOf(c.arguments)).toStdString(), c.picture);
+        EXPECT_EQ(WindowFileArguments(ArgumentsOf(c.arguments)).join(QLatin1Char('|')).toStdString(), c.files);
     }
 }
 

@@ -802,3 +802,16 @@ bool AddToJourney(QWidget& window, ParameterPoint c)
     dialog->addC(c);
     return true;
 }
+
+QString OpenJourneyDialogOnFile(QWidget& window, const QString& path)
+{
+    // Read before the dialog is shown, so that a file that does not open leaves the window as it was.
+    if (const ParsedJourney read = ReadJourneyOrVideo(path, JourneyUse::WorkInProgress); !read.error.isEmpty()) {
+        return read.error;
+    }
+    JourneyDialog* dialog = shownJourneyDialog(window);
+    if (dialog == nullptr) {
+        return QStringLiteral("la finestra non ha il dialogo del viaggio");
+    }
+    return dialog->mayReplaceJourney() ? dialog->openFile(path) : QString();
+}

@@ -155,6 +155,9 @@ QAction* AddJourneyAction(QWidget& window, JourneyWindowParts parts);
 // Shows the window's journey dialog, as its action does, with journey in its fields once changes not saved may
 // go. False when the window has no journey action.
 bool OpenJourneyDialog(QWidget& window, const Journey& journey);
+// The same with a journey file or a journey's video, opened as "Apri…" opens it. The reason when it does not open,
+// and then the dialog is not shown.
+QString OpenJourneyDialogOnFile(QWidget& window, const QString& path);
 // Shows the window's journey dialog, as its action does, and adds a keyframe of c to its journey. False when the
 // window has no journey action.
 bool AddToJourney(QWidget& window, ParameterPoint c);
