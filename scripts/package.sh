@@ -91,6 +91,8 @@ for program in iceberg iceberg-render; do
   check man_clean "/usr/share/man/man1/$program.1.gz"
   check man_clean "/usr/share/man/it/man1/$program.1.gz"
   check test -s "/usr/share/bash-completion/completions/$program"
+  check test -s "/usr/share/zsh/vendor-completions/_$program"
+  check test -s "/usr/share/fish/vendor_completions.d/$program.fish"
 done
 check /usr/bin/iceberg --version
 
