@@ -126,6 +126,10 @@ void ColumnsComputedAhead::queueOffered(std::unique_lock<std::mutex>& lock)
 void ColumnsComputedAhead::executeJob()
 {
     std::unique_lock lock(mutex_);
+    // Taken by a worker before a failure cleared the queues: nothing of the drawing starts after it.
+    if (failure_) {
+        return;
+    }
     try {
         std::deque<Job>& scans = queues_[std::size_t(ColumnWork::Scan)];
         std::deque<Job>& pieces = queues_[std::size_t(ColumnWork::Place)];

@@ -34,7 +34,6 @@ public:
     ColumnsComputedAhead& operator=(const ColumnsComputedAhead&) = delete;
 
     int priority() const override { return drawing_.priority; }
-    bool shortJobs() const override { return true; }
     void executeJob() override;
 
 protected:
@@ -121,6 +120,7 @@ protected:
             std::rethrow_exception(failure_);
         }
     }
+    bool failed() const { return failure_ != nullptr; } // with the lock
 
 private:
     bool workersStopped_ = false;

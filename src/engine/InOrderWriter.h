@@ -13,6 +13,9 @@ public:
     using ColumnsComputedAhead::ColumnsComputedAhead;
     ~InOrderWriter() override { stopWorkers(); }
 
+    // Scans and pieces of a column only.
+    bool shortJobs() const override { return true; }
+
     // From column first on. False when afterColumn or the stop ends it early.
     bool draw(UniformRandomSequence& random, const std::function<bool(long)>& afterColumn, long first = 0);
 

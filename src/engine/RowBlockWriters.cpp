@@ -103,11 +103,11 @@ bool RowBlockWriters::runOwnJob(std::unique_lock<std::mutex>& lock)
     return true;
 }
 
-// Writes the block's columns in drawing order while there are any: the block's only writer meanwhile, and no two
-// blocks share a pixel.
+// Writes the block's columns in drawing order while there are any, until a job of the drawing fails: the block's
+// only writer meanwhile, and no two blocks share a pixel.
 void RowBlockWriters::writeRows(std::size_t block, std::unique_lock<std::mutex>& lock)
 {
-    while (!rowBlocks_[block].columns.empty()) {
+    while (!failed() && !rowBlocks_[block].columns.empty()) {
         const std::shared_ptr<RowBlockColumn> pending = rowBlocks_[block].columns.front();
         rowBlocks_[block].columns.pop_front();
         lock.unlock();

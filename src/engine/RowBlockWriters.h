@@ -17,6 +17,10 @@ public:
                     int rowBlocks);
     ~RowBlockWriters() override { stopWorkers(); }
 
+    // Not short: a write goes on while its block has columns, and jobs queued meanwhile must wake an idle worker
+    // instead of waiting for the writer (JobProvider::shortJobs()).
+    bool shortJobs() const override { return false; }
+
     // The calling thread only looks in now and then, for afterColumn with the last column handed to the writers.
     // False when afterColumn or the stop ends it early.
     bool draw(UniformRandomSequence& random, const std::function<bool(long)>& afterColumn);

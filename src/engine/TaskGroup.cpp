@@ -71,7 +71,9 @@ bool TaskGroup::waitFor(int index)
                 continue;
             }
         }
+        awaited_ = index;
         taskDone_.wait_for(lock, LookInterval);
+        awaited_ = -1;
     }
 }
 
@@ -115,11 +117,16 @@ void TaskGroup::run(int index, std::unique_lock<std::mutex>& lock)
     lock.lock();
     --running_;
     done_[std::size_t(index)] = 1;
-    if (failure && !failure_) {
+    const bool failedNow = failure && !failure_;
+    if (failedNow) {
         failure_ = failure;
         halted_ = true;
     }
-    taskDone_.notify_all();
+    // The owner waits for one task, or after a failure for the running ones to end: woken by every task of the
+    // workers, it took a processor from them for nothing.
+    if (index == awaited_ || failedNow || (failure_ && running_ == 0)) {
+        taskDone_.notify_all();
+    }
 }
 
 bool RunTasks(int count, int priority, const std::function<void(int index)>& task, const std::atomic<bool>* stop)

@@ -66,6 +66,7 @@ private:
     int allowed_ = 0;
     int next_ = 0;
     int running_ = 0;
+    int awaited_ = -1; // the task that the owner waits for, while it waits
     bool halted_ = false;
     std::exception_ptr failure_;
 };

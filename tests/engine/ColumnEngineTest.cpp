@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <future>
 #include <mutex>
@@ -20,11 +21,19 @@
 // drawing order, the sequence goes on past every column's values, and no column is left behind, whoever writes.
 namespace {
 // A piece's time taken on the processor, as a real piece takes it: the engine reckons a drawing's pace by its
-// thread's processor time, in which a sleep does not count.
+// thread's processor time, in which a sleep does not count. Counted on that clock too: on a busy machine a piece
+// timed by the wall clock got a fraction of its time on the processor, and slow columns looked quick to the pace.
+std::chrono::nanoseconds processorTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 void work(std::chrono::microseconds time)
 {
-    const auto until = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < until) { }
+    const auto until = processorTime() + time;
+    while (processorTime() < until) { }
 }
 
 // Column k writes colour k + 1 to the pixels of its pieces: piece p of column k covers the pixels from
@@ -388,12 +397,16 @@ TEST(ColumnEngineDrawingsAtOnceTest, TheDrawingOfHigherPriorityFinishesFirstThou
     int outerFinished = 0;
     int nestedFinished = 0;
     std::promise<void> outerBegun;
+    std::promise<void> nestedBegun;
     std::thread outer([&] {
         UniformRandomSequence random;
         DrawColumns(outerJob, outerSurface, random,
                     [&](long column) {
+                        // As in the window's yield, the outer drawing goes on once the nested one has begun: on a busy
+                        // machine the nested thread could start so late that the outer one had ended.
                         if (column == 0) {
                             outerBegun.set_value();
+                            nestedBegun.get_future().wait();
                         }
                         return true;
                     },
@@ -403,7 +416,13 @@ TEST(ColumnEngineDrawingsAtOnceTest, TheDrawingOfHigherPriorityFinishesFirstThou
     outerBegun.get_future().wait();
     std::thread nested([&] {
         UniformRandomSequence random;
-        DrawColumns(nestedJob, nestedSurface, random, [](long) { return true; },
+        DrawColumns(nestedJob, nestedSurface, random,
+                    [&](long column) {
+                        if (column == 0) {
+                            nestedBegun.set_value();
+                        }
+                        return true;
+                    },
                     {DrawingPriority::OutermostWindowDrawing + 1});
         nestedFinished = ++finished;
     });

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
 // The one way the programs run work in parallel besides their drawings of columns: every task once, on whatever
 // workers there are or on the owner alone, a stop and a failure that no task outlives, and a window of tasks that
 // bounds what waits for the owner.
@@ -118,6 +120,48 @@ TEST_P(TaskGroupTest, NoTaskBeginsPastTheWindowThatTheOwnerAllows)
         group.allow(index + 1 + Ahead);
     }
     EXPECT_EQ(beyond.load(), 0);
+}
+
+// The times the calling thread has given up its processor to wait.
+long waitsOfThisThread()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+// While the owner waits for a task that a worker runs, the other workers end hundreds of others: they must not wake
+// it for each, which took a processor from them for nothing.
+TEST_P(TaskGroupTest, TheOwnerIsWokenByTheTaskItWaitsForNotByEveryOther)
+{
+    if (RenderWorkerCount() < 2) {
+        GTEST_SKIP() << "one worker runs the task waited for, another the rest";
+    }
+    constexpr int Others = 300;
+    std::atomic<int> othersDone{0};
+    std::promise<void> firstBegun;
+    TaskGroup group(Others + 1, DrawingPriority::Poster, [&](int index) {
+        if (index == 0) {
+            firstBegun.set_value();
+            while (othersDone.load() < Others) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            return;
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+        while (std::chrono::steady_clock::now() < until) { }
+        ++othersDone;
+    });
+    // The first task is the first that a worker takes, and the owner, which takes none before it waits, cannot take
+    // it once it has begun.
+    firstBegun.get_future().wait();
+    const long waitsBefore = waitsOfThisThread();
+    ASSERT_TRUE(group.waitFor(0));
+    const long waits = waitsOfThisThread() - waitsBefore;
+    EXPECT_EQ(othersDone.load(), Others);
+    // Woken once by the task, and at each look for a stop while it waits (every 50 ms).
+    EXPECT_LT(waits, Others / 10) << "the owner was woken by the other tasks";
+    EXPECT_TRUE(group.waitForAll());
 }
 
 // Tasks that each wait for a job of their own which they do not help with (a poster's drawing whose workers write
