@@ -61,6 +61,17 @@ void report(const std::function<void(double)>& progress, double done)
     }
 }
 
+// Whether a video that failed is written again from its start with an encoder of one thread (tried becomes
+// that): only once, and only when it failed with threads of its own.
+bool againAlone(const VideoFile& video, VideoEncoding& tried, const std::atomic<bool>* stop)
+{
+    if (tried.threads == 1 || stopped(stop) || !video.failedWithThreads()) {
+        return false;
+    }
+    tried.threads = 1;
+    return true;
+}
+
 QSize frameSize(const Journey& journey)
 {
     return QSize(SceneWidth * journey.scale, SceneHeight * journey.scale);
@@ -258,36 +269,51 @@ QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFor
                 return shortOfMemory(journey, need, memoryNeeded);
             }
         }
-        OpenedVideoFile video = OpenVideoFile(std::move(file), format, frameSize(journey), journey.fps, samples,
-                                              JourneyJson(journey), stop, encoding);
-        if (!video.file) {
-            return video.error;
-        }
-        samples.clear();
         std::vector<int> frames(static_cast<std::size_t>(count));
         for (int frame = 0; frame < count; ++frame) {
             frames[std::size_t(frame)] = frame;
         }
-        const bool complete = DrawJourneyFrames(
-            journey, points, frames, *inFlight, stop,
-            [&](int frame, const QImage& picture) {
-                try {
-                    reason = video.file->add(picture);
-                } catch (const std::bad_alloc&) {
-                    outOfMemory = true;
-                    return false;
-                }
-                report(progress, double(frame + 1) / double(count));
-                return reason.isEmpty();
-            },
-            &outOfMemory);
-        if (outOfMemory && !stopped(stop)) {
-            return shortOfMemory(journey, need, memoryNeeded);
+        VideoEncoding tried = encoding;
+        for (;;) {
+            OpenedVideoFile video = OpenVideoFile(std::move(file), format, frameSize(journey), journey.fps, samples,
+                                                  JourneyJson(journey), stop, tried);
+            if (!video.file) {
+                return video.error;
+            }
+            samples.clear();
+            reason.clear();
+            const bool complete = DrawJourneyFrames(
+                journey, points, frames, *inFlight, stop,
+                [&](int frame, const QImage& picture) {
+                    try {
+                        reason = video.file->add(picture);
+                    } catch (const std::bad_alloc&) {
+                        outOfMemory = true;
+                        return false;
+                    }
+                    report(progress, double(frame + 1) / double(count));
+                    return reason.isEmpty();
+                },
+                &outOfMemory);
+            if (outOfMemory && !stopped(stop)) {
+                return shortOfMemory(journey, need, memoryNeeded);
+            }
+            if (reason.isEmpty() && complete) {
+                reason = video.file->finish();
+            }
+            if (!complete && reason.isEmpty()) {
+                return stoppedReason();
+            }
+            if (reason.isEmpty() || !againAlone(*video.file, tried, stop)) {
+                return reason;
+            }
+            // The frames are drawn again for an encoder of one thread, into a file of their own.
+            video.file.reset();
+            file = openedVideo(path, reason);
+            if (!file) {
+                return reason;
+            }
         }
-        if (!reason.isEmpty() || !complete) {
-            return reason.isEmpty() ? stoppedReason() : reason;
-        }
-        return video.file->finish();
     } catch (const std::bad_alloc&) {
         return shortOfMemory(journey, need, memoryNeeded);
     }
@@ -332,27 +358,40 @@ QString JoinJourneyFrames(const QString& folderPath, const FramesToJoin& frames,
             samples.push_back(std::move(sample));
         }
     }
-    OpenedVideoFile video = OpenVideoFile(std::move(file), format, size, videoFps, samples, description, stop);
-    if (!video.file) {
-        return video.error;
-    }
-    samples.clear();
-    for (int frame = 0; frame < count; ++frame) {
-        if (stopped(stop)) {
-            return stoppedReason();
+    VideoEncoding tried;
+    for (bool first = true;; first = false) {
+        OpenedVideoFile video = OpenVideoFile(std::move(file), format, size, videoFps, samples, description, stop, tried);
+        if (!video.file) {
+            return video.error;
         }
-        reason = frame == 0 ? QString() : readFrame(frame, picture);
-        if (!reason.isEmpty()) {
+        samples.clear();
+        reason.clear();
+        for (int frame = 0; frame < count && reason.isEmpty(); ++frame) {
+            if (stopped(stop)) {
+                return stoppedReason();
+            }
+            reason = frame == 0 && first ? QString() : readFrame(frame, picture);
+            if (!reason.isEmpty()) {
+                return reason;
+            }
+            if (picture.size() != size) {
+                return QCoreApplication::translate("JourneyExport", "%1 is not the size of %2").arg(JourneyFrameName(frame), JourneyFrameName(0));
+            }
+            reason = video.file->add(picture);
+            if (reason.isEmpty()) {
+                report(progress, double(frame + 1) / double(count));
+            }
+        }
+        if (reason.isEmpty()) {
+            reason = video.file->finish();
+        }
+        if (reason.isEmpty() || !againAlone(*video.file, tried, stop)) {
             return reason;
         }
-        if (picture.size() != size) {
-            return QCoreApplication::translate("JourneyExport", "%1 is not the size of %2").arg(JourneyFrameName(frame), JourneyFrameName(0));
-        }
-        reason = video.file->add(picture);
-        if (!reason.isEmpty()) {
+        video.file.reset();
+        file = openedVideo(path, reason);
+        if (!file) {
             return reason;
         }
-        report(progress, double(frame + 1) / double(count));
     }
-    return video.file->finish();
 }

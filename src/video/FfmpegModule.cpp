@@ -48,7 +48,8 @@ OpenedVideoFile OpenFfmpegVideoFile(VideoBytes& bytes, VideoFormat format, QSize
                 QCoreApplication::translate("VideoFile", "cannot load the video encoder: %1").arg(module.error)};
     }
     OpenedVideoFile opened;
-    module.open({bytes, format, size, fps, paletteSamples, description, CoreCount(), encoding}, opened);
+    const int threads = encoding.threads > 0 ? encoding.threads : CoreCount();
+    module.open({bytes, format, size, fps, paletteSamples, description, threads, encoding}, opened);
     return opened;
 }
 

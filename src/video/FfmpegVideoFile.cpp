@@ -179,16 +179,22 @@ public:
         takeLogged();
         result = avcodec_send_frame(codec_, frame_);
         if (result < 0) {
-            return QCoreApplication::translate("VideoFile", "cannot encode: %1").arg(errorText(result));
+            return encodingError(result);
         }
         return writePackets();
+    }
+
+    bool failedWithThreads() const override
+    {
+        const bool threaded = format_ == VideoFormat::Mp4 || format_ == VideoFormat::WebM;
+        return encodingFailed_ && threaded && codec_->thread_count > 1;
     }
 
     QString finish() override
     {
         int result = avcodec_send_frame(codec_, nullptr);
         if (result < 0) {
-            return QCoreApplication::translate("VideoFile", "cannot encode: %1").arg(errorText(result));
+            return encodingError(result);
         }
         const QString reason = writePackets();
         if (!reason.isEmpty()) {
@@ -211,28 +217,13 @@ public:
 private:
     int crfOr(int fallback, int most) const { return crf_ < 0 ? fallback : std::min(crf_, most); }
 
-    QString open(int fps, const QByteArray& description)
+    int openEncoder(const AVCodec* encoder, int fps, int threads)
     {
-        av_log_set_callback(keepErrors);
-        takeLogged();
         const Codec codec = codecFor(format_);
-        const AVCodec* encoder = nullptr;
-        for (const char* name : codec.encoders) {
-            encoder = encoder != nullptr ? encoder : avcodec_find_encoder_by_name(name);
-        }
-        if (encoder == nullptr) {
-            encoder = avcodec_find_encoder(codec.fallback);
-        }
-        if (encoder == nullptr) {
-            return QCoreApplication::translate("VideoFile", "this build of libavcodec has no %1 encoder")
-                .arg(QLatin1String(codec.encoders[0]));
-        }
-        int result = avformat_alloc_output_context2(&muxer_, nullptr, codec.muxer, nullptr);
-        if (result < 0) {
-            return QCoreApplication::translate("VideoFile", "no %1 muxer: %2")
-                .arg(QLatin1String(codec.muxer), errorText(result));
-        }
         codec_ = avcodec_alloc_context3(encoder);
+        if (codec_ == nullptr) {
+            return AVERROR(ENOMEM);
+        }
         QSize encoded = size_;
         if (codec.pixelFormat == AV_PIX_FMT_YUV420P) {
             encoded = QSize((size_.width() + 1) / 2 * 2, (size_.height() + 1) / 2 * 2);
@@ -242,7 +233,7 @@ private:
         codec_->time_base = AVRational{1, fps};
         codec_->framerate = AVRational{fps, 1};
         codec_->pix_fmt = codec.pixelFormat;
-        codec_->thread_count = std::clamp(threads_, 1, 16);
+        codec_->thread_count = std::clamp(threads, 1, 16);
         if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) {
             codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         }
@@ -271,8 +262,40 @@ private:
             codec_->color_trc = AVCOL_TRC_SMPTE170M;
             codec_->color_range = AVCOL_RANGE_MPEG;
         }
-        result = avcodec_open2(codec_, encoder, &options);
+        const int result = avcodec_open2(codec_, encoder, &options);
         av_dict_free(&options);
+        return result;
+    }
+
+    QString open(int fps, const QByteArray& description)
+    {
+        av_log_set_callback(keepErrors);
+        takeLogged();
+        const Codec codec = codecFor(format_);
+        const AVCodec* encoder = nullptr;
+        for (const char* name : codec.encoders) {
+            encoder = encoder != nullptr ? encoder : avcodec_find_encoder_by_name(name);
+        }
+        if (encoder == nullptr) {
+            encoder = avcodec_find_encoder(codec.fallback);
+        }
+        if (encoder == nullptr) {
+            return QCoreApplication::translate("VideoFile", "this build of libavcodec has no %1 encoder")
+                .arg(QLatin1String(codec.encoders[0]));
+        }
+        int result = avformat_alloc_output_context2(&muxer_, nullptr, codec.muxer, nullptr);
+        if (result < 0) {
+            return QCoreApplication::translate("VideoFile", "no %1 muxer: %2")
+                .arg(QLatin1String(codec.muxer), errorText(result));
+        }
+        // An encoder's threads start as it opens (x264) or at its first frames (VP9), and the system may give
+        // none of them: one alone writes the video, in more time.
+        result = openEncoder(encoder, fps, threads_);
+        if (result < 0 && threads_ > 1) {
+            avcodec_free_context(&codec_);
+            takeLogged();
+            result = openEncoder(encoder, fps, 1);
+        }
         if (result < 0) {
             return QCoreApplication::translate("VideoFile", "cannot start the %1 encoder: %2")
                 .arg(QLatin1String(encoder->name), errorText(result));
@@ -336,7 +359,7 @@ private:
                 return QString();
             }
             if (result < 0) {
-                return QCoreApplication::translate("VideoFile", "cannot encode: %1").arg(errorText(result));
+                return encodingError(result);
             }
             if (packet_->duration == 0) {
                 packet_->duration = 1;
@@ -348,6 +371,12 @@ private:
                 return writeError(result);
             }
         }
+    }
+
+    QString encodingError(int result)
+    {
+        encodingFailed_ = true;
+        return QCoreApplication::translate("VideoFile", "cannot encode: %1").arg(errorText(result));
     }
 
     QString writeError(int result) const
@@ -413,6 +442,7 @@ private:
     AVPacket* packet_ = nullptr;
     std::int64_t nextFrame_ = 0;
     bool writeFailed_ = false;
+    bool encodingFailed_ = false;
     bool headerWritten_ = false;
     bool trailerWritten_ = false;
 };

@@ -101,6 +101,8 @@ public:
         return encoder_->add(frame);
     }
 
+    bool failedWithThreads() const override { return encoder_->failedWithThreads(); }
+
     QString finish() override
     {
         QString reason;

@@ -43,6 +43,7 @@ struct VideoEncoding {
     int crf = -1; // of H.264 or VP9, 0 to the format's most; -1 for the format's default
     bool lossyWebP = false; // an animated WebP in lossy frames, at webpQuality (0 to 100), rather than lossless
     int webpQuality = 80;
+    int threads = 0; // the encoder's own, at most; 0 for one a core
 };
 
 class ReplacingFile;
@@ -56,6 +57,10 @@ public:
     // The reason on failure, empty on success.
     virtual QString add(const QImage& frame) = 0;
     virtual QString finish() = 0;
+
+    // After a failure of add() or finish(): the encoder failed while it had threads of its own, which the system
+    // may not have given (they start with its first frames). A video opened again with one may be written.
+    virtual bool failedWithThreads() const { return false; }
 };
 
 // Why a frame does not go into a video of the given size, empty when it does. Inline, since the writers in the

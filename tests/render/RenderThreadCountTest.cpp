@@ -1,3 +1,5 @@
+#include "support/DecodedVideo.h"
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -13,7 +15,8 @@
 
 // iceberg-render where threads run out at any count (a limit on processes or memory is reached by whichever thread
 // comes next: the engine's, Qt's or a library's): each run ends within a bound, with the pictures of a run that had
-// every thread or with one line and status 2, and SIGTERM stops it.
+// every thread or with one line and status 2, and SIGTERM stops it. A video whose encoder has threads of its own is
+// written at every count, by an encoder of one thread where the system gives no more.
 namespace {
 const QString Program = QStringLiteral(ICEBERG_BINARY_DIR "/iceberg-render");
 constexpr int Bound = 60000; // ms: far beyond a run's seconds, far short of for good
@@ -61,6 +64,8 @@ struct Work {
     const char* name;
     QStringList arguments; // FILE stands for the output's name
     QStringList outputs;
+    bool lossy = false; // the output is a video whose encoder's threads shape its bytes: compared decoded
+    QStringList prepared = {}; // a run with every thread that writes the work's inputs first
 };
 
 const Work Works[] = {
@@ -68,7 +73,28 @@ const Work Works[] = {
      {".png", "-preview.png"}},
     {"an animated PNG", {"--through=-0.641,0.347", "--through=-0.2,0.7", "--seconds=0.4", "--fps=10",
                          "--video=FILE.apng"}, {".apng"}},
+    {"an MP4", {"--through=-0.641,0.347", "--through=-0.2,0.7", "--seconds=0.2", "--fps=10", "--video=FILE.mp4"},
+     {".mp4"}, true},
+    {"a WebM", {"--through=-0.641,0.347", "--through=-0.2,0.7", "--seconds=0.2", "--fps=10", "--video=FILE.webm"},
+     {".webm"}, true},
+    {"a WebM of frames", {"--from-frames=frames", "--video=FILE.webm"}, {".webm"}, true,
+     {"--through=-0.641,0.347", "--through=-0.2,0.7", "--seconds=0.2", "--fps=10", "--frames=frames"}},
 };
+
+// The same frames as the video written with every thread, as near as a lossy encoder of another count of threads
+// comes.
+void ExpectSameFrames(const QString& mine, const QString& theirs)
+{
+    const DecodedVideo limited = DecodeVideo(mine);
+    const DecodedVideo free = DecodeVideo(theirs);
+    ASSERT_TRUE(limited.error.isEmpty()) << limited.error.toStdString();
+    ASSERT_EQ(limited.frames.size(), free.frames.size());
+    for (std::size_t frame = 0; frame < free.frames.size(); ++frame) {
+        ASSERT_EQ(limited.frames[frame].size(), free.frames[frame].size());
+        EXPECT_GT(PeakSignalToNoise(limited.frames[frame], free.frames[frame], SignalChannels::Luma), 40.0)
+            << "frame " << frame;
+    }
+}
 
 QStringList named(const QStringList& arguments, const QString& name)
 {
@@ -86,6 +112,11 @@ TEST_F(RenderThreadCountTest, EveryCountEndsWithThePicturesOrOneLine)
     const int counts[] = {0, 3, cores, 2 * cores + 3, 2 * cores + 5, 3 * cores};
     for (const Work& work : Works) {
         SCOPED_TRACE(work.name);
+        if (!work.prepared.isEmpty()) {
+            QProcess preparing;
+            run(preparing, work.prepared, -1);
+            ASSERT_EQ(preparing.exitCode(), 0) << preparing.readAllStandardError().toStdString();
+        }
         QProcess free;
         run(free, named(work.arguments, QStringLiteral("free")), -1);
         ASSERT_EQ(free.exitCode(), 0) << free.readAllStandardError().toStdString();
@@ -95,12 +126,16 @@ TEST_F(RenderThreadCountTest, EveryCountEndsWithThePicturesOrOneLine)
             QProcess limited;
             run(limited, named(work.arguments, name), threads);
             const QByteArray errors = limited.readAllStandardError();
-            if (limited.exitCode() == 2) {
+            if (limited.exitCode() == 2 && !work.lossy) {
                 EXPECT_EQ(errors.count('\n'), 1) << errors.toStdString();
                 continue;
             }
             ASSERT_EQ(limited.exitCode(), 0) << errors.toStdString();
             for (const QString& output : work.outputs) {
+                if (work.lossy) {
+                    ExpectSameFrames(path(name + output), path(QStringLiteral("free") + output));
+                    continue;
+                }
                 QFile mine(path(name + output));
                 QFile theirs(path(QStringLiteral("free") + output));
                 ASSERT_TRUE(mine.open(QIODevice::ReadOnly) && theirs.open(QIODevice::ReadOnly)) << output.toStdString();
