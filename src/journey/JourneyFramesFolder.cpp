@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -110,13 +109,11 @@ Difference recipeDifference(const SceneRecipe& there, const SceneRecipe& here, b
 // The numbers of the frames in the folder, in order: names of the form frame-NNNNN.png, whatever they are.
 std::vector<int> framesIn(const QDir& folder)
 {
-    static const QRegularExpression FrameName(QStringLiteral("^frame-(\\d{5})\\.png$"));
     std::vector<int> frames;
     // By the bytes of the folder's name, which QDir would not find when they are not UTF-8.
     for (const QString& name : FolderNames(folder.path())) {
-        const QRegularExpressionMatch match = FrameName.match(name);
-        if (match.hasMatch() && !IsFolder(folder.filePath(name))) {
-            frames.push_back(match.captured(1).toInt());
+        if (const std::optional<int> frame = JourneyFrameNumber(name); frame && !IsFolder(folder.filePath(name))) {
+            frames.push_back(*frame);
         }
     }
     return frames;

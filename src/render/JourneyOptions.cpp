@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cstdlib>
 
@@ -20,9 +19,8 @@ namespace {
 // Whether file, a resolved path, is one of the frames that a run reads from or writes to folder.
 bool isFrameOf(const QByteArray& file, const QString& folder)
 {
-    static const QRegularExpression FrameName(QStringLiteral("^frame-\\d{5}\\.png$"));
     const qsizetype slash = file.lastIndexOf('/');
-    if (!FrameName.match(QString::fromUtf8(file.mid(slash + 1))).hasMatch()) {
+    if (!JourneyFrameNumber(FileNameFromBytes(file.mid(slash + 1)))) {
         return false;
     }
     char* resolved = ::realpath(FileNameBytes(folder).constData(), nullptr);
