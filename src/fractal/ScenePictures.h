@@ -31,6 +31,12 @@ constexpr qint64 PictureMemoryNeed(QSize size)
 // Asked of the system at once and given back: whether that much memory is there now.
 bool MemoryAvailable(qint64 bytes);
 
+// Whole megabytes, rounded up, as a message that memory is short tells a need: never less than was asked for.
+constexpr qint64 MegabytesUp(qint64 bytes)
+{
+    return (bytes + (1 << 20) - 1) >> 20;
+}
+
 // Nothing when stop ends it early; progress, 0 to 1, is reported from the calling thread. Before it starts, the
 // memory that the picture needs is asked of the system: std::bad_alloc when it is not there, as later.
 std::optional<QImage> DrawScenePicture(FractalParameters parameters, int scale, UniformRandomSequence start = {},

@@ -122,7 +122,7 @@ QString JourneyMemoryReason(const Journey& journey, qint64 bytes)
         .arg(journey.scale)
         .arg(size.width())
         .arg(size.height())
-        .arg((bytes + (1 << 20) - 1) >> 20);
+        .arg(MegabytesUp(bytes));
 }
 
 QString JourneyFrameName(int frame)

@@ -250,7 +250,7 @@ QString notEnoughMemory(const RenderOptions& options)
 {
     const bool scene = !options.scenePath.isEmpty();
     const QSize size = (scene ? QSize(SceneWidth, SceneHeight) : QSize(PreviewSize, PreviewSize)) * options.scale;
-    const qint64 megabytes = (PictureMemoryNeed(size) + (1 << 20) - 1) >> 20;
+    const qint64 megabytes = MegabytesUp(PictureMemoryNeed(size));
     return (scene ? QCoreApplication::translate(
                 "iceberg-render", "the scene at scale %1, %2 x %3 pixels, needs %4 MB of memory, more than there is")
                   : QCoreApplication::translate(

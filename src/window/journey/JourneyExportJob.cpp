@@ -1,5 +1,6 @@
 #include "window/journey/JourneyExportJob.h"
 
+#include "fractal/ScenePictures.h"
 #include "surface/BasePictures.h"
 #include "journey/JourneyExport.h"
 #include "window/JobProgressDialog.h"
@@ -103,7 +104,7 @@ void JourneyExportJob::start()
                          .arg(journey_.scale)
                          .arg(SceneWidth * journey_.scale)
                          .arg(SceneHeight * journey_.scale)
-                         .arg((memoryNeeded + (1 << 20) - 1) >> 20);
+                         .arg(MegabytesUp(memoryNeeded));
         }
         // Empty only once the files are in their place, even when a cancel came during the last commit.
         written_ = reason.isEmpty();

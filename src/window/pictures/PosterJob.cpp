@@ -64,7 +64,7 @@ void PosterJob::start()
                                       "ce ne sia.")
                     .arg(size.width())
                     .arg(size.height())
-                    .arg((PictureMemoryNeed(size) + (1 << 20) - 1) >> 20);
+                    .arg(MegabytesUp(PictureMemoryNeed(size)));
             }
         }
         // A write that the stop broke off is a cancel, not a failure.
