@@ -3,6 +3,7 @@
 #include "files/InputFile.h"
 #include "files/PictureMetadata.h"
 #include "files/PngEncoder.h"
+#include "files/QuietLibraries.h"
 #include "files/ReplacingFile.h"
 #include "files/WebpEncoder.h"
 
@@ -295,7 +296,7 @@ QImage ReadPictureFile(const QString& path, const QByteArray& format, QString& p
         problem = FailureText(failure);
         return QImage();
     }
-    const QuietPictureReaders quiet;
+    const QuietLibraries quiet;
     QImageReader reader(&file.device(), format);
     QImage picture = reader.read();
     problem = picture.isNull() ? reader.errorString() : QString();

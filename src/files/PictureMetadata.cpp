@@ -2,18 +2,14 @@
 
 #include "program/ProgramModule.h"
 #include "files/InputFile.h"
+#include "files/QuietLibraries.h"
 #include "files/XmpModule.h"
 
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QtEndian>
 
-#include <cstdio>
-#include <mutex>
 #include <optional>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 // Qt's PNG and JPEG writers keep every text of the picture; the others are given theirs through Exiv2.
@@ -165,46 +161,6 @@ QString xmpTooLarge(const QByteArray& packet)
 }
 }
 
-namespace {
-std::mutex quietLock;
-int quietDepth = 0;
-QtMessageHandler otherHandler = nullptr;
-int standardError = -1;
-
-void ignore(QtMsgType, const QMessageLogContext&, const QString&) { }
-}
-
-QuietPictureReaders::QuietPictureReaders()
-{
-    const std::lock_guard guard(quietLock);
-    if (quietDepth++ > 0) {
-        return;
-    }
-    otherHandler = qInstallMessageHandler(ignore);
-    std::fflush(stderr);
-    standardError = ::dup(STDERR_FILENO);
-    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (nowhere >= 0) {
-        ::dup2(nowhere, STDERR_FILENO);
-        ::close(nowhere);
-    }
-}
-
-QuietPictureReaders::~QuietPictureReaders()
-{
-    const std::lock_guard guard(quietLock);
-    if (--quietDepth > 0) {
-        return;
-    }
-    std::fflush(stderr);
-    if (standardError >= 0) {
-        ::dup2(standardError, STDERR_FILENO);
-        ::close(standardError);
-        standardError = -1;
-    }
-    qInstallMessageHandler(otherHandler);
-}
-
 bool PictureTextNeedsXmp(const QImage& picture, const QByteArray& format)
 {
     return !qtKeepsText(format) && xmpWritable(format)
@@ -294,7 +250,7 @@ FileFailure AddTiffXmp(QIODevice& device, const QImage& picture)
 
 PictureDescription ReadPictureDescription(QIODevice& device)
 {
-    const QuietPictureReaders quiet;
+    const QuietLibraries quiet;
     QImageReader reader(&device);
     if (!reader.canRead()) {
         return {QString(), reader.errorString(), {}, PictureProblem::NotAPicture, int(reader.error())};

@@ -56,14 +56,3 @@ constexpr qsizetype MaxXmpMarks = 4096;
 PictureDescription ReadPictureDescription(const QString& path);
 // The same from a device open for reading, that may be sought.
 PictureDescription ReadPictureDescription(QIODevice& device);
-
-// While it lives, keeps what the image libraries and Qt's readers say of a damaged file ("libpng error: Read
-// Error", "Corrupt JPEG data") off standard error: the programs tell a picture that does not read in their own
-// line. libpng writes there itself, hence standard error goes to /dev/null meanwhile, for every thread.
-class QuietPictureReaders {
-public:
-    QuietPictureReaders();
-    ~QuietPictureReaders();
-    QuietPictureReaders(const QuietPictureReaders&) = delete;
-    QuietPictureReaders& operator=(const QuietPictureReaders&) = delete;
-};

@@ -18,6 +18,7 @@
 #include "files/InputFile.h"
 #include "files/PictureFile.h"
 #include "files/PictureMetadata.h"
+#include "files/QuietLibraries.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -34,7 +35,6 @@
 
 #include <cstdio>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -207,39 +207,6 @@ QString writeAll(std::vector<Output>& outputs, const RenderedPictures& pictures,
     return QString();
 }
 
-// The encoders' own words on a failed write ("libpng error: Write Error", through Qt or straight to standard
-// error) would be a second line beside the program's one, which names the cause.
-class EncoderWarningsSilenced {
-public:
-    EncoderWarningsSilenced()
-        : previous_(qInstallMessageHandler(ignore))
-        , standardError_(::dup(STDERR_FILENO))
-    {
-        std::fflush(stderr);
-        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (nowhere >= 0) {
-            ::dup2(nowhere, STDERR_FILENO);
-            ::close(nowhere);
-        }
-    }
-    ~EncoderWarningsSilenced()
-    {
-        std::fflush(stderr);
-        if (standardError_ >= 0) {
-            ::dup2(standardError_, STDERR_FILENO);
-            ::close(standardError_);
-        }
-        qInstallMessageHandler(previous_);
-    }
-    EncoderWarningsSilenced(const EncoderWarningsSilenced&) = delete;
-    EncoderWarningsSilenced& operator=(const EncoderWarningsSilenced&) = delete;
-
-private:
-    static void ignore(QtMsgType, const QMessageLogContext&, const QString&) { }
-    QtMessageHandler previous_;
-    int standardError_;
-};
-
 bool isTerminal(const QIODevice& device)
 {
     const auto* file = qobject_cast<const QFileDevice*>(&device);
@@ -309,7 +276,7 @@ int runVariations(const RenderOptions& options, std::vector<Output>& outputs, QI
     if (!options.scenePath.isEmpty()) {
         RenderedPictures sheet;
         sheet.scene = VariationSheet(scenes, options.scale);
-        const EncoderWarningsSilenced silence;
+        const QuietLibraries quiet;
         if (const QString error = writeAll(outputs, sheet, out, &StopRequested()); !error.isEmpty()) {
             if (StopRequested().load()) {
                 return StoppedStatus();
@@ -325,7 +292,7 @@ int runVariations(const RenderOptions& options, std::vector<Output>& outputs, QI
     if (folder.isEmpty()) {
         return Failed;
     }
-    const EncoderWarningsSilenced silence;
+    const QuietLibraries quiet;
     for (std::size_t index = 0; index < scenes.size(); ++index) {
         LabelPicture(scenes[index], PictureLabel(parameters[index], options.scale,
                                                  options.sequence != 0 ? std::optional(options.sequence) : std::nullopt));
@@ -356,7 +323,7 @@ bool writtenBefore(const BatchScene& scene)
     if (file.open().failed()) {
         return false;
     }
-    const QuietPictureReaders quiet;
+    const QuietLibraries quiet;
     QImageReader reader(&file.device());
     const QImage picture = reader.read();
     std::optional<SceneRecipe> carried = ReadSceneRecipe(picture.text(PictureDescriptionKey));
@@ -437,7 +404,7 @@ int runBatch(const RenderOptions& options, QTextStream& err)
     QString failure;
     {
         ProgressBar bar(barStream);
-        const EncoderWarningsSilenced silence;
+        const QuietLibraries quiet;
         // Each scene spreads its own columns over the workers as well: a task that waits for jobs.
         TaskGroup group(int(scenes.size()), DrawingPriority::Poster, drawAndWrite,
                         {.stop = &StopRequested(), .allowed = inFlight, .waitsForJobs = true});
@@ -540,7 +507,7 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
     }
     QString error;
     {
-        const EncoderWarningsSilenced silence;
+        const QuietLibraries quiet;
         error = writeAll(outputs, *pictures, out, &StopRequested());
     }
     if (error.isEmpty()) {

@@ -1,6 +1,6 @@
 #include "video/VideoFile.h"
 
-#include "files/PictureMetadata.h"
+#include "files/QuietLibraries.h"
 #include "files/ReplacingFile.h"
 #include "video/AnimatedPngFile.h"
 #include "video/FfmpegVideoFile.h"
@@ -60,7 +60,7 @@ public:
     }
 
 private:
-    std::optional<QuietPictureReaders> quiet_;
+    std::optional<QuietLibraries> quiet_;
 };
 
 // The encoder of the format writes into the replacing file; finishing commits it.
