@@ -15,7 +15,6 @@
 #include "surface/BasePictures.h"
 #include "files/FileNames.h"
 #include "engine/CoreCount.h"
-#include "files/InputFile.h"
 #include "files/PictureFile.h"
 #include "files/PictureMetadata.h"
 #include "files/QuietLibraries.h"
@@ -23,7 +22,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileDevice>
-#include <QImageReader>
 #include <QSet>
 
 #include <algorithm>
@@ -319,13 +317,8 @@ struct BatchScene {
 // parameter text: the program replaces a file whole or not at all, so anything else at its name is drawn again.
 bool writtenBefore(const BatchScene& scene)
 {
-    InputFile file(scene.path);
-    if (file.open().failed()) {
-        return false;
-    }
-    const QuietLibraries quiet;
-    QImageReader reader(&file.device());
-    const QImage picture = reader.read();
+    QString problem;
+    const QImage picture = ReadPictureFile(scene.path, QByteArray(), problem);
     std::optional<SceneRecipe> carried = ReadSceneRecipe(picture.text(PictureDescriptionKey));
     if (picture.isNull() || picture.size() != QSize(SceneWidth, SceneHeight) * scene.label.Scale || !carried) {
         return false;
