@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <memory>
@@ -123,18 +122,6 @@ QString JourneyMemoryReason(const Journey& journey, qint64 bytes)
         .arg(size.width())
         .arg(size.height())
         .arg(MegabytesUp(bytes));
-}
-
-QString JourneyFrameName(int frame)
-{
-    return QStringLiteral("frame-%1.png").arg(frame, 5, 10, QLatin1Char('0'));
-}
-
-std::optional<int> JourneyFrameNumber(const QString& name)
-{
-    static const QRegularExpression FrameName(QStringLiteral("^frame-(\\d{5})\\.png$"));
-    const QRegularExpressionMatch match = FrameName.match(name);
-    return match.hasMatch() ? std::optional(match.captured(1).toInt()) : std::nullopt;
 }
 
 JourneyOutputName JourneyOutputOf(const QString& name)

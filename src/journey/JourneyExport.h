@@ -51,11 +51,6 @@ QString JoinJourneyFrames(const QString& folder, const FramesToJoin& frames, std
                           const QString& path, VideoFormat format, const std::atomic<bool>* stop,
                           const std::function<void(double)>& progress = {});
 
-// frame-00042.png
-QString JourneyFrameName(int frame);
-// The number of a frame's name, 42 for frame-00042.png; nothing for a name of any other form.
-std::optional<int> JourneyFrameNumber(const QString& name);
-
 // What a name given for a journey's output asks for, by the one rule that both programs follow: a folder that is
 // there, or a name without a suffix, is a folder of frames; a name with a video format's suffix is a video of that
 // format; any other suffix (trip.avi) is neither, and refused.

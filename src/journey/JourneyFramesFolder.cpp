@@ -3,12 +3,12 @@
 #include "files/FileNames.h"
 #include "files/PictureMetadata.h"
 #include "fractal/ParameterText.h"
-#include "journey/JourneyExport.h"
 #include "journey/JourneyFile.h"
 #include "recipe/PictureRecipe.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -197,6 +197,18 @@ std::optional<Journey> folderJourney(const QDir& folder, QString& problem)
     }
     return read.journey;
 }
+}
+
+QString JourneyFrameName(int frame)
+{
+    return QStringLiteral("frame-%1.png").arg(frame, 5, 10, QLatin1Char('0'));
+}
+
+std::optional<int> JourneyFrameNumber(const QString& name)
+{
+    static const QRegularExpression FrameName(QStringLiteral("^frame-(\\d{5})\\.png$"));
+    const QRegularExpressionMatch match = FrameName.match(name);
+    return match.hasMatch() ? std::optional(match.captured(1).toInt()) : std::nullopt;
 }
 
 QString FramesJourneyName()

@@ -10,6 +10,11 @@
 // frame carries its parameter text, so that a later run into the folder, or the join of its frames, knows whose
 // frames they are.
 
+// frame-00042.png
+QString JourneyFrameName(int frame);
+// The number of a frame's name, 42 for frame-00042.png; nothing for a name of any other form.
+std::optional<int> JourneyFrameNumber(const QString& name);
+
 // journey.iceberg.json, the file of the folder's journey.
 QString FramesJourneyName();
 
