@@ -1,17 +1,13 @@
 #include "journey/JourneyFrames.h"
 #include "fractal/ScenePictures.h"
+#include "support/ShortTrip.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 Journey shortJourney()
 {
-    Journey journey;
-    journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
-    journey.seconds = 1.0;
-    journey.fps = 5;
-    journey.quality = Quality::Low;
-    return journey;
+    return ShortTrip(5, 5);
 }
 }
 

@@ -3,6 +3,7 @@
 #include "support/DecodedVideo.h"
 #include "support/FolderSnapshot.h"
 #include "video/VideoFile.h"
+#include "support/ShortTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +27,7 @@
 namespace {
 Journey twoFrames()
 {
-    Journey journey;
-    journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
-    journey.seconds = 0.2;
-    journey.fps = 10;
-    journey.quality = Quality::Low;
-    return journey;
+    return ShortTrip(2, 10);
 }
 
 void Put(const QString& path, const QByteArray& contents)

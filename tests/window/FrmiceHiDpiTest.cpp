@@ -31,6 +31,7 @@
 
 #include "window_support/ScriptedWindow.h"
 #include "window_support/WindowTestSupport.h"
+#include "support/ShortTrip.h"
 
 // On a screen of device pixel ratio 2 (QT_SCALE_FACTOR=2) the window draws its pictures at K = 2 and shows them
 // at its logical size; what the user does stays in logical pixels.
@@ -195,11 +196,7 @@ TEST_F(FrmiceHiDpiTest, TheJourneyDialogPlaysAtTheScreensScale)
 {
     Frmice frmice;
     frmice.show();
-    Journey journey;
-    journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
-    journey.seconds = 0.5;
-    journey.fps = 10;
-    journey.quality = Quality::Low;
+    const Journey journey = ShortTrip(5, 10);
     ASSERT_TRUE(OpenJourneyDialog(frmice, journey));
     auto* dialog = frmice.findChild<JourneyDialog*>();
     ASSERT_NE(dialog, nullptr);

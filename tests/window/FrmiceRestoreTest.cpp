@@ -39,6 +39,7 @@
 #include "support/SceneSupport.h"
 #include "window_support/ScriptedDialogs.h"
 #include "window_support/WindowTestSupport.h"
+#include "support/ShortTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -276,11 +277,7 @@ TEST_F(FrmiceRestoreTest, AReopenedPictureIsThePictureSaved)
 // A video carrying its journey opens the journey dialog with it, and leaves the scene as it is.
 TEST_F(FrmiceRestoreTest, AJourneyVideoOpensTheJourneyDialog)
 {
-    Journey journey;
-    journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
-    journey.seconds = 0.4;
-    journey.fps = 5;
-    journey.quality = Quality::Low;
+    const Journey journey = ShortTrip(2, 5);
     const struct {
         Source source;
         const char* file;
@@ -319,11 +316,7 @@ TEST_F(FrmiceRestoreTest, AJourneyFileOpensTheJourneyDialog)
         file.write(contents);
         return path;
     };
-    Journey journey;
-    journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
-    journey.seconds = 0.4;
-    journey.fps = 5;
-    journey.quality = Quality::Low;
+    const Journey journey = ShortTrip(2, 5);
     const FractalParameters before = frmice.parameters();
     const QImage sceneBefore = frmice.Picture1->surface().snapshot();
     const auto dialog = [this] { return frmice.findChild<JourneyDialog*>(QStringLiteral("JourneyDialog")); };

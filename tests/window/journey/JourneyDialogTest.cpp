@@ -14,6 +14,7 @@
 #include "window/journey/JourneyExportJob.h"
 #include "window/journey/JourneyPlayer.h"
 #include "window/QtTranslations.h"
+#include "support/ShortTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -55,13 +56,7 @@
 namespace {
 Journey tripOf(int frames, int fps, bool loop)
 {
-    Journey journey;
-    journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
-    journey.fps = fps;
-    journey.seconds = double(frames) / fps;
-    journey.quality = Quality::Low;
-    journey.loop = loop;
-    return journey;
+    return ShortTrip(frames, fps, loop);
 }
 
 void click(QDialog& dialog, const char* name)

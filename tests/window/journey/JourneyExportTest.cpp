@@ -5,6 +5,7 @@
 #include "window/journey/JourneyDialog.h"
 #include "window/journey/JourneyExportChooser.h"
 #include "window/journey/JourneyExportJob.h"
+#include "support/ShortTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,7 @@
 namespace {
 Journey threeFrames()
 {
-    Journey journey;
-    journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
-    journey.fps = 5;
-    journey.seconds = 0.6;
-    journey.quality = Quality::Low;
-    return journey;
+    return ShortTrip(3, 5);
 }
 
 QByteArray contents(const QString& path)
