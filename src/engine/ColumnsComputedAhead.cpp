@@ -51,7 +51,9 @@ void ColumnsComputedAhead::extend()
 }
 
 // Passes each known random start on to the next scanned column, and places columns in order while the memory ahead
-// allows.
+// allows. That memory is every column placed and not yet written, handed to the writers or not: a column past it is
+// placed only once nothing else is held, so that writers made late by a busy machine hold up the placing instead of
+// letting it run on without bound.
 void ColumnsComputedAhead::schedule()
 {
     for (std::size_t n = 0; n < ahead_.size(); ++n) {
@@ -64,7 +66,7 @@ void ColumnsComputedAhead::schedule()
             ahead_[n + 1]->randomKnown = true;
         }
         if (!pending->placing) {
-            if (n > 0 && !PlacesAhead(pixelsPlacing_, pending->column->pixels)) {
+            if (pixelsPlacing_ > 0 && !PlacesAhead(pixelsPlacing_, pending->column->pixels)) {
                 return;
             }
             startPlacing(pending);

@@ -72,7 +72,8 @@ private:
 };
 
 // How far the workers may run ahead of the column being drawn: in columns, and in placed pixels (8 bytes each), so
-// that memory stays bounded when columns are large. The column being drawn is always placed.
+// that memory stays bounded when columns are large. A column is placed whatever its size once no other is held
+// placed and not yet written, so that the column being drawn always is.
 constexpr int ColumnsAheadPerWorker = 2;
 constexpr int FewestColumnsAhead = 4;
 constexpr std::size_t PixelsAhead = std::size_t(8) << 20;

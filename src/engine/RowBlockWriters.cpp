@@ -121,6 +121,8 @@ void RowBlockWriters::writeRows(std::size_t block, std::unique_lock<std::mutex>&
             pixelsPlacing_ -= pending->column->pixels;
             pending->outputs.clear();
             schedule();
+            // A column of no pieces that the memory freed just now let be placed is placed already.
+            handOver();
         }
     }
     rowBlocks_[block].writing = false;

@@ -1,12 +1,16 @@
 #include "engine/ColumnEngine.h"
+#include "engine/DrawingPolicy.h"
 #include "engine/JobScheduler.h"
 
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -16,6 +20,49 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// The bytes of large blocks that the process holds, and the most it held since the count was last restarted: the
+// buffers of placed pixels, which a test of the memory a drawing holds ahead counts.
+namespace {
+constexpr std::size_t LargeBlock = std::size_t(1) << 16;
+std::atomic<std::size_t> largeHeld{0};
+std::atomic<std::size_t> mostLargeHeld{0};
+
+void restartMostLargeHeld()
+{
+    mostLargeHeld = largeHeld.load();
+}
+}
+
+void* operator new(std::size_t size)
+{
+    void* const block = std::malloc(std::max<std::size_t>(size, 1));
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    if (const std::size_t bytes = malloc_usable_size(block); bytes >= LargeBlock) {
+        const std::size_t held = largeHeld += bytes;
+        std::size_t most = mostLargeHeld.load();
+        while (held > most && !mostLargeHeld.compare_exchange_weak(most, held)) { }
+    }
+    return block;
+}
+
+void operator delete(void* block) noexcept
+{
+    if (block == nullptr) {
+        return;
+    }
+    if (const std::size_t bytes = malloc_usable_size(block); bytes >= LargeBlock) {
+        largeHeld -= bytes;
+    }
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    operator delete(block);
+}
 
 // The engine on a job of its own, apart from any landscape: every pixel ends with the colour of its last writer in
 // drawing order, the sequence goes on past every column's values, and no column is left behind, whoever writes.
@@ -551,5 +598,126 @@ TEST(ColumnEngineDrawingsAtOnceTest, WithEveryWorkerTakenADrawingEndsOnItsCallin
     blocker.released.notify_all();
     JobScheduler::shared().cancel(blocker);
     SetRenderWorkerCount(DefaultRenderWorkerCount());
+}
+}
+
+namespace {
+// Its columns' pieces each place `count` pixels scattered over the first Spread pixels of the surface, quickly, so
+// that writing them, a pixel here and there, takes longer than placing them.
+class ScatteredJob final : public ColumnJob {
+public:
+    static constexpr std::uint32_t Spread = std::uint32_t(1) << 23;
+
+    ScatteredJob(long columns, int pieces, std::size_t count)
+        : columns_(columns)
+        , pieces_(pieces)
+        , count_(count)
+    {
+    }
+
+    long columnCount() const override { return columns_; }
+    std::unique_ptr<Column> column(long index) const override
+    {
+        auto column = std::make_unique<Indexed>();
+        column->index = index;
+        return column;
+    }
+    bool sameInput(const Column&, const Column&) const override { return true; }
+    void scan(Column& column) const override
+    {
+        column.pieces = pieces_;
+        column.randomValues = 1;
+        column.pixels = std::size_t(pieces_) * count_;
+    }
+    void place(const Column& base, int piece, PlacedPixels& out) const override
+    {
+        const long index = static_cast<const Indexed&>(base).index;
+        out.pixels.resize(count_);
+        for (std::size_t n = 0; n < count_; ++n) {
+            out.pixels[n] = {pixelOf(index, piece, n), colourOf(index)};
+        }
+        out.bounds.include(0, 0);
+        out.bounds.include(int(Spread - 1) % Width, int(Spread - 1) / Width);
+    }
+
+    std::vector<std::uint32_t> expected() const
+    {
+        std::vector<std::uint32_t> pixels(std::size_t(Width) * Height, Colour().argb());
+        for (long k = 0; k < columns_; ++k) {
+            for (int piece = 0; piece < pieces_; ++piece) {
+                for (std::size_t n = 0; n < count_; ++n) {
+                    pixels[pixelOf(k, piece, n)] = colourOf(k);
+                }
+            }
+        }
+        return pixels;
+    }
+
+    static constexpr int Width = 1 << 19;
+    static constexpr int Height = 32;
+
+private:
+    struct Indexed : Column {
+        long index = 0;
+    };
+
+    static std::uint32_t pixelOf(long column, int piece, std::size_t n)
+    {
+        return (std::uint32_t(n + std::size_t(column) * 7 + std::size_t(piece) * 3) * 2654435761u) & (Spread - 1);
+    }
+    static std::uint32_t colourOf(long column) { return Colour::fromArgb(std::uint32_t(column + 1)).argb(); }
+
+    long columns_;
+    int pieces_;
+    std::size_t count_;
+};
+
+// A poster's writers that fall behind its placing, as on a busy machine where the system keeps a writer off its core,
+// hold the placing up: the pixels placed and not yet written stay within the memory the engine lets ahead, however
+// late the writing. Here every pixel lies in the first of two blocks of rows, so one worker writes all that the
+// others place.
+TEST(ColumnEngineMemoryTest, APostersPixelsPlacedAndNotYetWrittenStayWithinTheMemoryAhead)
+{
+    SetRenderWorkerCount(DefaultRenderWorkerCount());
+    if (RenderWorkerCount() < 4) {
+        GTEST_SKIP() << "too few workers for the placing to outrun one writer";
+    }
+    constexpr int Width = ScatteredJob::Width;
+    constexpr int Height = ScatteredJob::Height;
+    static_assert(std::int64_t(Width) * Height >= RowBlockWritesFrom, "a surface that the workers write");
+    static_assert(ScatteredJob::Spread <= Width * (Height / 2), "every pixel in the first block");
+    ASSERT_EQ(RowBlockCount(Height, RenderWorkerCount()), 2);
+    constexpr long Columns = 200;
+    constexpr int Pieces = 16;
+    constexpr std::size_t Count = 25'000;
+    const ScatteredJob job(Columns, Pieces, Count);
+    DrawingSurface surface(Width, Height, {Colour(), QImage(), {}});
+    UniformRandomSequence random;
+    restartMostLargeHeld();
+    const std::size_t before = largeHeld;
+    auto drawing = std::async(std::launch::async, [&] {
+        return DrawColumns(job, surface, random, [](long) { return true; },
+                           {DrawingPriority::Poster, ColumnWrites::OnWorkers});
+    });
+    if (drawing.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
+        ADD_FAILURE() << "the drawing did not end";
+        std::_Exit(1);
+    }
+    EXPECT_TRUE(drawing.get());
+    // The memory ahead and one column besides, and each worker's copy of a piece while it sorts it by block; the
+    // copies grow as vectors do, to twice what they hold at most.
+    const std::size_t bound
+        = sizeof(PlacedPixel) * (PixelsAhead + Pieces * Count + 2 * std::size_t(RenderWorkerCount()) * Count);
+    EXPECT_LE(mostLargeHeld - before, bound) << "of " << Columns * Pieces * Count * sizeof(PlacedPixel)
+                                             << " bytes placed in all";
+    SetRenderWorkerCount(DefaultRenderWorkerCount());
+    const std::vector<std::uint32_t> expected = job.expected();
+    long wrong = 0;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            wrong += surface.pixel(x, y).argb() != expected[std::size_t(y) * std::size_t(Width) + std::size_t(x)];
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 }
