@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "support/FolderEntries.h"
+#include "support/FileContents.h"
 
 #include <gtest/gtest.h>
 
@@ -63,19 +64,6 @@ QImage Labelled(QImage picture)
 std::string Text(const FileFailure& failure)
 {
     return FailureText(failure).toStdString();
-}
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Put(const QString& path, const QByteArray& contents)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(contents), contents.size());
 }
 
 // Broken links and loops too.
@@ -253,7 +241,7 @@ TEST(PictureFileTest, AFullDiskAtAnyByteFailsWithItsCauseAndKeepsTheOldFile)
         ASSERT_TRUE(disk.leaveFree(1 << 20));
         ASSERT_EQ(Text(SavePictureFile(path, picture, *format)), "");
         const qint64 size = QFileInfo(path).size();
-        Put(path, "old");
+        PutFile(path, "old");
         int failures = 0;
         // Page by page, the granule of tmpfs, past the file's size.
         for (qint64 free = 0; free <= size + 2 * 4096; free += 4096) {
@@ -264,10 +252,10 @@ TEST(PictureFileTest, AFullDiskAtAnyByteFailsWithItsCauseAndKeepsTheOldFile)
             if (failure.failed()) {
                 ++failures;
                 EXPECT_EQ(Text(failure), "No space left on device");
-                EXPECT_EQ(Contents(path), QByteArray("old"));
+                EXPECT_EQ(FileContents(path), QByteArray("old"));
             } else {
                 EXPECT_EQ(QImage(path).size(), picture.size());
-                Put(path, "old");
+                PutFile(path, "old");
             }
         }
         EXPECT_GT(failures, 0);
@@ -286,7 +274,7 @@ TEST(PictureFileTest, LinksLeadToTheFileTheyNameAndNothingButARegularFileIsRepla
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const auto at = [&folder](const char* name) { return folder.filePath(QLatin1String(name)); };
-    Put(at("real.png"), "old");
+    PutFile(at("real.png"), "old");
     ASSERT_TRUE(QFile::link(at("real.png"), at("alias.png")));
     ASSERT_TRUE(QFile::link(QStringLiteral("fresh.png"), at("dangling.png")));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), at("device.png")));
@@ -391,7 +379,7 @@ TEST(PictureFileTest, ACommitCanBeTakenBack)
     ASSERT_TRUE(folder.isValid());
     const QString existing = folder.filePath(QStringLiteral("existing.png"));
     const QString fresh = folder.filePath(QStringLiteral("fresh.png"));
-    Put(existing, "old");
+    PutFile(existing, "old");
     for (const QString& path : {existing, fresh}) {
         SCOPED_TRACE(path.toStdString());
         PendingPictureFile file(path);
@@ -400,7 +388,7 @@ TEST(PictureFileTest, ACommitCanBeTakenBack)
         EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), Pattern());
         file.undo();
     }
-    EXPECT_EQ(Contents(existing), QByteArray("old"));
+    EXPECT_EQ(FileContents(existing), QByteArray("old"));
     EXPECT_EQ(FolderEntries(folder.path()), QStringList{QStringLiteral("existing.png")});
 }
 

@@ -3,6 +3,7 @@
 #include "journal/FilledJournal.h"
 
 #include "support/NobodysCopies.h"
+#include "support/FileContents.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -38,12 +39,6 @@ constexpr int ChildScenes = 150;
 QString recipeNumber(int process, int number)
 {
     return QStringLiteral("iceberg:cx=%1;cy=%2;quality=high;scale=1").arg(process).arg(number);
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The same test program again, running one child case in the environment given.
@@ -156,7 +151,7 @@ TEST(JournalStoreTest, ADamagedFileIsMovedAsideAndKept)
             store.record(recipeNumber(0, number), number, QByteArray(3000, 'x'), problem);
         }
     }
-    brokenJournal = contents(path);
+    brokenJournal = FileContents(path);
     ASSERT_GT(brokenJournal.size(), 8192);
     for (qsizetype at = 4096; at < brokenJournal.size(); at += 4096) {
         brokenJournal.replace(at, 64, QByteArray(64, '\xa5'));
@@ -188,7 +183,7 @@ TEST(JournalStoreTest, ADamagedFileIsMovedAsideAndKept)
         EXPECT_TRUE(journal.problem().contains(QStringLiteral("il file non è un database"))
                     || journal.problem().contains(QStringLiteral("l'immagine del database è danneggiata")))
             << journal.problem().toStdString();
-        EXPECT_EQ(contents(folder.filePath(moved.constFirst())), c.bytes);
+        EXPECT_EQ(FileContents(folder.filePath(moved.constFirst())), c.bytes);
         EXPECT_FALSE(QFile::exists(path));
         QFile::remove(folder.filePath(moved.constFirst()));
     }
@@ -286,7 +281,7 @@ TEST(JournalStoreTest, AReadOnlyJournalIsToldOnce)
         QString problem;
         ASSERT_TRUE(store.record(recipeNumber(0, 1), 1, QByteArray(), problem));
     }
-    const QByteArray before = contents(path);
+    const QByteArray before = FileContents(path);
     // Readable, not writable, by anyone but root; and root writes anyway, so the child is someone else.
     QFile::setPermissions(folder.path(),
                           QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
@@ -310,7 +305,7 @@ TEST(JournalStoreTest, AReadOnlyJournalIsToldOnce)
     EXPECT_EQ(child->exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
     QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(contents(path), before);
+    EXPECT_EQ(FileContents(path), before);
 }
 
 // Started by AKillLosesAtMostTheSceneBeingRecorded, which kills it in the middle, never by CTest.

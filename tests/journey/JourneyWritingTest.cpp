@@ -4,6 +4,7 @@
 #include "support/FolderSnapshot.h"
 #include "video/VideoFile.h"
 #include "support/ShortTrip.h"
+#include "support/FileContents.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,6 @@ namespace {
 Journey twoFrames()
 {
     return ShortTrip(2, 10);
-}
-
-void Put(const QString& path, const QByteArray& contents)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(contents);
 }
 
 QByteArray Bytes(const QString& path)
@@ -72,7 +66,7 @@ TEST_P(AStopAtTheEnd, KeepsTheOldVideo)
         ASSERT_EQ(ExportJourneyFrames(twoFrames(), frames, 0, 1, nullptr).toStdString(), "");
     }
     const QString path = folder.filePath(QStringLiteral("v.") + QLatin1String(GetParam().suffix));
-    Put(path, "OLDV");
+    PutFile(path, "OLDV");
     const FolderSnapshot before = SnapshotOf(folder.path());
     std::atomic<bool> stop{false};
     const auto stopAtTheEnd = [&stop](double done) {
@@ -154,14 +148,14 @@ TEST(JourneyFileWriting, OnlyARegularFileOrANewOneIsWritten)
          "", "fresh.json"},
         {"a link to a regular file",
          [](const QDir& at) {
-             Put(at.filePath(QStringLiteral("real.json")), "old");
+             PutFile(at.filePath(QStringLiteral("real.json")), "old");
              EXPECT_EQ(::symlink("real.json", Bytes(at.filePath(QStringLiteral("trip.json"))).constData()), 0);
              return QString();
          },
          "", "real.json"},
         {"a regular file",
          [](const QDir& at) {
-             Put(at.filePath(QStringLiteral("trip.json")), "old");
+             PutFile(at.filePath(QStringLiteral("trip.json")), "old");
              return QString();
          },
          "", "trip.json"},

@@ -1,6 +1,7 @@
 #include "support/Arguments.h"
 #include "support/FolderSnapshot.h"
 #include "support/StartWithBytes.h"
+#include "support/FileContents.h"
 
 #include <gtest/gtest.h>
 
@@ -118,13 +119,6 @@ bool Root()
 QByteArray Bytes(const QString& text)
 {
     return QFile::encodeName(text);
-}
-
-void Put(const QString& path, const QByteArray& contents)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(contents);
 }
 
 // QFile would write the name as UTF-8.
@@ -275,14 +269,14 @@ QString Prepare(const Writer& writer, Name name, const QString& folder)
         Link(Bytes(QFileInfo(odd).fileName()), odd);
         break;
     case Name::LinkToRegularFile:
-        Put(at.filePath(QStringLiteral("real.") + QLatin1String(writer.suffix)), "old");
+        PutFile(at.filePath(QStringLiteral("real.") + QLatin1String(writer.suffix)), "old");
         Link(up + "real." + writer.suffix, odd);
         break;
     case Name::Input:
         if (writer.kind == Kind::Still) {
             RunToEnd(ArgumentsOf({"--quality", "low", "--preview", "out.png"}), folder);
         } else {
-            Put(odd, JourneyJson);
+            PutFile(odd, JourneyJson);
         }
         break;
     case Name::NotUtf8:
@@ -299,7 +293,7 @@ QString Prepare(const Writer& writer, Name name, const QString& folder)
     case Name::Interrupted:
         // An old file at the name, which must stay unless the new one takes its place whole.
         if (!frames) {
-            Put(odd, "old");
+            PutFile(odd, "old");
         }
         break;
     }
@@ -623,7 +617,7 @@ TEST_F(RenderOutputsTest, AStopDuringTheLastFlushKeepsTheOldVideoOrEndsWithTheNe
     int finished = 0;
     for (int attempt = 0; attempt < Attempts || (finished == 0 && attempt < MostAttempts); ++attempt) {
         SCOPED_TRACE(testing::Message() << "attempt " << attempt);
-        Put(folder.filePath(QStringLiteral("v.webm")), "OLDV");
+        PutFile(folder.filePath(QStringLiteral("v.webm")), "OLDV");
         QProcess process;
         process.setWorkingDirectory(folder.path());
         process.start(Program, arguments);

@@ -6,6 +6,7 @@
 #include "window/journey/JourneyExportChooser.h"
 #include "window/journey/JourneyExportJob.h"
 #include "support/ShortTrip.h"
+#include "support/FileContents.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,6 @@ Journey threeFrames()
     return ShortTrip(3, 5);
 }
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 }
 
 TEST(JourneyExportTest, SizesAreOfferedWithTheirCostAndWithinWhatPlayersTake)
@@ -113,7 +109,7 @@ TEST(JourneyExportTest, NamesAreAVideoOrAFolderAndAFolderOfTheJourneyGoesOn)
 
     const QString frames = folder.filePath(QStringLiteral("frames"));
     ASSERT_EQ(ExportJourneyFrames(threeFrames(), frames, 0, 0, nullptr), QString());
-    const QByteArray first = contents(frames + QStringLiteral("/frame-00000.png"));
+    const QByteArray first = FileContents(frames + QStringLiteral("/frame-00000.png"));
     ASSERT_FALSE(first.isEmpty());
     ASSERT_TRUE(dialog.exportTo(frames, 1).isEmpty());
     QSignalSpy ended(dialog.exportJob(), &JourneyExportJob::ended);
@@ -122,7 +118,7 @@ TEST(JourneyExportTest, NamesAreAVideoOrAFolderAndAFolderOfTheJourneyGoesOn)
     EXPECT_EQ(QDir(frames).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("frame-00000.png"), QStringLiteral("frame-00001.png"),
                            QStringLiteral("frame-00002.png"), QStringLiteral("journey.iceberg.json")}));
-    EXPECT_EQ(contents(frames + QStringLiteral("/frame-00000.png")), first);
+    EXPECT_EQ(FileContents(frames + QStringLiteral("/frame-00000.png")), first);
     EXPECT_TRUE(dialog.exportJob()->endText().startsWith(QStringLiteral("Salvati in %1 (3 fotogrammi, ").arg(frames)))
         << dialog.exportJob()->endText().toStdString();
 
