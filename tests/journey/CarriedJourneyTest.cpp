@@ -5,6 +5,7 @@
 #include "files/PictureFile.h"
 #include "journey/CarriedJourney.h"
 #include "journey/JourneyExport.h"
+#include "support/FileContents.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,17 @@
 #include <unistd.h>
 
 namespace {
+// A small picture that carries the recipe, as the folder's scene.png.
+QString labelledScene(const QTemporaryDir& folder, const SceneRecipe& recipe)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    LabelPicture(picture, recipe);
+    const QString path = folder.filePath(QStringLiteral("scene.png"));
+    EXPECT_TRUE(FailureText(SavePictureFile(path, picture, "png")).isEmpty());
+    return path;
+}
+
 // Three frames at low quality, with numbers that only a shortest round trip keeps.
 Journey smallJourney()
 {
@@ -58,16 +70,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, CarriedJourneyTest, testing::Values("mp4", "we
 TEST(CarriedJourney, FilesWithoutJourneyGiveNone)
 {
     QTemporaryDir folder;
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    LabelPicture(picture, SceneRecipe{});
-    const QString labelled = folder.filePath(QStringLiteral("scene.png"));
-    ASSERT_TRUE(FailureText(SavePictureFile(labelled, picture, "png")).isEmpty());
+    const QString labelled = labelledScene(folder, SceneRecipe{});
     const QString garbage = folder.filePath(QStringLiteral("garbage.mp4"));
-    QFile file(garbage);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(4096, 'x'));
-    file.close();
+    PutFile(garbage, QByteArray(4096, 'x'));
     for (const QString& path : {labelled, garbage, folder.filePath(QStringLiteral("missing.webm"))}) {
         EXPECT_FALSE(ReadCarriedJourney(path).has_value()) << path.toStdString();
     }
@@ -80,16 +85,10 @@ TEST(CarriedJourney, OneReaderForJourneyFilesAndVideos)
     QTemporaryDir folder;
     const auto put = [&folder](const char* name, const QByteArray& contents) {
         const QString path = folder.filePath(QLatin1String(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contents);
+        PutFile(path, contents);
         return path;
     };
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    LabelPicture(picture, SceneRecipe{});
-    const QString labelled = folder.filePath(QStringLiteral("scene.png"));
-    ASSERT_TRUE(FailureText(SavePictureFile(labelled, picture, "png")).isEmpty());
+    const QString labelled = labelledScene(folder, SceneRecipe{});
     Journey one;
     one.keyframes = {{-0.2, 0.7}};
     one.fps = 12;
@@ -139,16 +138,10 @@ TEST(CarriedContentTest, AJourneyFileIsToldByItsFirstBytes)
     QTemporaryDir folder;
     const auto put = [&folder](const char* name, const QByteArray& contents) {
         const QString path = folder.filePath(QLatin1String(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contents);
+        PutFile(path, contents);
         return path;
     };
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    LabelPicture(picture, SceneRecipe{-0.2, 0.7, Quality::Low, 1, std::nullopt, QString()});
-    const QString labelled = folder.filePath(QStringLiteral("scene.png"));
-    ASSERT_TRUE(FailureText(SavePictureFile(labelled, picture, "png")).isEmpty());
+    const QString labelled = labelledScene(folder, SceneRecipe{-0.2, 0.7, Quality::Low, 1, std::nullopt, QString()});
     struct Case {
         QString path;
         bool journeyFile;
