@@ -25,8 +25,10 @@ QuietLibraries::QuietLibraries()
     }
     otherHandler = qInstallMessageHandler(ignore);
     std::fflush(stderr);
-    standardError = ::dup(STDERR_FILENO);
-    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    // Standard error is sent nowhere only once there is a copy to bring it back from: without one (no descriptor
+    // left), the libraries' words are the lesser loss.
+    standardError = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int nowhere = standardError >= 0 ? ::open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
     if (nowhere >= 0) {
         ::dup2(nowhere, STDERR_FILENO);
         ::close(nowhere);

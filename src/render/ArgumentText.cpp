@@ -10,6 +10,9 @@
 #include <cmath>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 std::optional<double> ReadRealArgument(const QString& text)
 {
     std::string bytes = text.trimmed().toStdString();
@@ -38,6 +41,24 @@ QString WholeNumberArgumentRefusal(const QString& option, const QString& value, 
                                    std::uint64_t highest)
 {
     return QStringLiteral("%1 %2: %3").arg(option, QuotedArgument(value), WholeNumberRefusal(lowest, highest));
+}
+
+std::FILE* ProgramStandardError()
+{
+    static std::FILE* const own = [] {
+        const int copy = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        std::FILE* stream = copy >= 0 ? ::fdopen(copy, "w") : nullptr;
+        if (stream == nullptr) {
+            if (copy >= 0) {
+                ::close(copy);
+            }
+            return stderr;
+        }
+        // Unbuffered as standard error is, so that a line is out before the program ends or is stopped.
+        std::setvbuf(stream, nullptr, _IONBF, 0);
+        return stream;
+    }();
+    return own;
 }
 
 void TellLine(QTextStream& err, const QString& line)

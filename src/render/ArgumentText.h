@@ -4,6 +4,7 @@
 #include <QTextStream>
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 // How iceberg-render reads a number and names an argument, the same for stills and journeys.
@@ -22,3 +23,8 @@ QString WholeNumberArgumentRefusal(const QString& option, const QString& value, 
 // One line of a message, "iceberg-render: " before it; a file name in it that is not UTF-8 goes out as its own bytes
 // (FileNames.h) where the stream writes to a device.
 void TellLine(QTextStream& err, const QString& line);
+
+// Where iceberg-render's own lines go, its messages and its progress: a copy of standard error made at the first
+// call, at the start, that the libraries' words, sent nowhere while they work (QuietLibraries), never take
+// with them, from whichever thread they speak.
+std::FILE* ProgramStandardError();

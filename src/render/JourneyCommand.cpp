@@ -42,7 +42,7 @@ QString run(const JourneyOptions& options, QIODevice& out)
     if (options.output == JourneyOutput::ListFrames) {
         return listFrames(options, out);
     }
-    ProgressBar bar(stderr);
+    ProgressBar bar(ProgramStandardError());
     const auto progress = [&bar](double done) { bar.show(done); };
     const std::atomic<bool>* stop = &StopRequested();
     if (options.fromFrames) {

@@ -390,13 +390,10 @@ int runBatch(const RenderOptions& options, QTextStream& err)
             outOfMemory[std::size_t(index)] = 1;
         }
     };
-    // The bar on the terminal that standard error was, which the encoders' silence takes away meanwhile.
-    const int terminal = ::dup(STDERR_FILENO);
-    std::FILE* barStream = terminal >= 0 ? ::fdopen(terminal, "w") : nullptr;
     int status = 0;
     QString failure;
     {
-        ProgressBar bar(barStream);
+        ProgressBar bar(ProgramStandardError());
         const QuietLibraries quiet;
         // Each scene spreads its own columns over the workers as well: a task that waits for jobs.
         TaskGroup group(int(scenes.size()), DrawingPriority::Poster, drawAndWrite,
@@ -422,9 +419,6 @@ int runBatch(const RenderOptions& options, QTextStream& err)
             bar.show(double(index + 1) / double(scenes.size()));
             group.allow(index + 1 + inFlight);
         }
-    }
-    if (barStream != nullptr) {
-        std::fclose(barStream);
     }
     if (status == 0 && !failure.isEmpty()) {
         TellLine(err, failure);
@@ -482,7 +476,7 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
     }
     std::optional<RenderedPictures> pictures;
     try {
-        ProgressBar bar(stderr);
+        ProgressBar bar(ProgramStandardError());
         pictures = RenderPictures(
             RenderParameters(options), options.scale, options.sequence, &StopRequested(),
             // Reckoned from a scan of the whole grid, which an empty iceberg costs twice.

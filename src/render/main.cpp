@@ -1,3 +1,4 @@
+#include "render/ArgumentText.h"
 #include "render/RenderCommand.h"
 #include "render/StopSignals.h"
 #include "files/FileNames.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
 {
     // First of all, so that a stop at the start ends the program as one later does.
     CatchStopSignals();
+    // Before anything may send standard error nowhere.
+    ProgramStandardError();
     // Every worker thread would reserve an arena of 64 MB of address space of its own: under a limit on the address
     // space (ulimit -v 1000000) a poster at scale 16 would run out of what it never uses. Two arenas draw as fast.
     mallopt(M_ARENA_MAX, 2);
@@ -28,6 +31,6 @@ int main(int argc, char** argv)
     // Binary and unbuffered, so that a failed write is seen where it happens: a picture may go here.
     QFile out;
     out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    QTextStream err(stderr);
+    QTextStream err(ProgramStandardError());
     return RunIcebergRender(arguments, out, err);
 }

@@ -48,35 +48,16 @@ private:
     FileFailure failure_;
 };
 
-// x264 writes its own errors ("x264 [error]: malloc of size ... failed") to standard error, past av_log: while
-// FFmpeg's libraries work, it is kept off the terminal as the picture readers' is, beside the program's one line.
-class LibrariesQuiet {
-public:
-    explicit LibrariesQuiet(bool ffmpeg)
-    {
-        if (ffmpeg) {
-            quiet_.emplace();
-        }
-    }
-
-private:
-    std::optional<QuietLibraries> quiet_;
-};
-
 // The encoder of the format writes into the replacing file; finishing commits it.
 class ReplacingVideoFile final : public VideoFile {
 public:
     ReplacingVideoFile(std::unique_ptr<ReplacingFile> file, VideoFormat format, const std::atomic<bool>* stop)
         : file_(std::move(file))
         , bytes_(*file_, stop)
-        , ffmpeg_(format != VideoFormat::AnimatedPng && format != VideoFormat::AnimatedWebP)
     {
-    }
-
-    ~ReplacingVideoFile() override
-    {
-        const LibrariesQuiet quiet(ffmpeg_);
-        encoder_.reset();
+        if (format != VideoFormat::AnimatedPng && format != VideoFormat::AnimatedWebP) {
+            quiet_.emplace();
+        }
     }
 
     QString start(VideoFormat format, QSize size, int fps, const std::vector<QImage>& paletteSamples,
@@ -88,28 +69,19 @@ public:
         } else if (format == VideoFormat::AnimatedWebP) {
             encoder = OpenWebpVideoFile(bytes_, size, fps, description, encoding);
         } else {
-            const LibrariesQuiet quiet(ffmpeg_);
             encoder = OpenFfmpegVideoFile(bytes_, format, size, fps, paletteSamples, description, encoding);
         }
         encoder_ = std::move(encoder.file);
         return encoder.error;
     }
 
-    QString add(const QImage& frame) override
-    {
-        const LibrariesQuiet quiet(ffmpeg_);
-        return encoder_->add(frame);
-    }
+    QString add(const QImage& frame) override { return encoder_->add(frame); }
 
     bool failedWithThreads() const override { return encoder_->failedWithThreads(); }
 
     QString finish() override
     {
-        QString reason;
-        {
-            const LibrariesQuiet quiet(ffmpeg_);
-            reason = encoder_->finish();
-        }
+        const QString reason = encoder_->finish();
         if (!reason.isEmpty()) {
             return reason;
         }
@@ -131,9 +103,12 @@ public:
     }
 
 private:
+    // x264 writes its own errors ("x264 [error]: malloc of size ... failed") to standard error, past av_log, and
+    // from its threads too, between the calls: from the encoder's start to its end it is kept off the terminal, as
+    // the picture readers' is, beside the program's one line. Once a video, and ended last.
+    std::optional<QuietLibraries> quiet_;
     std::unique_ptr<ReplacingFile> file_;
     FileBytes bytes_;
-    bool ffmpeg_;
     // Destroyed first: a muxer not finished still writes its trailer as it goes.
     std::unique_ptr<VideoFile> encoder_;
 };

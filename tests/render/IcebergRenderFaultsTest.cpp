@@ -262,6 +262,19 @@ TEST_F(IcebergRenderFaultsTest, EachFaultIsToldInOneLineAndChangesNoFile)
          2,
          "--scene and --preview name the same file 'p5.png'",
          true},
+        {"a fifo among the variations' files, told once the files are being written",
+         [this] {
+             QDir(folder.path()).mkdir(QStringLiteral("variations"));
+             ::mkfifo(QFile::encodeName(path("variations/variation-2.png")).constData(), 0600);
+             return QString();
+         },
+         {"--variations", "3", "--radius", "0.1", "--scene-dir", "variations"},
+         Output::Read,
+         false,
+         0,
+         2,
+         "--scene-dir 'variations/variation-2.png': not a regular file",
+         false},
         {"a terminal for standard output",
          [] { return QString(); },
          {"--scene", "-"},
