@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -77,11 +78,18 @@ QSize frameSize(const Journey& journey)
     return QSize(SceneWidth * journey.scale, SceneHeight * journey.scale);
 }
 
+// The drawings of the frames at once take no more than this, however much memory the system would give: a frame at
+// scale 16 is drawn alone.
+constexpr qint64 FramesAtOnceMemory = qint64(1) << 30;
+
 // As many frames at once as the memory holds, down to one; nothing when not even one fits. A frame is the same
 // picture however many are drawn beside it.
 std::optional<int> framesInFlight(const Journey& journey, std::optional<VideoFormat> format, qint64& need)
 {
-    for (int inFlight = JourneyFramesInFlight(); inFlight >= 1; --inFlight) {
+    const QSize size = frameSize(journey);
+    const qint64 drawing = PictureMemoryNeed(size) - PictureMemoryNeed(QSize());
+    const int fitting = int(std::clamp<qint64>(FramesAtOnceMemory / std::max<qint64>(drawing, 1), 1, 64));
+    for (int inFlight = std::min(JourneyFramesInFlight(), fitting); inFlight >= 1; --inFlight) {
         need = JourneyMemoryNeed(journey, inFlight, format);
         if (MemoryAvailable(need)) {
             return inFlight;
@@ -99,6 +107,25 @@ QString shortOfMemory(const Journey& journey, qint64 need, qint64* memoryNeeded)
 }
 }
 
+namespace {
+// What x264 and libvpx hold besides the frames given them, by the bytes a pixel of a frame, as measured at their
+// peaks: x264 a few pictures with their half-pel planes where it holds no frame ahead (LargeVideoFramePixels), some
+// thirty otherwise; libvpx its pool of reference frames and its threads' buffers, and 25 frames ahead below that
+// size.
+qint64 encoderMemory(std::optional<VideoFormat> format, QSize size)
+{
+    const qint64 pixels = qint64(size.width()) * size.height();
+    const bool few = pixels >= LargeVideoFramePixels;
+    if (format == VideoFormat::Mp4) {
+        return pixels * (few ? 16 : 144);
+    }
+    if (format == VideoFormat::WebM) {
+        return pixels * (few ? 60 : 90);
+    }
+    return 0;
+}
+}
+
 qint64 JourneyMemoryNeed(const Journey& journey, int inFlight, std::optional<VideoFormat> format)
 {
     const QSize size = frameSize(journey);
@@ -109,7 +136,8 @@ qint64 JourneyMemoryNeed(const Journey& journey, int inFlight, std::optional<Vid
     const qint64 drawing = PictureMemoryNeed(size) - PictureMemoryNeed(QSize());
     constexpr int WriterFrames = 4;
     const int paletteFrames = format == VideoFormat::Gif ? PaletteSampleCount : 0;
-    return PictureMemoryNeed(size) + (inFlight - 1) * drawing + (WriterFrames + paletteFrames) * frame;
+    return PictureMemoryNeed(size) + (inFlight - 1) * drawing + (WriterFrames + paletteFrames) * frame
+        + encoderMemory(format, size);
 }
 
 QString JourneyMemoryReason(const Journey& journey, qint64 bytes)

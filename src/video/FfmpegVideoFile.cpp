@@ -109,6 +109,13 @@ using WrittenBytes = const std::uint8_t*;
 using WrittenBytes = std::uint8_t*;
 #endif
 
+// Frames from this size on (a scene at scale 8 and more) are encoded holding as few frames as the encoder can, so that
+// its memory stays within a few frames at any length; smaller ones as before.
+bool holdsFewFrames(QSize encoded)
+{
+    return qint64(encoded.width()) * encoded.height() >= LargeVideoFramePixels;
+}
+
 class FfmpegVideoFile final : public VideoFile {
 public:
     FfmpegVideoFile(VideoBytes& bytes, VideoFormat format, QSize size, int fps,
@@ -245,13 +252,26 @@ private:
             // Each of x264's frame threads and look-ahead frames holds pictures of its own: a few of each keep
             // a large journey's memory in bounds at little cost in speed.
             codec_->thread_count = std::min(codec_->thread_count, 8);
-            av_dict_set(&options, "x264-params", "rc-lookahead=20", 0);
+            if (holdsFewFrames(encoded)) {
+                // Otherwise every frame thread and look-ahead frame holds a picture with its half-pel planes, about
+                // 4 bytes a pixel each: 3 GB at scale 8 after 40 frames, 9 GB at scale 16. Slices share one frame
+                // among the threads, and no frame waits ahead or for a later one.
+                av_dict_set(&options, "x264-params", "rc-lookahead=0:sync-lookahead=0:bframes=0:sliced-threads=1", 0);
+            } else {
+                av_dict_set(&options, "x264-params", "rc-lookahead=20", 0);
+            }
         } else if (format_ == VideoFormat::WebM) {
             codec_->bit_rate = 0;
             av_dict_set(&options, "crf", QByteArray::number(crfOr(DefaultVp9Crf, MaxVp9Crf)).constData(), 0);
             av_dict_set(&options, "deadline", "good", 0);
             av_dict_set(&options, "cpu-used", "4", 0);
             av_dict_set(&options, "row-mt", "1", 0);
+            if (holdsFewFrames(encoded)) {
+                // libvpx keeps 25 frames to look ahead for its hidden reference frames, at scale 16 several GB from
+                // the first frame on.
+                av_dict_set(&options, "lag-in-frames", "0", 0);
+                av_dict_set(&options, "auto-alt-ref", "0", 0);
+            }
         } else if (format_ == VideoFormat::AnimatedPng) {
             // Zlib's fastest level costs a few percent of size and saves most of the time.
             codec_->compression_level = 1;

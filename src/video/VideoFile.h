@@ -38,6 +38,10 @@ constexpr int DefaultVp9Crf = 24;
 constexpr int MaxH264Crf = 51;
 constexpr int MaxVp9Crf = 63;
 
+// From this many pixels a frame (a scene at scale 8 and more), MP4 and WebM are encoded with no frame held ahead, so
+// that their encoders' memory is a few frames at any length.
+constexpr qint64 LargeVideoFramePixels = 16'000'000;
+
 // How a video is encoded where its format leaves a choice; the defaults write every video as it always was.
 struct VideoEncoding {
     int crf = -1; // of H.264 or VP9, 0 to the format's most; -1 for the format's default

@@ -230,6 +230,14 @@ TEST_F(HostileInputsTest, EachEndsWithItsOneLine)
           "--frames", "frames16"},
          "--frames 'frames16': not enough memory: the journey at scale 16",
          rlim_t(1536) << 20},
+        // Room for the frames and the writer, not for the encoder's own: refused before anything is drawn, with the
+        // memory it needs, rather than by the encoder.
+        {"a WebM at scale 16 in the memory of its frames alone",
+         nothing,
+         {"--through", "-0.641,0.347", "--through", "-0.2,0.7", "--seconds", "0.1", "--fps", "10", "--scale", "16",
+          "--video", "v16.webm"},
+         "--video 'v16.webm': not enough memory: the journey at scale 16",
+         rlim_t(2560) << 20},
 #endif
     };
     for (const Case& c : cases) {
