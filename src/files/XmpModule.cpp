@@ -86,6 +86,12 @@ QString xmpDescription(const Exiv2::XmpData& xmp)
         }
         return alternatives->value_.empty() ? QString() : QString::fromStdString(alternatives->value_.begin()->second);
     }
+    // A structure in its place describes nothing: Exiv2 gives its kind as its text ("type=\"Struct\"").
+    const auto* value = dynamic_cast<const Exiv2::XmpValue*>(&datum->value());
+    if (value == nullptr || value->xmpStruct() != Exiv2::XmpValue::xsNone
+        || value->xmpArrayType() != Exiv2::XmpValue::xaNone) {
+        return QString();
+    }
     return QString::fromStdString(datum->toString());
 }
 

@@ -1,10 +1,12 @@
 #include "files/PictureFile.h"
 #include "files/PictureMetadata.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -88,4 +90,126 @@ TEST(PictureMetadataTest, FilesWithoutDescriptionOrPicture)
         EXPECT_TRUE(read.text.isEmpty()) << c.name;
     }
     EXPECT_FALSE(ReadPictureDescription(folder.filePath(QStringLiteral("missing.png"))).problem.isEmpty());
+}
+
+namespace {
+constexpr char Recipe[] = "iceberg:cx=-0.2;cy=0.7;quality=high;scale=1";
+
+QByteArray XmpPacket(const QByteArray& body, const QByteArray& namespaces = QByteArray())
+{
+    return "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+           "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
+           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:ns=\"http://example.org/ns/\""
+        + namespaces + ">" + body + "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+}
+
+QByteArray Described(const QByteArray& text)
+{
+    return "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + text + "</rdf:li></rdf:Alt></dc:description>";
+}
+
+QByteArray Repeated(const QByteArray& piece, int count)
+{
+    QByteArray pieces;
+    for (int index = 0; index < count; ++index) {
+        pieces += QByteArray(piece).replace("N", QByteArray::number(index));
+    }
+    return pieces;
+}
+
+// A WebP of Iceberg's writer whose XMP chunk holds packet in place of its own.
+QByteArray WebpWithXmp(const QByteArray& packet)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    picture.setText(PictureDescriptionKey, QString::fromLatin1(Recipe));
+    QByteArray file;
+    QBuffer device(&file);
+    device.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(WritePicture(device, picture, "webp").failed());
+    for (qsizetype at = 12; at + 8 <= file.size();) {
+        const quint32 length = qFromLittleEndian<quint32>(file.constData() + at + 4);
+        if (file.mid(at, 4) == "XMP ") {
+            QByteArray chunk = "XMP " + QByteArray(4, '\0') + packet + QByteArray(packet.size() % 2, '\0');
+            qToLittleEndian<quint32>(quint32(packet.size()), chunk.data() + 4);
+            file.replace(at, 8 + length + (length & 1), chunk);
+            qToLittleEndian<quint32>(quint32(file.size() - 8), file.data() + 4);
+            return file;
+        }
+        at += 8 + length + (length & 1);
+    }
+    ADD_FAILURE() << "the writer made no XMP chunk";
+    return file;
+}
+}
+
+// XMP made to break or to cost Exiv2: each is read, within the bounds set before Exiv2 parses it, either as a picture
+// without a description or with the one line that tells why, and never as a description it does not hold.
+TEST(PictureMetadataTest, HostileXmpEndsWithItsLineOrNoDescription)
+{
+    enum class Outcome { Description, NoDescription, Told };
+    struct Case {
+        const char* name;
+        QByteArray packet;
+        Outcome outcome;
+        const char* told = ""; // in the problem, for Told
+    };
+    const QByteArray nested = Repeated("<ns:nN>", 1000) + "v" + Repeated("</ns:nN>", 1000);
+    // Entities of entities: a few hundred bytes that a parser expanding them makes ten billion.
+    QByteArray laughs = "<!DOCTYPE x:xmpmeta [<!ENTITY b0 \"aaaaaaaaaa\">";
+    for (int level = 1; level <= 9; ++level) {
+        laughs += "<!ENTITY b" + QByteArray::number(level) + " \"" + ("&b" + QByteArray::number(level - 1) + ";").repeated(10) + "\">";
+    }
+    laughs += "]>";
+    const QByteArray start = "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>";
+    const Case cases[] = {
+        {"a packet that reads", XmpPacket(Described(Recipe)), Outcome::Description},
+        {"no XML at all", "not an XML packet at all", Outcome::NoDescription},
+        {"a packet cut inside an element", XmpPacket(Described(Recipe)).left(300), Outcome::NoDescription},
+        {"an element closed by another name", XmpPacket("<ns:a>v</ns:b>" + Described(Recipe)), Outcome::NoDescription},
+        {"a prefix without its namespace", XmpPacket("<zz:a>v</zz:a>" + Described(Recipe)), Outcome::NoDescription},
+        {"bytes that are not UTF-8", XmpPacket(Described("iceberg:cx=\xff\xfe;cy=0")), Outcome::NoDescription},
+        {"a NUL inside", XmpPacket(Described(QByteArray("iceberg:cx=0\0;cy=0", 18))), Outcome::NoDescription},
+        {"an alternative without its language", XmpPacket("<dc:description><rdf:Alt><rdf:li>" + QByteArray(Recipe)
+                                                           + "</rdf:li></rdf:Alt></dc:description>"),
+         Outcome::Description},
+        {"a structure for the description",
+         XmpPacket("<dc:description rdf:parseType=\"Resource\"><ns:a>" + QByteArray(Recipe) + "</ns:a></dc:description>"),
+         Outcome::NoDescription},
+        {"entities that expand ten billion times", start + laughs + XmpPacket(Described("&b9;")).mid(start.size()),
+         Outcome::NoDescription},
+        {"elements a thousand deep", XmpPacket(nested + Described(Recipe)), Outcome::NoDescription},
+        {"just under the count of marks", XmpPacket(Repeated("<ns:pN>v</ns:pN>", 2000) + Described(Recipe)),
+         Outcome::Description},
+        {"just over the count of marks", XmpPacket(Repeated("<ns:pN>v</ns:pN>", 2100) + Described(Recipe)),
+         Outcome::Told, "more than 4096 tags and attributes"},
+        {"a packet over its size", XmpPacket(Described(Recipe) + "<ns:big>" + QByteArray(MaxXmpPacketBytes, 'x') + "</ns:big>"),
+         Outcome::Told, "larger than 1024 KiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = WebpWithXmp(c.packet);
+        QBuffer device(&bytes);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        const PictureDescription read = ReadPictureDescription(device);
+        switch (c.outcome) {
+        case Outcome::Description:
+            EXPECT_EQ(read.problem.toStdString(), "");
+            EXPECT_EQ(read.text.toStdString(), Recipe);
+            break;
+        case Outcome::NoDescription:
+            EXPECT_EQ(read.problem.toStdString(), "");
+            EXPECT_EQ(read.text.toStdString(), "");
+            break;
+        case Outcome::Told:
+            EXPECT_TRUE(read.problem.contains(QLatin1String(c.told))) << read.problem.toStdString();
+            EXPECT_FALSE(read.problem.contains(QLatin1Char('\n'))) << read.problem.toStdString();
+            EXPECT_EQ(read.text.toStdString(), "");
+            break;
+        }
+        // The pixels read whatever the XMP holds.
+        QImage picture;
+        EXPECT_TRUE(picture.loadFromData(bytes, "webp"));
+        EXPECT_EQ(picture.size(), QSize(8, 8));
+    }
 }
