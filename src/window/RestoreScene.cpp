@@ -32,7 +32,7 @@ QString droppedFile(const QMimeData* data)
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile()) {
         return QString();
     }
-    return data->urls().constFirst().toLocalFile();
+    return LocalFileOfUrl(data->urls().constFirst());
 }
 }
 

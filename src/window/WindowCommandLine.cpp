@@ -150,9 +150,7 @@ WindowOpening WindowOpeningOf(const QString& argument)
     if (argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
         const QUrl url(argument);
         if (url.isValid() && url.isLocalFile() && (url.host().isEmpty() || url.host() == QLatin1String("localhost"))) {
-            // A URL's path is the name's bytes, percent-encoded, whether or not they are UTF-8.
-            return {WindowOpening::Kind::Picture,
-                    FileNameFromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()))};
+            return {WindowOpening::Kind::Picture, LocalFileOfUrl(url)};
         }
     }
     return {WindowOpening::Kind::Picture, argument};
@@ -216,4 +214,9 @@ QString WindowVersion()
 {
     return QStringLiteral("iceberg ") + QLatin1String(ProgramVersion) + QLatin1Char('\n')
         + QLatin1String(LicenceNotice);
+}
+
+QString LocalFileOfUrl(const QUrl& url)
+{
+    return FileNameFromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 
@@ -31,6 +32,10 @@ struct WindowOpening {
     QString text; // the picture's path, or the link with its percent-encoding decoded
 };
 WindowOpening WindowOpeningOf(const QString& argument);
+
+// The name of a local file's URL by its bytes, which a URL's path holds percent-encoded whether or not they are UTF-8
+// (QUrl::toLocalFile would give replacement characters for those that are not).
+QString LocalFileOfUrl(const QUrl& url);
 QString WindowUsage();
 QString WindowVersion();
 

@@ -114,7 +114,8 @@ protected:
     void drop(const QString& path)
     {
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(path)});
+        // As a file manager gives it: the name's bytes, percent-encoded, whether or not they are UTF-8.
+        data.setUrls({QUrl::fromEncoded("file://" + FileNameBytes(path).toPercentEncoding("/"))});
         const QPoint centre = frmice.rect().center();
         QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&frmice, &enter);
@@ -188,6 +189,7 @@ TEST_F(FrmiceRestoreTest, EachSourceRestoresItsScene)
     const Case cases[] = {
         {Source::Open, "open.png", {-0.2, 0.7, Quality::Low, 4, 9, QString()}, "-0.20000", "0.70000"},
         {Source::Drop, "drop.webp", {-0.8271, 0.103, Quality::High, 1, std::nullopt, QString()}, "-0.82710", "0.10300"},
+        {Source::Drop, "drop\xfd.png", {-0.2, 0.7, Quality::Low, 1, 5, QString()}, "-0.20000", "0.70000"},
         {Source::Paste, nullptr, {-0.0151, -0.75598, Quality::Low, 1, std::nullopt, QString()}, "-0.01510", "-0.75598"},
         {Source::CommandLine, "argument.jpg", {-0.72483, -0.17617, Quality::High, 2, 1, QString()}, "-0.72483", "-0.17617"},
         // A name that is not UTF-8, as a shell gives it.
