@@ -257,8 +257,16 @@ std::optional<std::int64_t> Journal::newestId()
 void Journal::setFavourite(std::int64_t id, bool favourite)
 {
     if (available()) {
+        StarAsked& asked = starsAsked_[id];
+        asked = {favourite, asked.onItsWay + 1};
         handOver([id, favourite](JournalWriter& writer) { writer.star(id, favourite); });
     }
+}
+
+std::optional<bool> Journal::favouriteAsked(std::int64_t id) const
+{
+    const auto found = starsAsked_.find(id);
+    return found == starsAsked_.end() ? std::nullopt : std::optional<bool>(found->second.favourite);
 }
 
 void Journal::remove(std::int64_t id)
@@ -293,6 +301,9 @@ void Journal::whenChangesMade(QObject* receiver, std::function<void()> made)
 
 void Journal::writer_Starred(qint64 id, bool favourite, bool made)
 {
+    if (const auto asked = starsAsked_.find(id); asked != starsAsked_.end() && --asked->second.onItsWay == 0) {
+        starsAsked_.erase(asked);
+    }
     if (made) {
         emit starred(id, favourite);
     } else if (available()) {

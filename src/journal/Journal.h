@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,9 @@ public:
     // The user's changes, handed to the journal's thread in their order as records are, so that another program's
     // lock never holds the event loop. A star is told by starred() once made, or by refused().
     void setFavourite(std::int64_t id, bool favourite);
+    // The star last handed over for the scene while one is on its way, so that a toggle goes from what the user
+    // asked for last rather than from what the journal has told so far.
+    std::optional<bool> favouriteAsked(std::int64_t id) const;
     // The scene goes at once; until another is removed the journal's thread keeps it whole, and putBack() brings
     // it back as it was, its id, star and thumbnail included.
     void remove(std::int64_t id);
@@ -91,5 +96,10 @@ private:
     State state_ = State::Opening;
     QString problem_;
     int changesHandedOver_ = 0;
+    struct StarAsked {
+        bool favourite;
+        int onItsWay;
+    };
+    std::map<std::int64_t, StarAsked> starsAsked_;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waitingForChanges_;
 };

@@ -277,9 +277,9 @@ void JournalDialog::draw_Click()
 
 void JournalDialog::favourite_Click()
 {
-    // The row shows the star once the journal has it.
+    // The row shows the star once the journal has it; a second click before then takes back the first.
     if (const std::optional<JournalEntry> entry = Rows->entry(chosenRow())) {
-        journal_.setFavourite(entry->id, !entry->favourite);
+        journal_.setFavourite(entry->id, !journal_.favouriteAsked(entry->id).value_or(entry->favourite));
     }
 }
 

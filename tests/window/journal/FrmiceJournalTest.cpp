@@ -471,6 +471,46 @@ TEST_F(FrmiceJournalTest, AStarPastTheBoundIsRefused)
     EXPECT_TRUE(entries().front().favourite);
 }
 
+// Clicks on "★ Preferito" quicker than the journal's replies each take back the one before: the scene ends as the
+// last click asked, in the row and in the journal.
+TEST_F(FrmiceJournalTest, QuickStarClicksToggleFromTheLastAsked)
+{
+    open(folder.filePath(QStringLiteral("journal.sqlite")));
+    QTest::mouseClick(frmice.Check1, Qt::LeftButton); // low quality keeps the scenes short
+    for (QPushButton* preset : {frmice.Command1, frmice.Command2, frmice.Command3}) {
+        QTest::mouseClick(preset, Qt::LeftButton);
+    }
+    ASSERT_EQ(entries().size(), 3u);
+    showDiary();
+    JournalDialog* diary = controls->dialog();
+    ASSERT_EQ(diary->Rows->rowCount(), 3);
+
+    struct Case {
+        int clicks;
+        bool starred;
+    };
+    const Case cases[] = {{1, true}, {2, false}, {3, true}};
+    for (int row = 0; row < 3; ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(c.clicks);
+        diary->Scenes->setCurrentIndex(diary->Rows->index(row));
+        // A click does not run the event loop: no reply of the journal's comes between them.
+        for (int click = 0; click < c.clicks; ++click) {
+            QTest::mouseClick(diary->Favourite, Qt::LeftButton);
+        }
+        settle();
+        EXPECT_EQ(caption(diary, row).startsWith(QStringLiteral("★")), c.starred);
+        EXPECT_EQ(entries()[std::size_t(row)].favourite, c.starred);
+    }
+
+    // Once the replies are in, a click goes from what the journal has.
+    diary->Scenes->setCurrentIndex(diary->Rows->index(1));
+    QTest::mouseClick(diary->Favourite, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(entries()[1].favourite);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
 // Another program holds the journal's write lock: a star, a deletion, the filter of favourites and a step return at
 // once, with nothing told and the journal still in use; once the lock is given up the journal has them, the Diario
 // shows what the journal has, and the step goes over the scene deleted.
