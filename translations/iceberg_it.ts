@@ -4,7 +4,7 @@
 <context>
     <name>iceberg</name>
     <message>
-        <source>Usage: iceberg [OPTION]... [FILE]
+        <source>Usage: iceberg [OPTION]... [FILE|LINK]...
 Opens the window of Iceberg, which paints a fractal night landscape: a starry sky, a moon, a rippled sea
 and an iceberg whose outline is the filled Julia set of z -&gt; z^2 + c. Choose c on the Mandelbrot map,
 with the preset buttons 1 to 5, or by typing it into the fields Cx and Cy; Julia draws the preview,
@@ -12,7 +12,7 @@ Iceberg the scene, END ends the program. The window&apos;s texts are in Italian.
 
 Keys and mouse:
 </source>
-        <translation>Uso: iceberg [OPZIONE]... [FILE]
+        <translation>Uso: iceberg [OPZIONE]... [FILE|COLLEGAMENTO]...
 Apre la finestra di Iceberg, che dipinge un paesaggio notturno frattale: un cielo stellato, una luna, un
 mare increspato e un iceberg il cui contorno è l&apos;insieme di Julia pieno di z -&gt; z^2 + c. Si sceglie c
 sulla mappa di Mandelbrot, con i pulsanti di preset da 1 a 5 o scrivendolo nei campi Cx e Cy; Julia

@@ -160,7 +160,7 @@ QString WindowUsage()
 {
     const char* const head = QT_TRANSLATE_NOOP(
         "iceberg",
-        "Usage: iceberg [OPTION]... [FILE]\n"
+        "Usage: iceberg [OPTION]... [FILE|LINK]...\n"
         "Opens the window of Iceberg, which paints a fractal night landscape: a starry sky, a moon, a rippled sea\n"
         "and an iceberg whose outline is the filled Julia set of z -> z^2 + c. Choose c on the Mandelbrot map,\n"
         "with the preset buttons 1 to 5, or by typing it into the fields Cx and Cy; Julia draws the preview,\n"

@@ -122,8 +122,9 @@ TEST_P(ProgramLanguageTest, TheWindowsHelpInTheLocalesLanguage)
     variables.append({QStringLiteral("DISPLAY"), QString()});
     const ProgramRun help = runUnder(variables, {QStringLiteral("--help")}, WindowProgram);
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.startsWith(GetParam().italian ? QStringLiteral("Uso: iceberg [OPZIONE]... [FILE]\nApre la")
-                                                       : QStringLiteral("Usage: iceberg [OPTION]... [FILE]\nOpens")))
+    EXPECT_TRUE(help.out.startsWith(GetParam().italian
+                                        ? QStringLiteral("Uso: iceberg [OPZIONE]... [FILE|COLLEGAMENTO]...\nApre la")
+                                        : QStringLiteral("Usage: iceberg [OPTION]... [FILE|LINK]...\nOpens")))
         << help.out.left(200).toStdString();
 }
 
