@@ -44,9 +44,10 @@ QString RestoreDialogs::chooseFile(QWidget* window)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(
-        {QStringLiteral("Immagini e video (*.png *.jpg *.jpeg *.webp *.tif *.tiff *.apng *.gif *.mp4 *.webm)"),
-         QStringLiteral("Tutti i file (*)")});
+    // A journey's video as an animated PNG or WebP is named as a picture is.
+    dialog.setNameFilters({QStringLiteral("Immagini (*.png *.jpg *.jpeg *.webp *.tif *.tiff)"),
+                           QStringLiteral("Video (*.mp4 *.webm *.gif *.apng *.png *.webp)"),
+                           QStringLiteral("Viaggi (*.iceberg.json *.json)"), QStringLiteral("Tutti i file (*)")});
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     dialog.setDirectory(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

@@ -21,14 +21,17 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include "support/PictureComparison.h"
@@ -305,6 +308,59 @@ TEST_F(FrmiceRestoreTest, AJourneyVideoOpensTheJourneyDialog)
         EXPECT_EQ(frmice.parameters().Cx, before.Cx);
         EXPECT_EQ(frmice.parameters().Cy, before.Cy);
     }
+}
+
+// Ctrl+O's own dialog lists what the window opens by kind: each name is taken by the group of its kind, and every
+// file by the last group.
+TEST_F(FrmiceRestoreTest, TheOpenDialogListsEachKindItOpens)
+{
+    QStringList filters;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            filters = dialog->nameFilters();
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+    EXPECT_EQ(RestoreDialogs().chooseFile(&frmice), QString());
+    ASSERT_GE(filters.size(), 2);
+    EXPECT_EQ(filters.constLast().toStdString(), "Tutti i file (*)");
+
+    // Whether the group named group takes the file name.
+    const auto takes = [&filters](const char* group, const QString& name) {
+        for (const QString& filter : filters) {
+            if (!filter.startsWith(QLatin1String(group) + QLatin1String(" ("))) {
+                continue;
+            }
+            const QString patterns = filter.section(QLatin1Char('('), 1).chopped(1);
+            for (const QString& pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern))
+                        .match(name)
+                        .hasMatch()) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    struct Case {
+        const char* name;
+        const char* group;
+    };
+    const Case cases[] = {
+        {"scena.png", "Immagini"},          {"scena.jpeg", "Immagini"}, {"scena.tif", "Immagini"},
+        {"scena.webp", "Immagini"},         {"viaggio.mp4", "Video"},   {"viaggio.webm", "Video"},
+        {"viaggio.gif", "Video"},           {"viaggio.apng", "Video"},  {"viaggio.png", "Video"},
+        {"viaggio.iceberg.json", "Viaggi"}, {"viaggio.json", "Viaggi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(takes(c.group, QString::fromUtf8(c.name)));
+        EXPECT_TRUE(takes("Tutti i file", QString::fromUtf8(c.name)));
+    }
+    EXPECT_FALSE(takes("Immagini", QStringLiteral("viaggio.iceberg.json")));
+    EXPECT_FALSE(takes("Viaggi", QStringLiteral("scena.png")));
 }
 
 // A journey file opens the journey dialog on it, whatever its name, by every way in: the dialog then saves to it.
