@@ -175,6 +175,11 @@ PictureDescription readPictureXmp(const QByteArray& packet)
 {
     PictureDescription description;
     const FileFailure failure = metadataWork([&]() -> FileFailure {
+        // Exiv2 keeps every namespace a packet declares until it is told to let them go, and would grow with every
+        // picture read; none is needed once the description is out.
+        struct NamespacesLetGo {
+            ~NamespacesLetGo() { Exiv2::XmpProperties::unregisterNs(); }
+        } letGo;
         Exiv2::XmpData xmp;
         // A packet that does not parse carries no description, as when Exiv2 reads the file itself.
         if (Exiv2::XmpParser::decode(xmp, std::string(packet.constData(), std::size_t(packet.size()))) == 0) {
