@@ -1,3 +1,4 @@
+#include "support/DecodedVideo.h"
 #include "support/NobodysCopies.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,24 @@ TEST_F(RenderThreadLimitTest, WithoutThreadsTheCallingThreadDrawsTheSamePictures
         EXPECT_EQ(scene, QImage(folder.filePath(QStringLiteral("free.png"))));
         EXPECT_EQ(QImage(folder.filePath(QStringLiteral("limited-preview.png"))),
                   QImage(folder.filePath(QStringLiteral("free-preview.png"))));
+    }
+}
+
+// The encoders' own threads are refused too: an encoder of one thread writes the video.
+TEST_F(RenderThreadLimitTest, WithoutThreadsEveryVideoIsWritten)
+{
+    for (const char* name : {"limited.mp4", "limited.webm"}) {
+        SCOPED_TRACE(name);
+        QProcess limited;
+        startLimited(limited, {QStringLiteral("--through=-0.641,0.347"), QStringLiteral("--through=-0.2,0.7"),
+                               QStringLiteral("--seconds=0.2"), QStringLiteral("--fps=10"),
+                               QStringLiteral("--video=") + QLatin1String(name)});
+        ASSERT_TRUE(limited.waitForFinished(60000)) << "the limited run did not end";
+        ASSERT_EQ(limited.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(limited.exitCode(), 0) << limited.readAllStandardError().toStdString();
+        const DecodedVideo video = DecodeVideo(folder.filePath(QLatin1String(name)));
+        EXPECT_TRUE(video.error.isEmpty()) << video.error.toStdString();
+        EXPECT_EQ(video.frames.size(), 2u);
     }
 }
 
