@@ -5,6 +5,9 @@
 #include "window/BackgroundJob.h"
 #include "window/Frmice.h"
 #include "support/DefaultLocale.h"
+#include "support/FolderSnapshot.h"
+#include "files/FileNames.h"
+#include "journey/JourneyFile.h"
 #include "window/journey/JourneyDialog.h"
 #include "window/journey/JourneyDialogPlace.h"
 #include "window/journey/JourneyView.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 
 #include <QAction>
 #include <QApplication>
@@ -51,6 +55,8 @@
 #include <thread>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -625,6 +631,118 @@ TEST_F(JourneyDialogTest, RefusalsOfTheLibrariesAreToldInItalian)
         asks.told.clear();
         c.act();
         EXPECT_EQ(asks.told.join(QLatin1Char('\n')).toStdString(), c.told.toStdString());
+    }
+}
+
+// The dialog's Salva… writes the journey file as the renderer's writers write theirs: what the name leads to is
+// replaced only when it is a regular file or nothing yet, a link to one kept; anything else is told in one line and
+// every file stays as it was. A name that is not UTF-8 is written under its own bytes.
+TEST_F(JourneyDialogTest, SaveReplacesOnlyRegularFilesAndKeepsTheNamesBytes)
+{
+    const LibraryItalian italian;
+    ASSERT_TRUE(italian.loaded);
+    const bool root = ::geteuid() == 0;
+    const QByteArray name = "trip.iceberg.json";
+    const auto link = [](const QByteArray& target, const QByteArray& at) {
+        EXPECT_EQ(::symlink(target.constData(), at.constData()), 0) << at.toStdString();
+    };
+    struct Case {
+        const char* what;
+        QByteArray saved; // the name given to Salva…
+        std::function<QString(const QByteArray& folder)> prepare; // why the case cannot be had here, or empty
+        QByteArray written; // the file that gets the journey, or empty when refused
+        QString told;
+    };
+    const QString notRegular = QStringLiteral("Il viaggio non si può salvare: impossibile scrivere: non è un file normale");
+    const Case cases[] = {
+        {"a device", name,
+         [&](const QByteArray& folder) {
+             if (!root) {
+                 return QStringLiteral("mknod needs root");
+             }
+             EXPECT_EQ(::mknod((folder + '/' + name).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+             return QString();
+         },
+         {}, notRegular},
+        {"a fifo", name,
+         [&](const QByteArray& folder) {
+             EXPECT_EQ(::mkfifo((folder + '/' + name).constData(), 0666), 0);
+             return QString();
+         },
+         {}, notRegular},
+        {"a link to a device", name,
+         [&](const QByteArray& folder) {
+             // A device of the folder's own where it may be made: a writer that replaced what the link leads to
+             // would replace /dev/null itself, as root.
+             if (root) {
+                 EXPECT_EQ(::mknod((folder + "/null").constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+                 link("null", folder + '/' + name);
+             } else {
+                 link("/dev/null", folder + '/' + name);
+             }
+             return QString();
+         },
+         {}, notRegular},
+        {"a dangling link", name,
+         [&](const QByteArray& folder) {
+             link("fresh.json", folder + '/' + name);
+             return QString();
+         },
+         "fresh.json", QString()},
+        {"a loop of links", name,
+         [&](const QByteArray& folder) {
+             link(name, folder + '/' + name);
+             return QString();
+         },
+         {},
+         QStringLiteral("Il viaggio non si può salvare: impossibile scrivere: Troppi livelli di collegamenti simbolici")},
+        {"a link to a regular file", name,
+         [&](const QByteArray& folder) {
+             QFile real(QString::fromUtf8(folder + "/real.json"));
+             EXPECT_TRUE(real.open(QIODevice::WriteOnly));
+             real.write("old");
+             link("real.json", folder + '/' + name);
+             return QString();
+         },
+         "real.json", QString()},
+        {"a name that is not UTF-8", "trip\xfe.iceberg.json",
+         [&](const QByteArray& folder) {
+             // Beside a name that the one not UTF-8 would become through replacement characters.
+             QFile other(QString::fromUtf8(folder + "/trip\xef\xbf\xbd.iceberg.json"));
+             EXPECT_TRUE(other.open(QIODevice::WriteOnly));
+             other.write("other");
+             return QString();
+         },
+         "trip\xfe.iceberg.json", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QByteArray at = FileNameBytes(folder.path());
+        if (const QString unavailable = c.prepare(at); !unavailable.isEmpty()) {
+            std::cout << "[ SKIPPED  ] " << c.what << ": " << unavailable.toStdString() << '\n';
+            continue;
+        }
+        const FolderSnapshot before = SnapshotOf(folder.path());
+        JourneyDialog dialog([] { return ParameterPoint{0.0, 0.0}; });
+        ScriptedAsks& asks = scriptAsks(dialog);
+        dialog.setJourney(tripOf(5, 10, false));
+        const QString path = FileNameFromBytes(at + '/' + c.saved);
+        asks.save = path;
+        click(dialog, "Save");
+        EXPECT_EQ(asks.told.join(QLatin1Char('\n')).toStdString(), c.told.toStdString());
+        const FolderSnapshot after = SnapshotOf(folder.path());
+        FolderSnapshot expected = before;
+        if (!c.written.isEmpty()) {
+            expected[c.written] = JourneyJson(dialog.journey());
+            EXPECT_EQ(dialog.filePath().toStdString(), path.toStdString());
+            EXPECT_FALSE(dialog.isWindowModified());
+        } else {
+            EXPECT_TRUE(dialog.filePath().isEmpty()) << dialog.filePath().toStdString();
+        }
+        EXPECT_EQ(Described(after), Described(expected));
+        RemoveEverythingUnder(folder.path());
     }
 }
 
