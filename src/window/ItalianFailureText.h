@@ -5,8 +5,9 @@
 
 #include <QString>
 
-// Why a file was not written, in Italian, one line; a system error in the words of the C library's Italian
-// translation ("Spazio esaurito sul dispositivo").
+// Why a file was not written, in Italian, one line, in the words of the catalogue of the files' library that the
+// window's start loads (LoadLibraryItalian); a system error as the C library's Italian words it ("Spazio esaurito sul
+// dispositivo").
 QString ItalianFailureText(const FileFailure& failure);
 
 // Why a picture file's texts did not read, in Italian, one line.

@@ -40,6 +40,7 @@
 #include "support/ProgramRun.h"
 #include "support/LibraryPictures.h"
 #include "support/SceneSupport.h"
+#include "window_support/LibraryItalian.h"
 #include "window_support/ScriptedDialogs.h"
 #include "window_support/WindowTestSupport.h"
 #include "support/ShortTrip.h"
@@ -171,6 +172,7 @@ protected:
     }
 
     const DefaultLocale locale{QLocale::c()};
+    const LibraryItalian italian;
     QTemporaryDir folder;
     std::deque<QString> files;
     QStringList messages;

@@ -6,6 +6,7 @@
 #include "window/Frmice.h"
 #include "support/DefaultLocale.h"
 #include "support/FolderSnapshot.h"
+#include "window_support/LibraryItalian.h"
 #include "files/FileNames.h"
 #include "journey/JourneyFile.h"
 #include "window/journey/JourneyDialog.h"
@@ -513,31 +514,6 @@ TEST_F(JourneyDialogTest, EscCancelsTheExportAsItsProgressOpens)
     EXPECT_TRUE(ended.first().at(1).toString().isEmpty()) << ended.first().at(1).toString().toStdString();
     EXPECT_FALSE(QFileInfo::exists(path));
 }
-
-// The libraries' Italian, loaded as the window's start loads it, and taken away at the end of the test.
-class LibraryItalian {
-public:
-    LibraryItalian()
-        : before_(qApp->findChildren<QTranslator*>())
-        , loaded(LoadLibraryItalian(*qApp))
-    {
-    }
-    ~LibraryItalian()
-    {
-        for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
-            if (!before_.contains(translator)) {
-                QCoreApplication::removeTranslator(translator);
-                delete translator;
-            }
-        }
-    }
-
-private:
-    const QList<QTranslator*> before_;
-
-public:
-    const bool loaded;
-};
 
 // What the journeys', videos' and files' libraries refuse reaches the window's journey dialog in Italian: in its
 // status line, and in what it tells of opening, saving and exporting.

@@ -5,6 +5,7 @@
 #include "window/pictures/PictureDialogs.h"
 #include "window/pictures/PosterScaleDialog.h"
 #include "window/QtTranslations.h"
+#include "window_support/LibraryItalian.h"
 #include "window/pictures/SaveNotice.h"
 #include "window/SurfaceView.h"
 #include "surface/UniformRandom.h"
@@ -217,6 +218,8 @@ TEST_F(FrmicePictureSaveTest, AFailureIsToldOnceLeavesNoFileAndChangesNothing)
 // What only the writing finds out is told in Italian with its cause, and the old file stays as it was.
 TEST_F(FrmicePictureSaveTest, AFullDiskADeviceOrATooSmallFormatIsToldInItalianAndKeepsTheOldFile)
 {
+    const LibraryItalian italian;
+    ASSERT_TRUE(italian.loaded);
     drawPreset1();
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("full")));
     const QByteArray full = QFile::encodeName(file("full"));
