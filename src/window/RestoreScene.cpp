@@ -44,8 +44,11 @@ QString RestoreDialogs::chooseFile(QWidget* window)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    // A journey's video as an animated PNG or WebP is named as a picture is.
-    dialog.setNameFilters({QStringLiteral("Immagini (*.png *.jpg *.jpeg *.webp *.tif *.tiff)"),
+    // Everything the window opens comes first, so that the dialog lists a video or a journey without a choice of
+    // group. A journey's video as an animated PNG or WebP is named as a picture is.
+    dialog.setNameFilters({QStringLiteral("Immagini, video e viaggi (*.png *.jpg *.jpeg *.webp *.tif *.tiff *.apng "
+                                          "*.gif *.mp4 *.webm *.json)"),
+                           QStringLiteral("Immagini (*.png *.jpg *.jpeg *.webp *.tif *.tiff)"),
                            QStringLiteral("Video (*.mp4 *.webm *.gif *.apng *.png *.webp)"),
                            QStringLiteral("Viaggi (*.iceberg.json *.json)"), QStringLiteral("Tutti i file (*)")});
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);

@@ -312,8 +312,8 @@ TEST_F(FrmiceRestoreTest, AJourneyVideoOpensTheJourneyDialog)
     }
 }
 
-// Ctrl+O's own dialog lists what the window opens by kind: each name is taken by the group of its kind, and every
-// file by the last group.
+// Ctrl+O's own dialog lists what the window opens by kind: each name is taken by the group of its kind, by the
+// first group, which the dialog opens with, and by the last, every file.
 TEST_F(FrmiceRestoreTest, TheOpenDialogListsEachKindItOpens)
 {
     QStringList filters;
@@ -360,7 +360,10 @@ TEST_F(FrmiceRestoreTest, TheOpenDialogListsEachKindItOpens)
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(takes(c.group, QString::fromUtf8(c.name)));
         EXPECT_TRUE(takes("Tutti i file", QString::fromUtf8(c.name)));
+        EXPECT_TRUE(takes("Immagini, video e viaggi", QString::fromUtf8(c.name)));
     }
+    // The group the dialog opens with lists every kind.
+    EXPECT_TRUE(filters.constFirst().startsWith(QLatin1String("Immagini, video e viaggi (")));
     EXPECT_FALSE(takes("Immagini", QStringLiteral("viaggio.iceberg.json")));
     EXPECT_FALSE(takes("Viaggi", QStringLiteral("scena.png")));
 }
