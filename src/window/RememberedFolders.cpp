@@ -2,6 +2,8 @@
 
 #include "window/WindowSettings.h"
 
+#include "files/FileNames.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,13 +24,13 @@ Setting settingOf(RememberedFolder which)
 
 QString RememberedFolderOf(RememberedFolder which)
 {
-    const QString folder = KeptSetting(settingOf(which)).toString();
-    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+    const QString folder = FileNameOfSetting(KeptSetting(settingOf(which)));
+    return !folder.isEmpty() && IsFolder(folder) ? folder : QString();
 }
 
 void RememberFolderOf(RememberedFolder which, const QString& path)
 {
-    KeepSetting(settingOf(which), QFileInfo(path).absolutePath());
+    KeepSetting(settingOf(which), FileNameSetting(QFileInfo(path).absolutePath()));
 }
 
 QString SuggestedInRememberedFolder(RememberedFolder which, const QString& name)

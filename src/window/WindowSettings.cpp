@@ -1,5 +1,7 @@
 #include "window/WindowSettings.h"
 
+#include "files/FileNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -90,4 +92,14 @@ void KeepSettings(std::initializer_list<std::pair<Setting, QVariant>> values)
             settings.remove(SettingKey(setting));
         }
     }
+}
+
+QVariant FileNameSetting(const QString& name)
+{
+    return name.isEmpty() ? QVariant(QString()) : QVariant(FileNameBytes(name));
+}
+
+QString FileNameOfSetting(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QByteArray ? FileNameFromBytes(value.toByteArray()) : value.toString();
 }

@@ -28,3 +28,8 @@ QVariant KeptSetting(Setting setting);
 void KeepSetting(Setting setting, const QVariant& value);
 // Several at once, in one write of the file.
 void KeepSettings(std::initializer_list<std::pair<Setting, QVariant>> values);
+
+// A file's or folder's name is kept by its bytes: as text, a name that is not UTF-8 would come back at the next
+// start with replacement characters and name another file. A name kept as text by an older build still reads.
+QVariant FileNameSetting(const QString& name);
+QString FileNameOfSetting(const QVariant& value);

@@ -1,5 +1,7 @@
+#include "files/FileNames.h"
 #include "journal/Journal.h"
 #include "window/RememberedFolders.h"
+#include "window/WindowSettings.h"
 #include "window/journal/JournalDialog.h"
 #include "window/journey/JourneyDialog.h"
 
@@ -10,6 +12,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace {
 // The file every setting of the window is kept in, under XDG_CONFIG_HOME, the tests' own.
@@ -91,4 +95,36 @@ TEST(WindowSettingsTest, AnOlderBuildsSettingsAreFoundAndKeptUnderTheirNames)
         }
     }
     settingsFile().clear();
+}
+
+// A folder and a journey's file kept for the next start come back under their own bytes, a name that is not UTF-8
+// too, as that start reads the file (a copy read afresh, since a process keeps what it wrote in its own cache); a
+// name that an older build kept as text still reads.
+TEST(WindowSettingsTest, NamesAreKeptByTheirBytes)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const char* const names[] = {"viaggi", "viaggi\xfe\xff"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const QString folder = FileNameFromBytes(QFile::encodeName(base.path()) + '/' + QByteArray(name));
+        ASSERT_EQ(MakeFolders(folder), 0);
+        const QString journey = folder + QStringLiteral("/trip.iceberg.json");
+        RememberFolderOf(RememberedFolder::Journeys, journey);
+        KeepSetting(Setting::JourneyFile, FileNameSetting(journey));
+
+        const QString copy = base.filePath(QStringLiteral("copy.conf"));
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(settingsFile().fileName(), copy));
+        const QSettings next(copy, QSettings::IniFormat);
+        EXPECT_EQ(FileNameBytes(FileNameOfSetting(next.value(SettingKey(Setting::JourneyFile)))),
+                  FileNameBytes(journey));
+        EXPECT_EQ(FileNameBytes(FileNameOfSetting(next.value(SettingKey(Setting::JourneysFolder)))),
+                  FileNameBytes(folder));
+        EXPECT_EQ(FileNameBytes(RememberedFolderOf(RememberedFolder::Journeys)), FileNameBytes(folder));
+        // Qt cannot list such a folder to remove it with the rest.
+        ::rmdir(FileNameBytes(folder).constData());
+    }
+    KeepSetting(Setting::JourneyFile, QStringLiteral("/old/trip.json"));
+    EXPECT_EQ(FileNameOfSetting(KeptSetting(Setting::JourneyFile)), QStringLiteral("/old/trip.json"));
 }

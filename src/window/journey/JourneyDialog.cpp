@@ -517,14 +517,14 @@ void JourneyDialog::showTitle()
 void JourneyDialog::keepInSettings() const
 {
     KeepSettings({{Setting::Journey, QString::fromUtf8(JourneyJson(journey()))},
-                  {Setting::JourneyFile, path_},
+                  {Setting::JourneyFile, FileNameSetting(path_)},
                   {Setting::JourneyChanged, changed_}});
 }
 
 void JourneyDialog::restoreFromSettings()
 {
     const QByteArray json = KeptSetting(Setting::Journey).toString().toUtf8();
-    const QString path = KeptSetting(Setting::JourneyFile).toString();
+    const QString path = FileNameOfSetting(KeptSetting(Setting::JourneyFile));
     const bool changed = KeptSetting(Setting::JourneyChanged).toBool();
     const ParsedJourney read = ParseJourney(json, JourneyUse::WorkInProgress);
     if (json.isEmpty() || !read.error.isEmpty()) {
