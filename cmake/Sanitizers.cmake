@@ -8,6 +8,14 @@ if(ICEBERG_SANITIZE OR ICEBERG_FUZZ)
   endif()
   target_compile_options(iceberg_options INTERFACE ${iceberg_sanitizers})
   target_link_options(iceberg_options INTERFACE ${iceberg_sanitizers})
+  # LeakSanitizer misreads, now and then, the thread-local storage of a library loaded late, libjpeg as Qt's JPEG
+  # plugin brings it in, and its tracer then crashes and fails a run that leaked nothing. Loaded at the start, the
+  # library's thread-local storage is static and read right.
+  find_library(ICEBERG_JPEG_LIBRARY NAMES libjpeg.so.62 libjpeg.so.8 jpeg)
+  if(ICEBERG_JPEG_LIBRARY)
+    target_link_options(iceberg_options INTERFACE "LINKER:--push-state,--no-as-needed" "${ICEBERG_JPEG_LIBRARY}"
+                        "LINKER:--pop-state")
+  endif()
   # Tests of large pictures, slow under the sanitizers, run in the plain build only.
   target_compile_definitions(iceberg_options INTERFACE ICEBERG_SANITIZED)
 endif()
