@@ -237,6 +237,12 @@ QString WritePictures(const RenderedPictures& pictures, const RenderOptions& opt
 }
 
 namespace {
+// A scene's file of --scene-dir that was not written, by its own name in the folder.
+QString sceneFileFailure(const QString& path, const FileFailure& failure)
+{
+    return QStringLiteral("--scene-dir %1: %2").arg(QuotedArgument(path), FailureText(failure));
+}
+
 // --scene-dir made where it is missing, ending in '/'; empty when it cannot be made, which err is told.
 QString madeSceneFolder(const RenderOptions& options, QTextStream& err)
 {
@@ -299,7 +305,7 @@ int runVariations(const RenderOptions& options, std::vector<Output>& outputs, QI
             if (StopRequested().load()) {
                 return StoppedStatus();
             }
-            TellLine(err, QStringLiteral("--scene-dir %1: %2").arg(QuotedArgument(path), FailureText(failure)));
+            TellLine(err, sceneFileFailure(path, failure));
             return Failed;
         }
     }
@@ -354,7 +360,7 @@ int runBatch(const RenderOptions& options, QTextStream& err)
         named.insert(name);
         // Told before anything is drawn, as a still's file is.
         if (const FileFailure refused = ReplacingFile::refusal(scene.path, LinksAtName::Refused); refused.failed()) {
-            TellLine(err, QStringLiteral("--scene-dir %1: %2").arg(QuotedArgument(scene.path), FailureText(refused)));
+            TellLine(err, sceneFileFailure(scene.path, refused));
             return Failed;
         }
         largestScale = std::max(largestScale, scene.label.Scale);
@@ -411,9 +417,7 @@ int runBatch(const RenderOptions& options, QTextStream& err)
                 break;
             }
             if (failures[std::size_t(index)].failed()) {
-                failure = QStringLiteral("--scene-dir %1: %2")
-                              .arg(QuotedArgument(scenes[std::size_t(index)].path),
-                                   FailureText(failures[std::size_t(index)]));
+                failure = sceneFileFailure(scenes[std::size_t(index)].path, failures[std::size_t(index)]);
                 break;
             }
             bar.show(double(index + 1) / double(scenes.size()));
