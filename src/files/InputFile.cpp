@@ -44,21 +44,28 @@ QString InputFile::openedName() const
     return QStringLiteral("/proc/self/fd/%1").arg(file_.handle());
 }
 
-FileFailure InputFile::readAll(qint64 most, QByteArray& bytes, bool& tooLarge)
+InputBytes ReadInputFile(const QString& path, qint64 most)
 {
-    tooLarge = false;
-    bytes.clear();
-    const qint64 size = file_.size();
-    if (size > most) {
-        tooLarge = true;
-        return {};
+    InputBytes input;
+    InputFile file(path);
+    input.failure = file.open();
+    if (input.failure.failed()) {
+        return input;
     }
-    bytes = file_.read(most + 1);
-    if (file_.error() != QFileDevice::NoError) {
-        bytes.clear();
-        return FileFailure::system(EIO);
+    if (file.device().size() > most) {
+        input.tooLarge = true;
+        return input;
+    }
+    input.bytes = file.device().read(most + 1);
+    if (file.device().error() != QFileDevice::NoError) {
+        input.bytes.clear();
+        input.failure = FileFailure::system(EIO);
+        return input;
     }
     // The file may have grown since its size was taken.
-    tooLarge = bytes.size() > most;
-    return {};
+    if (input.bytes.size() > most) {
+        input.bytes.clear();
+        input.tooLarge = true;
+    }
+    return input;
 }

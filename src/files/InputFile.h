@@ -20,10 +20,17 @@ public:
     // A name of the opened file that another reader may open again and meet this same file, whatever the name
     // given now leads to.
     QString openedName() const;
-    // The whole file when it holds at most most bytes; tooLarge tells when it holds more.
-    FileFailure readAll(qint64 most, QByteArray& bytes, bool& tooLarge);
 
 private:
     QString path_;
     QFile file_;
 };
+
+struct InputBytes {
+    QByteArray bytes; // the whole file; empty unless it was read whole
+    FileFailure failure; // why it was not opened or read
+    bool tooLarge = false; // it holds more than was allowed
+};
+// The whole of a file that holds at most most bytes, opened as InputFile opens an input: the one way the programs
+// read a file whole, so that a larger one, or one that grows past most while it is read, is never held.
+InputBytes ReadInputFile(const QString& path, qint64 most);

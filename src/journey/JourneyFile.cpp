@@ -170,23 +170,17 @@ ParsedJourney ParseJourney(const QByteArray& json, JourneyUse use)
 
 ParsedJourney ReadJourneyFile(const QString& path, JourneyUse use)
 {
-    InputFile file(path);
     // The most keyframes, indented and in their longest numbers, are about 100 KB; the JSON reader holds many
     // times its input.
     constexpr qint64 MostBytes = 1024 * 1024;
-    QByteArray json;
-    bool tooLarge = false;
-    FileFailure failure = file.open();
-    if (!failure.failed()) {
-        failure = file.readAll(MostBytes, json, tooLarge);
+    const InputBytes json = ReadInputFile(path, MostBytes);
+    if (json.failure.failed()) {
+        return failed(QCoreApplication::translate("Journey", "cannot read: %1").arg(FailureText(json.failure)));
     }
-    if (failure.failed()) {
-        return failed(QCoreApplication::translate("Journey", "cannot read: %1").arg(FailureText(failure)));
-    }
-    if (tooLarge) {
+    if (json.tooLarge) {
         return failed(QCoreApplication::translate("Journey", "not a journey: the file is larger than 1 MiB"));
     }
-    return ParseJourney(json, use);
+    return ParseJourney(json.bytes, use);
 }
 
 QByteArray JourneyJson(const Journey& journey)

@@ -9,23 +9,17 @@
 BatchReading ReadBatchFile(const QString& path)
 {
     BatchReading reading;
-    InputFile file(path);
-    QByteArray bytes;
-    bool tooLarge = false;
-    FileFailure failure = file.open();
-    if (!failure.failed()) {
-        failure = file.readAll(MaxBatchFileBytes, bytes, tooLarge);
-    }
-    if (failure.failed()) {
-        reading.problem = FailureText(failure);
+    const InputBytes input = ReadInputFile(path, MaxBatchFileBytes);
+    if (input.failure.failed()) {
+        reading.problem = FailureText(input.failure);
         return reading;
     }
-    if (tooLarge) {
+    if (input.tooLarge) {
         reading.problem = QCoreApplication::translate("iceberg-render", "larger than %1 MB")
                               .arg(MaxBatchFileBytes >> 20);
         return reading;
     }
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(input.bytes).split(QLatin1Char('\n'));
     for (qsizetype index = 0; index < lines.size(); ++index) {
         const QString line = lines[index].trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {
