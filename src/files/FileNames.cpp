@@ -109,7 +109,7 @@ bool IsFolder(const QString& path)
 bool NameExists(const QString& path)
 {
     struct stat status;
-    return ::stat(FileNameBytes(path).constData(), &status) == 0;
+    return ::lstat(FileNameBytes(path).constData(), &status) == 0;
 }
 
 bool IsRegularFile(const QString& path)

@@ -15,7 +15,7 @@ QByteArray FileNameBytes(const QString& name);
 int MakeFolders(const QString& path);
 // Whether path is a folder, links followed.
 bool IsFolder(const QString& path);
-// Whether path names anything, links followed.
+// Whether path names anything itself: a link too, whether or not it leads anywhere.
 bool NameExists(const QString& path);
 // Whether path is a regular file itself, not a link to one: what a program keeps of its own files in a folder.
 bool IsRegularFile(const QString& path);

@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -177,17 +176,11 @@ QString framesProblem(const Journey& journey, const QDir& folder, const std::vec
     return QString();
 }
 
-bool isThere(const QString& path)
-{
-    struct stat status;
-    return ::lstat(FileNameBytes(path).constData(), &status) == 0;
-}
-
 // The folder's journey file, nothing when it has none; problem says why one that is there does not read.
 std::optional<Journey> folderJourney(const QDir& folder, QString& problem)
 {
     const QString path = folder.filePath(FramesJourneyName());
-    if (!isThere(path)) {
+    if (!NameExists(path)) {
         return std::nullopt;
     }
     const ParsedJourney read = ReadJourneyFile(path);
