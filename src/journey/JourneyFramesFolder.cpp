@@ -105,19 +105,6 @@ Difference recipeDifference(const SceneRecipe& there, const SceneRecipe& here, b
     return {};
 }
 
-// The numbers of the frames in the folder, in order: names of the form frame-NNNNN.png, whatever they are.
-std::vector<int> framesIn(const QDir& folder)
-{
-    std::vector<int> frames;
-    // By the bytes of the folder's name, which QDir would not find when they are not UTF-8.
-    for (const QString& name : FolderNames(folder.path())) {
-        if (const std::optional<int> frame = JourneyFrameNumber(name); frame && !IsFolder(folder.filePath(name))) {
-            frames.push_back(*frame);
-        }
-    }
-    return frames;
-}
-
 // The recipe that the frame's file carries, or why there is none.
 std::optional<SceneRecipe> frameRecipe(const QDir& folder, int frame, QString& problem)
 {
@@ -204,6 +191,19 @@ std::optional<int> JourneyFrameNumber(const QString& name)
     return match.hasMatch() ? std::optional(match.captured(1).toInt()) : std::nullopt;
 }
 
+std::vector<int> JourneyFramesIn(const QString& folderPath)
+{
+    const QDir folder(folderPath);
+    std::vector<int> frames;
+    // By the bytes of the folder's name, which QDir would not find when they are not UTF-8.
+    for (const QString& name : FolderNames(folder.path())) {
+        if (const std::optional<int> frame = JourneyFrameNumber(name); frame && !IsFolder(folder.filePath(name))) {
+            frames.push_back(*frame);
+        }
+    }
+    return frames;
+}
+
 QString FramesJourneyName()
 {
     return QStringLiteral("journey.iceberg.json");
@@ -227,14 +227,14 @@ QString FramesFolderProblem(const Journey& journey, const QString& folderPath)
                                      QCoreApplication::translate("JourneyExport", "this run")));
         }
     }
-    return framesProblem(journey, folder, framesIn(folder), true);
+    return framesProblem(journey, folder, JourneyFramesIn(folderPath), true);
 }
 
 QString ClearFramesFolder(const QString& folderPath)
 {
     const QDir folder(folderPath);
     QStringList names;
-    for (int frame : framesIn(folder)) {
+    for (int frame : JourneyFramesIn(folderPath)) {
         names.append(JourneyFrameName(frame));
     }
     names.append(FramesJourneyName());
@@ -260,7 +260,7 @@ FramesToJoin FramesToJoinOf(const QString& folderPath)
     if (!join.problem.isEmpty()) {
         return join;
     }
-    const std::vector<int> frames = framesIn(folder);
+    const std::vector<int> frames = JourneyFramesIn(folderPath);
     int& count = join.count;
     while (count < int(frames.size()) && frames[std::size_t(count)] == count) {
         ++count;

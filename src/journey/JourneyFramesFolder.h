@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // A folder of frames belongs to one journey: a frames run leaves the journey's file beside the frames, and every
 // frame carries its parameter text, so that a later run into the folder, or the join of its frames, knows whose
@@ -14,6 +15,10 @@
 QString JourneyFrameName(int frame);
 // The number of a frame's name, 42 for frame-00042.png; nothing for a name of any other form.
 std::optional<int> JourneyFrameNumber(const QString& name);
+
+// The numbers of the frames in the folder, in order: the names of the form of JourneyFrameName that are not
+// folders, whatever else they are; nothing when the folder cannot be read.
+std::vector<int> JourneyFramesIn(const QString& folder);
 
 // journey.iceberg.json, the file of the folder's journey.
 QString FramesJourneyName();

@@ -3,9 +3,9 @@
 #include "fractal/ScenePictures.h"
 #include "surface/BasePictures.h"
 #include "journey/JourneyExport.h"
+#include "journey/JourneyFramesFolder.h"
 #include "window/JobProgressDialog.h"
 
-#include "journey/JourneyExport.h"
 #include "window/pictures/PosterEstimate.h"
 
 #include <QDir>
@@ -60,8 +60,11 @@ QString JourneyExportJob::endText() const
     qint64 bytes = 0;
     if (written.isDir()) {
         const QDir folder(path_);
-        for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("frame-?????.png")}, QDir::Files)) {
-            bytes += file.size();
+        const int count = JourneyFrameCount(journey_);
+        for (const int frame : JourneyFramesIn(path_)) {
+            if (frame < count) {
+                bytes += QFileInfo(folder.filePath(JourneyFrameName(frame))).size();
+            }
         }
         return QStringLiteral("Salvati in %1 (%2 fotogrammi, %3)")
             .arg(QDir::toNativeSeparators(path_))

@@ -145,6 +145,36 @@ TEST(JourneyExportTest, NamesAreAVideoOrAFolderAndAFolderOfTheJourneyGoesOn)
     EXPECT_TRUE(FileSizeText(1234567).contains(QStringLiteral("1,2 MB"))) << FileSizeText(1234567).toStdString();
 }
 
+// The end of a frames export tells the bytes of the journey's frames alone: not of names in the folder that look
+// like frames to a pattern but are no frame's, nor of a frame's name past the journey's last frame.
+TEST(JourneyExportTest, TheEndOfAFramesExportCountsTheJourneysFramesAlone)
+{
+    QTemporaryDir folder;
+    const QString frames = folder.filePath(QStringLiteral("frames"));
+    ASSERT_TRUE(QDir().mkpath(frames));
+    const QByteArray stray(100000, 'x');
+    for (const char* name : {"frame-0000x.png", "FRAME-00001.PNG", "frame-00001.Png"}) {
+        PutFile(frames + QLatin1Char('/') + QLatin1String(name), stray);
+    }
+    PutFile(folder.filePath(QStringLiteral("elsewhere.png")), stray);
+    ASSERT_TRUE(
+        QFile::link(folder.filePath(QStringLiteral("elsewhere.png")), frames + QStringLiteral("/frame-00007.png")));
+
+    JourneyExportJob job(threeFrames(), frames, nullptr);
+    QSignalSpy ended(&job, &JourneyExportJob::ended);
+    job.start();
+    ASSERT_TRUE(ended.wait(60000));
+    ASSERT_TRUE(ended.first().at(0).toBool()) << ended.first().at(1).toString().toStdString();
+    qint64 bytes = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        const QFileInfo written(frames + QStringLiteral("/frame-0000%1.png").arg(frame));
+        ASSERT_TRUE(written.isFile());
+        bytes += written.size();
+    }
+    EXPECT_EQ(job.endText().toStdString(),
+              QStringLiteral("Salvati in %1 (3 fotogrammi, %2)").arg(frames, FileSizeText(bytes)).toStdString());
+}
+
 TEST(JourneyExportTest, TimeLeftIsToldOnceTheWorkDoneTellsIt)
 {
     struct Case {
