@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/PictureMetadata.h"
+#include "files/PictureDescription.h"
 
 #include <QByteArray>
 #include <QImage>
