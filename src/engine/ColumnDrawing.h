@@ -16,6 +16,9 @@ enum class ColumnWrites { OnCaller, OnWorkers };
 // window, after everything else.
 namespace DrawingPriority {
 constexpr int OutermostWindowDrawing = 1;
+// The window's drawings nest at most this deep: deeper nesting would overflow the stack (a held Enter key repeats
+// 30 times a second), so a drawing command that would go deeper is dropped.
+constexpr int InnermostWindowDrawing = 64;
 constexpr int AnimationFrame = -1;
 constexpr int Poster = -2;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ColumnDrawing.h"
 #include "fractal/DrawingContext.h"
 #include "fractal/FractalParameters.h"
 #include "recipe/SceneRecipe.h"
@@ -42,9 +43,8 @@ public:
 
     const FractalParameters& parameters() const { return parameters_; }
 
-    // Drawings nest at most this deep; a drawing command that would go deeper is dropped, and the drawings
-    // under it go on. Deeper nesting would overflow the stack (a held Enter key repeats 30 times a second).
-    static constexpr int MaxDrawingNesting = 64;
+    // At most DrawingPriority::InnermostWindowDrawing; a drawing command that would go deeper is dropped, and the
+    // drawings under it go on.
     int drawingsRunning() const { return drawingsRunning_; }
 
     // Saving, copying and posters of the pictures.
@@ -128,7 +128,7 @@ private:
     void styleControls(); // fonts and colours
     void setTooltips();
     void connectHandlers();
-    bool nestingFull() const { return drawingsRunning_ >= MaxDrawingNesting; }
+    bool nestingFull() const { return drawingsRunning_ >= DrawingPriority::InnermostWindowDrawing; }
 
     void frmice_Load();
     void frmice_MouseMove();

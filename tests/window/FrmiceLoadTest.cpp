@@ -1,4 +1,5 @@
 #include "surface/BasePictures.h"
+#include "engine/ColumnDrawing.h"
 #include "fractal/FractalParameters.h"
 #include "window/Frmice.h"
 #include "fractal/IcebergScene.h"
@@ -56,7 +57,7 @@ Burst drawBurst(const std::vector<DrawingClick>& burst)
     int running = 0;
     std::function<void()> yield;
     const auto draw = [&](DrawingClick click) {
-        if (running == Frmice::MaxDrawingNesting) {
+        if (running == DrawingPriority::InnermostWindowDrawing) {
             return;
         }
         ++running;
@@ -136,7 +137,7 @@ TEST(FrmiceLoadTest, BurstOfClicksDuringASceneNestsUpToTheBoundAndDropsTheRest)
 
     // The outer scene and the clicks of the burst, each inside the one before, as deep as the bound; the clicks
     // past it are handled inside the deepest drawing, and dropped.
-    EXPECT_EQ(depth.deepest(), Frmice::MaxDrawingNesting + 1);
+    EXPECT_EQ(depth.deepest(), DrawingPriority::InnermostWindowDrawing + 1);
     EXPECT_EQ(depth.running(), 0);
     EXPECT_EQ(frmice.drawingsRunning(), 0);
     EXPECT_EQ(frmice.parameters().Cx, expected.parameters.Cx);

@@ -1,3 +1,4 @@
+#include "engine/ColumnDrawing.h"
 #include "fractal/FractalParameters.h"
 #include "window/Frmice.h"
 #include "surface/BasePictures.h"
@@ -53,10 +54,10 @@ TEST(FrmiceNestingBoundTest, FiveThousandPressesDuringASceneNestAsDeepAsTheBound
     QTest::mouseClick(frmice.Iceberg, Qt::LeftButton);
     frmice.setYieldHook({});
 
-    EXPECT_EQ(deepest, Frmice::MaxDrawingNesting);
+    EXPECT_EQ(deepest, DrawingPriority::InnermostWindowDrawing);
     EXPECT_EQ(frmice.drawingsRunning(), 0);
     // Every drawing that started went on to its last column.
-    EXPECT_EQ(yields, Frmice::MaxDrawingNesting * yieldsPerScene);
+    EXPECT_EQ(yields, DrawingPriority::InnermostWindowDrawing * yieldsPerScene);
     EXPECT_EQ(frmice.parameters().Cx, 0.0);
     EXPECT_EQ(frmice.parameters().Cy, 0.0);
 }

@@ -1,9 +1,9 @@
 #include "window/explore/VariationsDialog.h"
 
+#include "engine/ColumnDrawing.h"
 #include "recipe/PictureRecipe.h"
 #include "recipe/SceneRecipe.h"
 #include "surface/UniformRandom.h"
-#include "window/Frmice.h"
 #include "window/explore/VariationTile.h"
 #include "window/journey/JourneyDialog.h"
 
@@ -24,7 +24,7 @@
 
 namespace {
 // Above every drawing of the window: the user waits for the grid.
-constexpr int GridPriority = Frmice::MaxDrawingNesting + 1;
+constexpr int GridPriority = DrawingPriority::InnermostWindowDrawing + 1;
 constexpr int RadiusSteps = 30; // ten a decade over three decades
 constexpr int DefaultRadiusStep = 20; // 0.01
 constexpr double SmallestRadius = 1e-4;
