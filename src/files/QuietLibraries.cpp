@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,7 +15,25 @@ int quietDepth = 0;
 QtMessageHandler otherHandler = nullptr;
 int standardError = -1;
 
-void ignore(QtMsgType, const QMessageLogContext&, const QString&) { }
+// The innermost scope of this thread that listens.
+thread_local const std::function<void(const QString&)>* heardHere = nullptr;
+
+void handOn(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (heardHere != nullptr) {
+        (*heardHere)(message);
+    }
+}
+}
+
+QuietLibraries::QuietLibraries(std::function<void(const QString&)> heard)
+    : QuietLibraries()
+{
+    heard_ = std::move(heard);
+    if (heard_) {
+        heardBefore_ = heardHere;
+        heardHere = &heard_;
+    }
 }
 
 QuietLibraries::QuietLibraries()
@@ -23,7 +42,7 @@ QuietLibraries::QuietLibraries()
     if (quietDepth++ > 0) {
         return;
     }
-    otherHandler = qInstallMessageHandler(ignore);
+    otherHandler = qInstallMessageHandler(handOn);
     std::fflush(stderr);
     // Standard error is sent nowhere only once there is a copy to bring it back from: without one (no descriptor
     // left), the libraries' words are the lesser loss.
@@ -37,6 +56,9 @@ QuietLibraries::QuietLibraries()
 
 QuietLibraries::~QuietLibraries()
 {
+    if (heard_) {
+        heardHere = heardBefore_;
+    }
     const std::lock_guard guard(quietLock);
     if (--quietDepth > 0) {
         return;

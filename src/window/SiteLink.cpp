@@ -1,5 +1,7 @@
 #include "window/SiteLink.h"
 
+#include "files/QuietLibraries.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -26,9 +28,7 @@ void OpenPage()
 void OpenAddress(const QString& address)
 {
     // A page that cannot be opened is not reported, and Qt would otherwise print its own complaint.
-    const QtMessageHandler previous
-        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    const QuietLibraries quiet;
     // The desktop service starts the browser directly, without a shell that could read the address as commands.
     QDesktopServices::openUrl(QUrl(address));
-    qInstallMessageHandler(previous);
 }

@@ -1,3 +1,4 @@
+#include "files/QuietLibraries.h"
 #include "window/Frmice.h"
 #include "window/LinkLabel.h"
 #include "window/SiteLink.h"
@@ -10,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <semaphore>
+#include <thread>
 
 #include "window_support/UrlRecorder.h"
 #include "support/PictureComparison.h"
@@ -82,4 +86,64 @@ TEST(FrmiceSiteLinkTest, PageLiesOnTheSiteNamedByTheLinkAndTheCaption)
     Frmice frmice;
     EXPECT_EQ(frmice.lblsito->text(), SiteHost());
     EXPECT_TRUE(frmice.windowTitle().endsWith(SiteAddress()));
+}
+
+// Opening a page and the quiet of the libraries on another thread both put Qt's one message handler aside: however
+// their scopes overlap, once both have ended the handler the program set hears its messages again.
+TEST(FrmiceSiteLinkTest, AQuietOnAnotherThreadOverlappingAnOpeningLeavesTheProgramsHandler)
+{
+    static std::atomic<int> heard{0};
+    const QtMessageHandler programs = [](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text == QLatin1String("the program's own")) {
+            ++heard;
+        }
+    };
+    const QtMessageHandler before = qInstallMessageHandler(programs);
+    const struct {
+        const char* overlap;
+        bool quietFirst; // the quiet begins before the opening and ends inside it; else the other way round
+    } cases[] = {
+        {"the quiet begins inside the opening and ends after it", false},
+        {"the quiet begins before the opening and ends inside it", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.overlap);
+        qInstallMessageHandler(programs);
+        std::binary_semaphore begin{0}, begun{0}, end{0}, ended{0};
+        std::thread other([&] {
+            begin.acquire();
+            {
+                const QuietLibraries quiet;
+                begun.release();
+                end.acquire();
+            }
+            ended.release();
+        });
+        const auto beginQuiet = [&] {
+            begin.release();
+            begun.acquire();
+        };
+        const auto endQuiet = [&] {
+            end.release();
+            ended.acquire();
+        };
+        UrlRecorder browser;
+        if (c.quietFirst) {
+            beginQuiet();
+            browser.setWhileOpening(endQuiet);
+        } else {
+            browser.setWhileOpening(beginQuiet);
+        }
+        OpenAddress(QStringLiteral("https://example.org/"));
+        if (!c.quietFirst) {
+            endQuiet();
+        }
+        other.join();
+        ASSERT_EQ(browser.opened().size(), 1);
+
+        heard = 0;
+        qWarning("the program's own");
+        EXPECT_EQ(heard, 1);
+    }
+    qInstallMessageHandler(before);
 }

@@ -15,4 +15,7 @@ UrlRecorder::~UrlRecorder()
 void UrlRecorder::open(const QUrl& url)
 {
     opened_.append(url);
+    if (whileOpening_) {
+        whileOpening_();
+    }
 }

@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QUrl>
 
+#include <functional>
+#include <utility>
+
 // Stands in for the desktop's browser: while it lives, every https address the program opens is recorded
 // here instead of being shown.
 class UrlRecorder : public QObject {
@@ -13,10 +16,13 @@ public:
     ~UrlRecorder() override;
 
     const QList<QUrl>& opened() const { return opened_; }
+    // Called inside the program's opening of each address, before the opening returns.
+    void setWhileOpening(std::function<void()> call) { whileOpening_ = std::move(call); }
 
 public slots:
     void open(const QUrl& url);
 
 private:
     QList<QUrl> opened_;
+    std::function<void()> whileOpening_;
 };
