@@ -57,25 +57,25 @@ std::optional<Journey> ReadCarriedJourney(const QString& path)
     return ReadCarriedContent(path).journey;
 }
 
-ParsedJourney ReadJourneyOrVideo(const QString& path, JourneyUse use)
+OpenedJourney ReadJourneyOrVideo(const QString& path, JourneyUse use)
 {
     InputFile file(path);
     if (const FileFailure failure = file.open(); failure.failed()) {
-        return {Journey(), QCoreApplication::translate("Journey", "cannot read: %1").arg(FailureText(failure))};
+        return {{Journey(), QCoreApplication::translate("Journey", "cannot read: %1").arg(FailureText(failure))}};
     }
     // The readers open the file already opened here, whatever the name leads to now.
     const QByteArray start = file.device().read(64);
     if (start.trimmed().isEmpty() || startsAsJson(start)) {
-        return ReadJourneyFile(file.openedName(), use);
+        return {ReadJourneyFile(file.openedName(), use), true};
     }
     const CarriedContent carried = ReadCarriedContent(file.openedName());
     if (!carried.journey) {
         const bool known = carried.picture.problem.isEmpty() || VideoFormatFor(path).has_value();
         return known
-            ? ParsedJourney{Journey(),
-                            QCoreApplication::translate("Journey", "carries no journey: not a journey's video")}
-            : ReadJourneyFile(file.openedName(), use);
+            ? OpenedJourney{{Journey(),
+                             QCoreApplication::translate("Journey", "carries no journey: not a journey's video")}}
+            : OpenedJourney{ReadJourneyFile(file.openedName(), use), true};
     }
     const QString problem = JourneyProblem(*carried.journey, use);
-    return {problem.isEmpty() ? *carried.journey : Journey(), problem};
+    return {{problem.isEmpty() ? *carried.journey : Journey(), problem}};
 }

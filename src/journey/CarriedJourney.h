@@ -24,4 +24,7 @@ CarriedContent ReadCarriedContent(const QString& path);
 
 // The journey of a journey file, or the one a video carries (the file's first bytes tell which): what
 // iceberg-render --journey and the journey dialog's "Apri…" read, checked for its use.
-ParsedJourney ReadJourneyOrVideo(const QString& path, JourneyUse use = JourneyUse::Drawing);
+struct OpenedJourney : ParsedJourney {
+    bool journeyFile = false; // read as a journey file, not from a video
+};
+OpenedJourney ReadJourneyOrVideo(const QString& path, JourneyUse use = JourneyUse::Drawing);

@@ -585,13 +585,17 @@ bool JourneyDialog::mayReplaceJourney()
 QString JourneyDialog::openFile(const QString& path)
 {
     // Work in progress too: a journey of one keyframe, or none, is opened to be finished.
-    const ParsedJourney read = ReadJourneyOrVideo(path, JourneyUse::WorkInProgress);
+    return openRead(path, ReadJourneyOrVideo(path, JourneyUse::WorkInProgress));
+}
+
+QString JourneyDialog::openRead(const QString& path, const OpenedJourney& read)
+{
     if (!read.error.isEmpty()) {
         return read.error;
     }
     setJourney(read.journey);
     // A video's journey is saved in a journey file of its own, never over the video.
-    if (ReadJourneyFile(path, JourneyUse::WorkInProgress).error.isEmpty()) {
+    if (read.journeyFile) {
         path_ = path;
         keepInSettings();
         showTitle();
@@ -805,13 +809,15 @@ bool AddToJourney(QWidget& window, ParameterPoint c)
 
 QString OpenJourneyDialogOnFile(QWidget& window, const QString& path)
 {
-    // Read before the dialog is shown, so that a file that does not open leaves the window as it was.
-    if (const ParsedJourney read = ReadJourneyOrVideo(path, JourneyUse::WorkInProgress); !read.error.isEmpty()) {
+    // Read before the dialog is shown, so that a file that does not open leaves the window as it was, and once:
+    // the dialog opens what was read, whatever the file holds by the time its changes may go.
+    const OpenedJourney read = ReadJourneyOrVideo(path, JourneyUse::WorkInProgress);
+    if (!read.error.isEmpty()) {
         return read.error;
     }
     JourneyDialog* dialog = shownJourneyDialog(window);
     if (dialog == nullptr) {
         return QStringLiteral("la finestra non ha il dialogo del viaggio");
     }
-    return dialog->mayReplaceJourney() ? dialog->openFile(path) : QString();
+    return dialog->mayReplaceJourney() ? dialog->openRead(path, read) : QString();
 }

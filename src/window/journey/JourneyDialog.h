@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journey/CarriedJourney.h"
 #include "journey/Journey.h"
 #include "video/VideoFile.h"
 #include "window/journey/JourneyExportChooser.h"
@@ -65,6 +66,8 @@ public:
     // The reason on failure, empty on success; what the buttons do after asking for the file. Opening reads a
     // journey file, work in progress included, or the journey a video carries.
     QString openFile(const QString& path);
+    // What openFile does once path is read, with what was read of it.
+    QString openRead(const QString& path, const OpenedJourney& read);
     QString saveFile(const QString& path);
     // An export whose job has not ended, cancelled or not, is waited for by no one: another is refused meanwhile.
     QString exportTo(const QString& path, int scale, const VideoEncoding& encoding = {});

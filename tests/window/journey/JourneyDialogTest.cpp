@@ -114,9 +114,13 @@ struct ScriptedAsks : JourneyDialogAsks {
         suggested = suggestion;
         return save;
     }
+    std::function<void()> whileDiscardAsked;
     bool mayDiscardChanges(QWidget*) override
     {
         ++discardAsked;
+        if (whileDiscardAsked) {
+            whileDiscardAsked();
+        }
         return discard;
     }
     std::optional<JourneyExportChoice> choice;
@@ -937,6 +941,50 @@ TEST_F(JourneyDialogTest, FilesReopenAndChangesAreAskedAboutAndKept)
         EXPECT_TRUE(reopened.openFile(unfinished).isEmpty());
         EXPECT_EQ(keyframesOf(reopened.journey()), keyframesOf(few.journey()));
         EXPECT_EQ(reopened.filePath(), unfinished);
+    }
+}
+
+// A journey file the window opens is read once, before the dialog shows: the dialog opens what was read, whatever
+// the file has become by the time the user lets the changes in the dialog go.
+TEST_F(JourneyDialogTest, TheWindowOpensTheJourneyFileAsItWasRead)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("trip.iceberg.json"));
+    const Journey read = tripOf(5, 10, false);
+    Journey other = read;
+    other.keyframes.push_back({0.25, -0.1});
+    const struct {
+        const char* meanwhile;
+        std::function<void()> change;
+    } cases[] = {
+        {"another journey", [&] { WriteJourneyFile(path, other); }},
+        {"no journey", [&] {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write("{\"keyframes\": 3}");
+         }},
+        {"removed", [&] { QFile::remove(path); }},
+    };
+    Frmice window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
+    auto* dialog = window.findChild<JourneyDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ScriptedAsks& asks = scriptAsks(*dialog);
+    asks.discard = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        ASSERT_TRUE(WriteJourneyFile(path, read).isEmpty());
+        dialog->setJourney(tripOf(3, 5, true));
+        click(*dialog, "AddKeyframe");
+        asks.whileDiscardAsked = c.change;
+        const int asked = asks.discardAsked;
+
+        EXPECT_EQ(OpenJourneyDialogOnFile(window, path).toStdString(), "");
+        EXPECT_EQ(asks.discardAsked, asked + 1);
+        EXPECT_EQ(JourneyJson(dialog->journey()).toStdString(), JourneyJson(read).toStdString());
+        EXPECT_EQ(dialog->filePath(), path);
     }
 }
 
