@@ -65,6 +65,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frmice));
     }
 
+    // The presets 1 to 3 at low quality, which keeps the scenes short, each recorded.
+    void drawThreeShortScenes()
+    {
+        QTest::mouseClick(frmice.Check1, Qt::LeftButton);
+        for (QPushButton* preset : {frmice.Command1, frmice.Command2, frmice.Command3}) {
+            QTest::mouseClick(preset, Qt::LeftButton);
+        }
+        ASSERT_EQ(entries().size(), 3u);
+    }
+
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::AltModifier)
     {
         QTest::keyClick(&frmice, key, modifiers);
@@ -252,11 +262,7 @@ TEST_F(FrmiceJournalTest, TheDiaryDrawsWithItsButtonAndKeepsItsSize)
 TEST_F(FrmiceJournalTest, ADeletionCanBeUndoneAndAFavouriteIsAskedFirst)
 {
     open(folder.filePath(QStringLiteral("journal.sqlite")));
-    QTest::mouseClick(frmice.Check1, Qt::LeftButton); // low quality keeps the scenes short
-    for (QPushButton* preset : {frmice.Command1, frmice.Command2, frmice.Command3}) {
-        QTest::mouseClick(preset, Qt::LeftButton);
-    }
-    ASSERT_EQ(entries().size(), 3u);
+    ASSERT_NO_FATAL_FAILURE(drawThreeShortScenes());
     showDiary();
     JournalDialog* diary = controls->dialog();
     QStringList questions;
@@ -476,11 +482,7 @@ TEST_F(FrmiceJournalTest, AStarPastTheBoundIsRefused)
 TEST_F(FrmiceJournalTest, QuickStarClicksToggleFromTheLastAsked)
 {
     open(folder.filePath(QStringLiteral("journal.sqlite")));
-    QTest::mouseClick(frmice.Check1, Qt::LeftButton); // low quality keeps the scenes short
-    for (QPushButton* preset : {frmice.Command1, frmice.Command2, frmice.Command3}) {
-        QTest::mouseClick(preset, Qt::LeftButton);
-    }
-    ASSERT_EQ(entries().size(), 3u);
+    ASSERT_NO_FATAL_FAILURE(drawThreeShortScenes());
     showDiary();
     JournalDialog* diary = controls->dialog();
     ASSERT_EQ(diary->Rows->rowCount(), 3);
@@ -518,12 +520,8 @@ TEST_F(FrmiceJournalTest, StarsAndDeletionsWaitForNoLockOnTheEventThread)
 {
     const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
     open(path);
-    QTest::mouseClick(frmice.Check1, Qt::LeftButton); // low quality keeps the scenes short
-    for (QPushButton* preset : {frmice.Command1, frmice.Command2, frmice.Command3}) {
-        QTest::mouseClick(preset, Qt::LeftButton);
-    }
+    ASSERT_NO_FATAL_FAILURE(drawThreeShortScenes());
     const std::vector<JournalEntry> drawn = entries();
-    ASSERT_EQ(drawn.size(), 3u);
     showDiary();
     JournalDialog* diary = controls->dialog();
     ASSERT_EQ(diary->Rows->rowCount(), 3);

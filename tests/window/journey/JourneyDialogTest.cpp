@@ -135,6 +135,17 @@ struct ScriptedAsks : JourneyDialogAsks {
     void tell(QWidget*, const QString& message) override { told << message; }
 };
 
+// The window shown and its journey dialog opened as the user opens it; nullptr when either does not come.
+JourneyDialog* openedWithCtrlJ(Frmice& window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        return nullptr;
+    }
+    QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
+    return window.findChild<JourneyDialog*>();
+}
+
 ScriptedAsks& scriptAsks(JourneyDialog& dialog)
 {
     auto asks = std::make_unique<ScriptedAsks>();
@@ -540,10 +551,7 @@ TEST_F(JourneyDialogTest, RefusalsOfTheLibrariesAreToldInItalian)
     const QString frames = folder.filePath(QStringLiteral("frames"));
 
     Frmice window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
-    auto* dialog = window.findChild<JourneyDialog*>();
+    JourneyDialog* dialog = openedWithCtrlJ(window);
     ASSERT_NE(dialog, nullptr);
     ScriptedAsks& asks = scriptAsks(*dialog);
 
@@ -966,10 +974,7 @@ TEST_F(JourneyDialogTest, TheWindowOpensTheJourneyFileAsItWasRead)
         {"removed", [&] { QFile::remove(path); }},
     };
     Frmice window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
-    auto* dialog = window.findChild<JourneyDialog*>();
+    JourneyDialog* dialog = openedWithCtrlJ(window);
     ASSERT_NE(dialog, nullptr);
     ScriptedAsks& asks = scriptAsks(*dialog);
     asks.discard = true;
@@ -993,10 +998,7 @@ TEST_F(JourneyDialogTest, TheWindowOpensTheJourneyFileAsItWasRead)
 TEST_F(JourneyDialogTest, OpensBesideTheWindowOnASmallScreen)
 {
     Frmice window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
-    auto* dialog = window.findChild<JourneyDialog*>();
+    JourneyDialog* dialog = openedWithCtrlJ(window);
     ASSERT_NE(dialog, nullptr);
     const QSize minimum = dialog->minimumSizeHint();
     const QSize windowSize = window.frameGeometry().size();
@@ -1044,10 +1046,7 @@ TEST_F(JourneyDialogTest, OpensBesideTheWindowOnASmallScreen)
 TEST_F(JourneyDialogTest, APressOnTheMapAddsItsC)
 {
     Frmice window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier);
-    auto* dialog = window.findChild<JourneyDialog*>();
+    JourneyDialog* dialog = openedWithCtrlJ(window);
     ASSERT_NE(dialog, nullptr);
     auto* pick = dialog->findChild<QPushButton*>(QStringLiteral("PickOnMap"));
     ASSERT_NE(pick, nullptr);

@@ -28,14 +28,20 @@ Journey threeFrames()
     return ShortTrip(3, 5);
 }
 
+// A scene without ice of a tenth of a second, all of it work of its pixels, whose PNG takes a byte a pixel.
+PosterEstimate tenthOfASecondScene()
+{
+    PosterEstimate estimate;
+    estimate.pixelSeconds = 0.1 / (double(SceneWidth) * SceneHeight);
+    estimate.bytesPerPixel = 1.0;
+    return estimate;
+}
+
 }
 
 TEST(JourneyExportTest, SizesAreOfferedWithTheirCostAndWithinWhatPlayersTake)
 {
-    // A scene without ice of a tenth of a second, all of it work of its pixels, whose PNG takes a byte a pixel.
-    PosterEstimate estimate;
-    estimate.pixelSeconds = 0.1 / (double(SceneWidth) * SceneHeight);
-    estimate.bytesPerPixel = 1.0;
+    const PosterEstimate estimate = tenthOfASecondScene();
     JourneyExportChooser chooser(threeFrames(), estimate);
     auto* format = chooser.findChild<QComboBox*>(QStringLiteral("ExportFormat"));
     auto* sizes = chooser.findChild<QListWidget*>(QStringLiteral("ExportSizes"));
@@ -201,9 +207,7 @@ TEST(JourneyExportTest, TimeLeftIsToldOnceTheWorkDoneTellsIt)
 // frames when asked. The defaults write the videos as they always were.
 TEST(JourneyExportTest, QualityOfTheVideosIsChosen)
 {
-    PosterEstimate estimate;
-    estimate.pixelSeconds = 0.1 / (double(SceneWidth) * SceneHeight);
-    estimate.bytesPerPixel = 1.0;
+    const PosterEstimate estimate = tenthOfASecondScene();
     JourneyExportChooser chooser(threeFrames(), estimate);
     auto* format = chooser.findChild<QComboBox*>(QStringLiteral("ExportFormat"));
     auto* crf = chooser.findChild<QSlider*>(QStringLiteral("ExportCrf"));

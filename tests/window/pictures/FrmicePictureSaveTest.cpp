@@ -118,6 +118,19 @@ protected:
         QTest::mouseClick(frmice.Check1, Qt::LeftButton);
         frmice.Command1->click();
     }
+
+    // Ctrl+S's save to name fails, and is told in one message that names the file and reason.
+    void expectSaveToldAsFailed(const char* name, const char* reason)
+    {
+        record.messages.clear();
+        dialogs->files = {file(name)};
+        frmice.pictureActions().SaveScene->trigger();
+        ASSERT_EQ(record.messages.size(), 1);
+        const QString message = record.messages.constFirst();
+        EXPECT_TRUE(message.contains(QStringLiteral("L'immagine non è stata salvata"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(file(name)))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(reason))) << message.toStdString();
+    }
 };
 
 TEST_F(FrmicePictureSaveTest, CtrlSSavesTheScenePixelForPixelUnderACLocaleName)
@@ -197,14 +210,7 @@ TEST_F(FrmicePictureSaveTest, AFailureIsToldOnceLeavesNoFileAndChangesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        record.messages.clear();
-        dialogs->files = {file(c.file)};
-        frmice.pictureActions().SaveScene->trigger();
-        ASSERT_EQ(record.messages.size(), 1);
-        const QString message = record.messages.constFirst();
-        EXPECT_TRUE(message.contains(QStringLiteral("L'immagine non è stata salvata"))) << message.toStdString();
-        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(file(c.file)))) << message.toStdString();
-        EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
+        ASSERT_NO_FATAL_FAILURE(expectSaveToldAsFailed(c.file, c.reason));
         EXPECT_EQ(FolderEntries(folder.path()), QStringList{QStringLiteral("taken.png")});
         EXPECT_TRUE(FolderEntries(file("taken.png")).isEmpty());
     }
@@ -247,13 +253,7 @@ TEST_F(FrmicePictureSaveTest, AFullDiskADeviceOrATooSmallFormatIsToldInItalianAn
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
         old.close();
-        record.messages.clear();
-        dialogs->files = {file(c.file)};
-        frmice.pictureActions().SaveScene->trigger();
-        ASSERT_EQ(record.messages.size(), 1);
-        const QString message = record.messages.constFirst();
-        EXPECT_TRUE(message.contains(QStringLiteral("L'immagine non è stata salvata"))) << message.toStdString();
-        EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
+        ASSERT_NO_FATAL_FAILURE(expectSaveToldAsFailed(c.file, c.reason));
         EXPECT_EQ(FolderEntries(folder.path()), QStringList({QStringLiteral("device.png"), QStringLiteral("full")}));
         EXPECT_EQ(FolderEntries(file("full")), QStringList{QStringLiteral("scene.png")});
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
