@@ -1,6 +1,5 @@
 #include "render/JourneyOptions.h"
 
-#include "fractal/ParameterText.h"
 #include "render/ArgumentText.h"
 #include "render/RenderCommandLine.h"
 #include "files/FileNames.h"
@@ -8,7 +7,6 @@
 #include "journey/CarriedJourney.h"
 #include "journey/JourneyExport.h"
 #include "program/WholeNumber.h"
-#include "surface/Scale.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -176,20 +174,11 @@ ParsedJourneyOptions JourneyOptionsOf(const RenderCommandLine& line)
         journey.fps = int(*fps);
         options.fpsGiven = true;
     }
-    if (line.given("scale")) {
-        const std::optional<std::uint64_t> scale = ReadWholeNumber(line.value("scale"), MinScale, MaxScale);
-        if (!scale) {
-            return fail(WholeNumberArgumentRefusal(QStringLiteral("--scale"), line.value("scale"), MinScale, MaxScale));
-        }
-        journey.scale = int(*scale);
+    if (const QString refused = ReadScaleOption(line, journey.scale); !refused.isEmpty()) {
+        return fail(refused);
     }
-    if (line.given("quality")) {
-        const std::optional<Quality> quality = ReadQualityText(line.value("quality"));
-        if (!quality) {
-            return fail(QCoreApplication::translate("iceberg-render", "--quality %1: must be high or low")
-                            .arg(QuotedArgument(line.value("quality"))));
-        }
-        journey.quality = *quality;
+    if (const QString refused = ReadQualityOption(line, journey.quality); !refused.isEmpty()) {
+        return fail(refused);
     }
     if (line.given("loop")) {
         journey.loop = true;

@@ -1,6 +1,9 @@
 #include "render/RenderCommandLine.h"
 
+#include "fractal/ParameterText.h"
+#include "program/WholeNumber.h"
 #include "render/ArgumentText.h"
+#include "surface/Scale.h"
 
 #include <QCoreApplication>
 
@@ -157,4 +160,31 @@ QString RenderCommandLine::value(const char* name) const
 QStringList RenderCommandLine::values(const char* name) const
 {
     return parser_.values(QLatin1String(name));
+}
+
+QString ReadQualityOption(const RenderCommandLine& line, Quality& value)
+{
+    if (!line.given("quality")) {
+        return QString();
+    }
+    const std::optional<Quality> quality = ReadQualityText(line.value("quality"));
+    if (!quality) {
+        return QCoreApplication::translate("iceberg-render", "--quality %1: must be high or low")
+            .arg(QuotedArgument(line.value("quality")));
+    }
+    value = *quality;
+    return QString();
+}
+
+QString ReadScaleOption(const RenderCommandLine& line, int& value)
+{
+    if (!line.given("scale")) {
+        return QString();
+    }
+    const std::optional<std::uint64_t> scale = ReadWholeNumber(line.value("scale"), MinScale, MaxScale);
+    if (!scale) {
+        return WholeNumberArgumentRefusal(QStringLiteral("--scale"), line.value("scale"), MinScale, MaxScale);
+    }
+    value = int(*scale);
+    return QString();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fractal/FractalParameters.h"
+
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
@@ -44,3 +46,8 @@ private:
 
 // An option as the messages name it: "--scene".
 QString OptionName(const char* name);
+
+// --quality and --scale, which a still and a journey read alike: the value goes into value where the option is given
+// and good; the one line that refuses it, empty when it is good or not given.
+QString ReadQualityOption(const RenderCommandLine& line, Quality& value);
+QString ReadScaleOption(const RenderCommandLine& line, int& value);

@@ -115,20 +115,11 @@ ParsedRenderOptions RenderOptionsOf(const RenderCommandLine& line)
             (name == std::string_view("cx") ? cx : cy) = real;
         }
     }
-    if (line.given("quality")) {
-        const std::optional<Quality> quality = ReadQualityText(line.value("quality"));
-        if (!quality) {
-            return fail(QCoreApplication::translate("iceberg-render", "--quality %1: must be high or low")
-                            .arg(QuotedArgument(line.value("quality"))));
-        }
-        options.quality = *quality;
+    if (const QString refused = ReadQualityOption(line, options.quality); !refused.isEmpty()) {
+        return fail(refused);
     }
-    if (line.given("scale")) {
-        const std::optional<std::uint64_t> scale = ReadWholeNumber(line.value("scale"), MinScale, MaxScale);
-        if (!scale) {
-            return fail(WholeNumberArgumentRefusal(QStringLiteral("--scale"), line.value("scale"), MinScale, MaxScale));
-        }
-        options.scale = int(*scale);
+    if (const QString refused = ReadScaleOption(line, options.scale); !refused.isEmpty()) {
+        return fail(refused);
     }
     if (line.given("sequence")) {
         const std::optional<std::uint64_t> sequence = ReadWholeNumber(line.value("sequence"), 0, NoHighestBound);
