@@ -4,6 +4,7 @@
 #include "render/ArgumentText.h"
 #include "render/JourneyOptions.h"
 #include "render/ProgressBar.h"
+#include "render/RunStatus.h"
 #include "render/StopSignals.h"
 #include "journey/JourneyExport.h"
 #include "journey/JourneyFramesFolder.h"
@@ -13,8 +14,6 @@
 #include <charconv>
 
 namespace {
-constexpr int Failed = 2;
-
 QByteArray shortest(double value)
 {
     char text[32];
@@ -79,25 +78,9 @@ QString run(const JourneyOptions& options, QIODevice& out)
 
 int RunJourneyCommand(const RenderCommandLine& line, QIODevice& out, QTextStream& err)
 {
-    const auto tell = [&err](const QString& reason) {
-        TellLine(err, reason);
-        return Failed;
-    };
     const ParsedJourneyOptions parsed = JourneyOptionsOf(line);
     if (!parsed.error.isEmpty()) {
-        // Only a usage error is followed by the advice to read the help.
-        tell(parsed.error);
-        err << QCoreApplication::translate("iceberg-render", "Try 'iceberg-render --help'.") << '\n';
-        err.flush();
-        return Failed;
+        return TellArgumentMistake(err, parsed.error);
     }
-    const QString reason = run(parsed.options, out);
-    // A stop that came during the last commit found every file in its place: the status says so.
-    if (reason.isEmpty()) {
-        return 0;
-    }
-    if (StopRequested().load()) {
-        return StoppedStatus();
-    }
-    return tell(reason);
+    return EndOfRun(err, run(parsed.options, out));
 }

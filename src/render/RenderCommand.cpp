@@ -11,6 +11,7 @@
 #include "render/JourneyOptions.h"
 #include "render/ProgressBar.h"
 #include "render/RenderCommandLine.h"
+#include "render/RunStatus.h"
 #include "render/StopSignals.h"
 #include "surface/BasePictures.h"
 #include "files/FileNames.h"
@@ -34,10 +35,6 @@
 #include <cstdio>
 
 #include <unistd.h>
-
-namespace {
-constexpr int Failed = 2;
-}
 
 FractalParameters RenderParameters(const RenderOptions& options, const QLocale& locale)
 {
@@ -272,7 +269,7 @@ int runVariations(const RenderOptions& options, std::vector<Output>& outputs, QI
         RenderOptions eachAScene = options;
         eachAScene.scenePath = StandardOutputName;
         TellLine(err, notEnoughMemory(eachAScene));
-        return Failed;
+        return FailedStatus;
     }
     if (StopRequested().load()) {
         return StoppedStatus();
@@ -282,11 +279,7 @@ int runVariations(const RenderOptions& options, std::vector<Output>& outputs, QI
         sheet.scene = VariationSheet(scenes, options.scale);
         const QuietLibraries quiet;
         if (const QString error = writeAll(outputs, sheet, out, &StopRequested()); !error.isEmpty()) {
-            if (StopRequested().load()) {
-                return StoppedStatus();
-            }
-            TellLine(err, error);
-            return Failed;
+            return EndOfRun(err, error);
         }
     }
     if (options.sceneDir.isEmpty()) {
@@ -294,7 +287,7 @@ int runVariations(const RenderOptions& options, std::vector<Output>& outputs, QI
     }
     const QString folder = madeSceneFolder(options, err);
     if (folder.isEmpty()) {
-        return Failed;
+        return FailedStatus;
     }
     const QuietLibraries quiet;
     for (std::size_t index = 0; index < scenes.size(); ++index) {
@@ -302,11 +295,7 @@ int runVariations(const RenderOptions& options, std::vector<Output>& outputs, QI
                                                  options.sequence != 0 ? std::optional(options.sequence) : std::nullopt));
         const QString path = folder + QStringLiteral("variation-%1.png").arg(index + 1);
         if (const FileFailure failure = SavePictureFile(path, scenes[index], "png", &StopRequested()); failure.failed()) {
-            if (StopRequested().load()) {
-                return StoppedStatus();
-            }
-            TellLine(err, sceneFileFailure(path, failure));
-            return Failed;
+            return EndOfRun(err, sceneFileFailure(path, failure));
         }
     }
     return 0;
@@ -343,7 +332,7 @@ int runBatch(const RenderOptions& options, QTextStream& err)
 {
     const QString folder = madeSceneFolder(options, err);
     if (folder.isEmpty()) {
-        return Failed;
+        return FailedStatus;
     }
     std::vector<BatchScene> scenes;
     QSet<QString> named;
@@ -361,7 +350,7 @@ int runBatch(const RenderOptions& options, QTextStream& err)
         // Told before anything is drawn, as a still's file is.
         if (const FileFailure refused = ReplacingFile::refusal(scene.path, LinksAtName::Refused); refused.failed()) {
             TellLine(err, sceneFileFailure(scene.path, refused));
-            return Failed;
+            return FailedStatus;
         }
         largestScale = std::max(largestScale, scene.label.Scale);
         scenes.push_back(std::move(scene));
@@ -426,7 +415,7 @@ int runBatch(const RenderOptions& options, QTextStream& err)
     }
     if (status == 0 && !failure.isEmpty()) {
         TellLine(err, failure);
-        return Failed;
+        return FailedStatus;
     }
     return status;
 }
@@ -436,14 +425,7 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
 {
     const auto tell = [&err](const QString& reason) {
         TellLine(err, reason);
-        return Failed;
-    };
-    const auto failUsage = [&err, &tell](const QString& reason) {
-        // One line of reason and one of advice, not the whole help text.
-        tell(reason);
-        err << QCoreApplication::translate("iceberg-render", "Try 'iceberg-render --help'.") << '\n';
-        err.flush();
-        return Failed;
+        return FailedStatus;
     };
     const RenderCommandLine line(arguments);
     if (line.asksForJourney() && !line.asksForHelp() && !line.asksForVersion()) {
@@ -451,7 +433,7 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
     }
     const ParsedRenderOptions parsed = RenderOptionsOf(line);
     if (!parsed.error.isEmpty()) {
-        return failUsage(parsed.error);
+        return TellArgumentMistake(err, parsed.error);
     }
     const RenderOptions& options = parsed.options;
     if (options.showHelp || options.showVersion) {
@@ -459,8 +441,9 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
         return 0;
     }
     if (options.scenePath.isEmpty() && options.previewPath.isEmpty() && options.sceneDir.isEmpty()) {
-        return failUsage(QCoreApplication::translate("iceberg-render",
-                                                     "no picture named: give --scene FILE, --preview FILE or both"));
+        return TellArgumentMistake(
+            err, QCoreApplication::translate("iceberg-render",
+                                             "no picture named: give --scene FILE, --preview FILE or both"));
     }
     if ((options.scenePath == StandardOutputName || options.previewPath == StandardOutputName) && isTerminal(out)) {
         return tell(QCoreApplication::translate(
@@ -501,12 +484,5 @@ int RunIcebergRender(const QStringList& arguments, QIODevice& out, QTextStream& 
         const QuietLibraries quiet;
         error = writeAll(outputs, *pictures, out, &StopRequested());
     }
-    if (error.isEmpty()) {
-        // A stop that came during the commits waited for their end: the files are there, and the status says so.
-        return 0;
-    }
-    if (StopRequested().load()) {
-        return StoppedStatus();
-    }
-    return tell(error);
+    return EndOfRun(err, error);
 }
