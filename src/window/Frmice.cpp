@@ -47,6 +47,17 @@
 
 namespace {
 constexpr QSize ClientSize(792, 513);
+
+// A part of c takes its field's text where that reads as a number, and keeps its value where not; the field shows
+// which.
+void ReadPartOfC(QLineEdit* field, const QString& name, const QString& text, double& part)
+{
+    const auto value = ReadParameterText(text, QLocale());
+    if (value) {
+        part = *value;
+    }
+    ShowFieldReading(field, value.has_value(), value ? FieldTooltip(name) : UnreadFieldTooltip(name, part));
+}
 }
 
 Frmice::DrawingInProgress::DrawingInProgress(Frmice& window)
@@ -460,22 +471,12 @@ void Frmice::picm_ViewChange()
 
 void Frmice::text1_Change(const QString& text)
 {
-    const auto value = ReadParameterText(text, QLocale());
-    if (value) {
-        parameters_.Cx = *value;
-    }
-    const QString name = QStringLiteral("Cx");
-    ShowFieldReading(Text1, value.has_value(), value ? FieldTooltip(name) : UnreadFieldTooltip(name, parameters_.Cx));
+    ReadPartOfC(Text1, QStringLiteral("Cx"), text, parameters_.Cx);
 }
 
 void Frmice::text2_Change(const QString& text)
 {
-    const auto value = ReadParameterText(text, QLocale());
-    if (value) {
-        parameters_.Cy = *value;
-    }
-    const QString name = QStringLiteral("Cy");
-    ShowFieldReading(Text2, value.has_value(), value ? FieldTooltip(name) : UnreadFieldTooltip(name, parameters_.Cy));
+    ReadPartOfC(Text2, QStringLiteral("Cy"), text, parameters_.Cy);
 }
 
 void Frmice::text1_Return()
