@@ -2,29 +2,18 @@
 
 #include "ProgramInfo.h"
 #include "window/SiteLink.h"
+#include "window/WindowBox.h"
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
-const QString BoxName = QStringLiteral("AboutBox");
-}
-
 void ShowAboutBox(QWidget* window)
 {
-    if (auto* open = window->findChild<QMessageBox*>(BoxName, Qt::FindDirectChildrenOnly)) {
-        open->raise();
-        open->activateWindow();
+    QMessageBox* box = NewWindowBox(window, QStringLiteral("AboutBox"), QStringLiteral("Informazioni su Iceberg"));
+    if (box == nullptr) {
         return;
     }
-    auto* box = new QMessageBox(window);
-    box->setObjectName(BoxName);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->setWindowTitle(QStringLiteral("Informazioni su Iceberg"));
-    box->setIconPixmap(window->windowIcon().pixmap(32, 32));
-    box->setTextFormat(Qt::RichText);
     box->setText(QStringLiteral("<p><b>Iceberg</b> versione %1</p>"
                                 "<p>Paesaggio notturno frattale con un iceberg di Julia.</p>"
                                 "<p>Licenza: GNU General Public License, versione 3 o successiva (%2).</p>"

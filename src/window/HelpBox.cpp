@@ -1,14 +1,13 @@
 #include "window/HelpBox.h"
 
 #include "window/AboutBox.h"
+#include "window/WindowBox.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
-const QString BoxName = QStringLiteral("HelpBox");
-
 // One row per action: what the user does, and what follows, in Italian and in English. %1 is where the decimal
 // signs of the fields are named.
 const char* const Rows[][4] = {
@@ -90,9 +89,8 @@ QList<HelpRow> WindowHelpRows(bool italian, const QLocale& locale)
 
 void ShowHelpBox(QWidget* window)
 {
-    if (auto* open = window->findChild<QMessageBox*>(BoxName, Qt::FindDirectChildrenOnly)) {
-        open->raise();
-        open->activateWindow();
+    QMessageBox* box = NewWindowBox(window, QStringLiteral("HelpBox"), QStringLiteral("Aiuto di Iceberg"));
+    if (box == nullptr) {
         return;
     }
     QString rows;
@@ -100,13 +98,6 @@ void ShowHelpBox(QWidget* window)
         rows
             += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(keys.toHtmlEscaped(), does.toHtmlEscaped());
     }
-    auto* box = new QMessageBox(window);
-    box->setObjectName(BoxName);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->setWindowTitle(QStringLiteral("Aiuto di Iceberg"));
-    box->setIconPixmap(window->windowIcon().pixmap(32, 32));
-    box->setTextFormat(Qt::RichText);
     box->setText(
         QStringLiteral("<p><b>Tasti e mouse</b></p><table cellspacing=\"2\" cellpadding=\"2\">%1</table>").arg(rows));
     QPushButton* about = box->addButton(QStringLiteral("Informazioni su Iceberg…"), QMessageBox::ActionRole);
