@@ -37,6 +37,42 @@
 #include <memory>
 
 namespace {
+// Another program's hold of a journal: an exclusive transaction of its own connection, with a write in it, until
+// it is given up.
+class OtherProgramsLock {
+public:
+    explicit OtherProgramsLock(const QString& path)
+        : database_(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Connection))
+    {
+        database_.setDatabaseName(path);
+        held_ = database_.open() && QSqlQuery(database_).exec(QStringLiteral("BEGIN EXCLUSIVE"))
+            && QSqlQuery(database_).exec(QStringLiteral("INSERT INTO scenes (recipe, drawn_at) VALUES ('other', 0)"));
+    }
+    ~OtherProgramsLock() { release(); }
+    OtherProgramsLock(const OtherProgramsLock&) = delete;
+    OtherProgramsLock& operator=(const OtherProgramsLock&) = delete;
+
+    bool held() const { return held_; }
+    // Rolls its write back and closes the connection; false when the rollback failed.
+    bool release()
+    {
+        if (!database_.isValid()) {
+            return true;
+        }
+        const bool rolledBack = !held_ || QSqlQuery(database_).exec(QStringLiteral("ROLLBACK"));
+        held_ = false;
+        database_.close();
+        database_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(Connection);
+        return rolledBack;
+    }
+
+private:
+    static inline const QString Connection = QStringLiteral("other");
+    QSqlDatabase database_;
+    bool held_ = false;
+};
+
 // A shown window with a journal of its own in a temporary folder, its messages kept by the test.
 class FrmiceJournalTest : public testing::Test {
 protected:
@@ -417,26 +453,17 @@ TEST_F(FrmiceJournalTest, ALockedJournalDoesNotDelayTheFirstScene)
 {
     const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
     ASSERT_TRUE(FillJournal(path, 0, false, QByteArray()));
-    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-    other.setDatabaseName(path);
-    ASSERT_TRUE(other.open());
-    {
-        QSqlQuery lock(other);
-        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-        ASSERT_TRUE(lock.exec(QStringLiteral("INSERT INTO scenes (recipe, drawn_at) VALUES ('other', 0)")));
+    OtherProgramsLock lock(path);
+    ASSERT_TRUE(lock.held());
 
-        QSignalSpy drawn(&frmice, &Frmice::sceneDrawn);
-        open(path);
-        QTest::mouseClick(frmice.Command1, Qt::LeftButton);
-        ASSERT_EQ(drawn.size(), 1);
-        // Still waiting for the lock, told of nothing.
-        EXPECT_FALSE(journal->available());
-        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
-        ASSERT_TRUE(lock.exec(QStringLiteral("ROLLBACK")));
-    }
-    other.close();
-    other = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QSignalSpy drawn(&frmice, &Frmice::sceneDrawn);
+    open(path);
+    QTest::mouseClick(frmice.Command1, Qt::LeftButton);
+    ASSERT_EQ(drawn.size(), 1);
+    // Still waiting for the lock, told of nothing.
+    EXPECT_FALSE(journal->available());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(lock.release());
 
     const std::vector<JournalEntry> recorded = entries();
     EXPECT_TRUE(journal->available()) << journal->problem().toStdString();
@@ -529,32 +556,23 @@ TEST_F(FrmiceJournalTest, StarsAndDeletionsWaitForNoLockOnTheEventThread)
     QTest::mouseClick(diary->Draw, Qt::LeftButton);
     ASSERT_EQ(frmice.Text1->text().toStdString(), "-0.64100");
 
-    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-    other.setDatabaseName(path);
-    ASSERT_TRUE(other.open());
-    {
-        QSqlQuery lock(other);
-        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-        ASSERT_TRUE(lock.exec(QStringLiteral("INSERT INTO scenes (recipe, drawn_at) VALUES ('other', 0)")));
+    OtherProgramsLock lock(path);
+    ASSERT_TRUE(lock.held());
 
-        QTest::mouseClick(diary->Favourite, Qt::LeftButton);
-        diary->Scenes->setCurrentIndex(diary->Rows->index(1));
-        QTest::mouseClick(diary->Delete, Qt::LeftButton);
-        diary->OnlyFavourites->click();
-        controls->StepForward->trigger();
-        QCoreApplication::processEvents();
-        // Handed over, not made: the row has no star yet, the filter waits to read the rows, the step to draw.
-        EXPECT_TRUE(journal->changing());
-        EXPECT_FALSE(diary->Rows->entry(1)->favourite);
-        EXPECT_EQ(diary->Rows->rowCount(), 2);
-        EXPECT_EQ(frmice.Text1->text().toStdString(), "-0.64100");
-        EXPECT_TRUE(journal->available());
-        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
-        ASSERT_TRUE(lock.exec(QStringLiteral("ROLLBACK")));
-    }
-    other.close();
-    other = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QTest::mouseClick(diary->Favourite, Qt::LeftButton);
+    diary->Scenes->setCurrentIndex(diary->Rows->index(1));
+    QTest::mouseClick(diary->Delete, Qt::LeftButton);
+    diary->OnlyFavourites->click();
+    controls->StepForward->trigger();
+    QCoreApplication::processEvents();
+    // Handed over, not made: the row has no star yet, the filter waits to read the rows, the step to draw.
+    EXPECT_TRUE(journal->changing());
+    EXPECT_FALSE(diary->Rows->entry(1)->favourite);
+    EXPECT_EQ(diary->Rows->rowCount(), 2);
+    EXPECT_EQ(frmice.Text1->text().toStdString(), "-0.64100");
+    EXPECT_TRUE(journal->available());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(lock.release());
 
     settle();
     EXPECT_FALSE(journal->changing());
