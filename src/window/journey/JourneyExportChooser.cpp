@@ -155,7 +155,7 @@ void JourneyExportChooser::showSizes()
     crfLabel_->setVisible(rated);
     crf_->setVisible(rated);
     lossyWebP_->setVisible(format == VideoFormat::AnimatedWebP);
-    const int chosen = sizes_->currentItem() != nullptr ? sizes_->currentItem()->data(Qt::UserRole).toInt() : 1;
+    const int chosen = choice().scale;
     sizes_->clear();
     for (const int scale : JourneyExportScales(format)) {
         JourneyExportChoice choice = this->choice();
