@@ -196,6 +196,24 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
     if (!inFlight) {
         return shortOfMemory(journey, need, memoryNeeded);
     }
+    // Every name refused before the folder is emptied: a clearing takes regular files only, so that a name refused
+    // now would be refused after it, with the folder's frames gone.
+    for (int frame = first; frame <= last; ++frame) {
+        const QString path = framePath(folder, frame);
+        if (IsRegularFile(path)) {
+            continue;
+        }
+        if (const FileFailure refused = ReplacingFile::refusal(path, LinksAtName::Refused); refused.failed()) {
+            return QCoreApplication::translate("JourneyExport", "cannot write %1: %2").arg(JourneyFrameName(frame), FailureText(refused));
+        }
+    }
+    const QString journeyFile = QDir(folder).filePath(FramesJourneyName());
+    if (!IsRegularFile(journeyFile)) {
+        if (const FileFailure refused = ReplacingFile::refusal(journeyFile, LinksAtName::Refused); refused.failed()) {
+            return QStringLiteral("%1: %2").arg(
+                FramesJourneyName(), QCoreApplication::translate("Journey", "cannot write: %1").arg(FailureText(refused)));
+        }
+    }
     if (start == FramesFolderStart::Again) {
         if (const QString reason = ClearFramesFolder(folder); !reason.isEmpty()) {
             return reason;
@@ -206,17 +224,11 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
     }
     std::vector<int> frames;
     for (int frame = first; frame <= last; ++frame) {
-        const QString path = framePath(folder, frame);
-        if (IsRegularFile(path)) {
-            continue;
+        if (!IsRegularFile(framePath(folder, frame))) {
+            frames.push_back(frame);
         }
-        if (const FileFailure refused = ReplacingFile::refusal(path, LinksAtName::Refused); refused.failed()) {
-            return QCoreApplication::translate("JourneyExport", "cannot write %1: %2").arg(JourneyFrameName(frame), FailureText(refused));
-        }
-        frames.push_back(frame);
     }
     // The folder's journey is written before its first frame, so that every frame there is told whose it is.
-    const QString journeyFile = QDir(folder).filePath(FramesJourneyName());
     if (!IsRegularFile(journeyFile)) {
         if (const QString reason = WriteJourneyFile(journeyFile, journey, LinksAtName::Refused); !reason.isEmpty()) {
             return QStringLiteral("%1: %2").arg(FramesJourneyName(), reason);

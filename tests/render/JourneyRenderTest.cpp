@@ -568,6 +568,36 @@ TEST_F(JourneyRenderTest, AFramesFolderKeepsToItsJourney)
         EXPECT_EQ(Described(SnapshotOf(path(QStringLiteral("mine")))), Described(before));
     }
 #endif
+
+    // Nor from one refused for a name of the folder that leads elsewhere, which starting again does not take away.
+    struct Linked {
+        const char* name;
+        const char* told;
+    };
+    const Linked linked[] = {
+        {"journey.iceberg.json", "--frames 'linked': journey.iceberg.json: cannot write: not a regular file"},
+        {"frame-00001.png", "--frames 'linked': cannot write frame-00001.png: not a regular file"},
+    };
+    for (const Linked& c : linked) {
+        SCOPED_TRACE(c.name);
+        const QString frames = path(QStringLiteral("linked"));
+        const QString outside = path(QStringLiteral("outside"));
+        QDir(frames).removeRecursively();
+        QDir(outside).removeRecursively();
+        ASSERT_TRUE(QDir().mkdir(frames));
+        ASSERT_TRUE(QDir().mkdir(outside));
+        for (const QString& name : filesIn(QStringLiteral("mine"))) {
+            CopyFile(path(QStringLiteral("mine/") + name),
+                     (name == QLatin1String(c.name) ? outside : frames) + QLatin1Char('/') + name);
+        }
+        ASSERT_TRUE(QFile::link(QStringLiteral("../outside/") + QLatin1String(c.name),
+                                frames + QLatin1Char('/') + QLatin1String(c.name)));
+        const FolderSnapshot before = SnapshotOf(folder.path());
+        const ProgramRun refused = run(Trip + ArgumentsOf({"--frames", "linked", "--force-new"}));
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_EQ(refused.err.toStdString(), "iceberg-render: " + std::string(c.told) + '\n');
+        EXPECT_EQ(Described(SnapshotOf(folder.path())), Described(before));
+    }
 }
 
 // Frames are joined only when they are all one journey's: the first that is not is named, and no video is written.
