@@ -442,6 +442,14 @@ parziale. Un lotto tiene le scene che ha scritto, ciascuna intera, comunque fini
         <translation>--journey %1 è uno dei fotogrammi di --frames %2</translation>
     </message>
     <message>
+        <source>--from %1 is one of the variations of --scene-dir %2</source>
+        <translation>--from %1 è una delle varianti di --scene-dir %2</translation>
+    </message>
+    <message>
+        <source>--batch %1 is one of the scenes of --scene-dir %2</source>
+        <translation>--batch %1 è una delle scene di --scene-dir %2</translation>
+    </message>
+    <message>
         <source>--video %1 is one of the frames of --from-frames %2</source>
         <translation>--video %1 è uno dei fotogrammi di --from-frames %2</translation>
     </message>

@@ -19,6 +19,7 @@
 #include "files/PictureFile.h"
 #include "files/PictureMetadata.h"
 #include "files/QuietLibraries.h"
+#include "files/ReplacingFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -252,9 +253,27 @@ QString madeSceneFolder(const RenderOptions& options, QTextStream& err)
     return options.sceneDir.endsWith(QLatin1Char('/')) ? options.sceneDir : options.sceneDir + QLatin1Char('/');
 }
 
-// The variations all at once, the sheet written as the scene's picture is, then each scene in the folder.
+// The variations all at once, the sheet written as the scene's picture is, and each scene in the folder. Every
+// file is opened before the drawing and written whole before the first takes its place, so that a failure leaves
+// every file as it was.
 int runVariations(const RenderOptions& options, std::vector<Output>& outputs, QIODevice& out, QTextStream& err)
 {
+    std::vector<QString> paths;
+    std::vector<std::unique_ptr<PendingPictureFile>> files;
+    if (!options.sceneDir.isEmpty()) {
+        if (madeSceneFolder(options, err).isEmpty()) {
+            return FailedStatus;
+        }
+        for (int number = 1; number <= options.variations; ++number) {
+            paths.push_back(VariationFilePath(options.sceneDir, number));
+            // Names of the program's own in the folder: never written through a link.
+            files.push_back(std::make_unique<PendingPictureFile>(paths.back(), &StopRequested(), LinksAtName::Refused));
+            if (const FileFailure failure = files.back()->open(); failure.failed()) {
+                TellLine(err, sceneFileFailure(paths.back(), failure));
+                return FailedStatus;
+            }
+        }
+    }
     const FractalParameters centre = RenderParameters(options);
     std::vector<FractalParameters> parameters;
     for (const ParameterPoint& c : VariationRing({centre.Cx, centre.Cy}, options.radius, options.variations)) {
@@ -274,28 +293,33 @@ int runVariations(const RenderOptions& options, std::vector<Output>& outputs, QI
     if (StopRequested().load()) {
         return StoppedStatus();
     }
+    const QuietLibraries quiet;
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        LabelPicture(scenes[index], PictureLabel(parameters[index], options.scale,
+                                                 options.sequence != 0 ? std::optional(options.sequence) : std::nullopt));
+        if (const FileFailure failure = files[index]->write(scenes[index], "png"); failure.failed()) {
+            return EndOfRun(err, sceneFileFailure(paths[index], failure));
+        }
+    }
     if (!options.scenePath.isEmpty()) {
         RenderedPictures sheet;
         sheet.scene = VariationSheet(scenes, options.scale);
-        const QuietLibraries quiet;
         if (const QString error = writeAll(outputs, sheet, out, &StopRequested()); !error.isEmpty()) {
             return EndOfRun(err, error);
         }
     }
-    if (options.sceneDir.isEmpty()) {
-        return 0;
-    }
-    const QString folder = madeSceneFolder(options, err);
-    if (folder.isEmpty()) {
-        return FailedStatus;
-    }
-    const QuietLibraries quiet;
-    for (std::size_t index = 0; index < scenes.size(); ++index) {
-        LabelPicture(scenes[index], PictureLabel(parameters[index], options.scale,
-                                                 options.sequence != 0 ? std::optional(options.sequence) : std::nullopt));
-        const QString path = folder + QStringLiteral("variation-%1.png").arg(index + 1);
-        if (const FileFailure failure = SavePictureFile(path, scenes[index], "png", &StopRequested()); failure.failed()) {
-            return EndOfRun(err, sceneFileFailure(path, failure));
+    // Only the renames are left; a failure puts back what the earlier ones replaced, the sheet too.
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        if (const FileFailure failure = files[index]->commit(); failure.failed()) {
+            for (std::size_t earlier = 0; earlier < index; ++earlier) {
+                files[earlier]->undo();
+            }
+            for (Output& output : outputs) {
+                if (output.file) {
+                    output.file->undo();
+                }
+            }
+            return EndOfRun(err, sceneFileFailure(paths[index], failure));
         }
     }
     return 0;
@@ -337,12 +361,18 @@ int runBatch(const RenderOptions& options, QTextStream& err)
     std::vector<BatchScene> scenes;
     QSet<QString> named;
     int largestScale = 1;
+    const QByteArray batchFile = ReplacingFile::resolvedPath(options.batchPath);
     for (const SceneRecipe& line : options.batch) {
         BatchScene scene;
         scene.label = PictureLabel(ParametersOf(line), line.Scale,
                                    line.Sequence.value_or(0) != 0 ? line.Sequence : std::nullopt);
         const QString name = BatchSceneName(scene.label);
         scene.path = folder + name;
+        if (ReplacingFile::resolvedPath(scene.path) == batchFile) {
+            TellLine(err, QCoreApplication::translate("iceberg-render", "--batch %1 is one of the scenes of --scene-dir %2")
+                              .arg(QuotedArgument(options.batchPath), QuotedArgument(options.sceneDir)));
+            return FailedStatus;
+        }
         if (named.contains(name) || writtenBefore(scene)) {
             continue;
         }

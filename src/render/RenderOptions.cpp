@@ -231,8 +231,21 @@ ParsedRenderOptions RenderOptionsOf(const RenderCommandLine& line)
                                 .arg(QLatin1String(name), QuotedArgument(*path)));
             }
         }
+        for (int number = 1; !options.sceneDir.isEmpty() && number <= options.variations; ++number) {
+            if (ReplacingFile::resolvedPath(VariationFilePath(options.sceneDir, number)) == from) {
+                return fail(
+                    QCoreApplication::translate("iceberg-render", "--from %1 is one of the variations of --scene-dir %2")
+                        .arg(QuotedArgument(line.value("from")), QuotedArgument(options.sceneDir)));
+            }
+        }
     }
     return parsed;
+}
+
+QString VariationFilePath(const QString& sceneDir, int number)
+{
+    return (sceneDir.endsWith(QLatin1Char('/')) ? sceneDir : sceneDir + QLatin1Char('/'))
+        + QStringLiteral("variation-%1.png").arg(number);
 }
 
 QString RenderUsage()

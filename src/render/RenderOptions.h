@@ -51,5 +51,8 @@ class RenderCommandLine;
 ParsedRenderOptions ParseRenderOptions(const QStringList& arguments);
 ParsedRenderOptions RenderOptionsOf(const RenderCommandLine& line);
 
+// DIR/variation-N.png, N from 1: the file of a variation in --scene-dir.
+QString VariationFilePath(const QString& sceneDir, int number);
+
 QString RenderUsage();
 QString RenderVersion();

@@ -262,7 +262,7 @@ TEST_F(IcebergRenderFaultsTest, EachFaultIsToldInOneLineAndChangesNoFile)
          2,
          "--scene and --preview name the same file 'p5.png'",
          true},
-        {"a fifo among the variations' files, told once the files are being written",
+        {"a fifo among the variations' files, told before the drawing",
          [this] {
              QDir(folder.path()).mkdir(QStringLiteral("variations"));
              ::mkfifo(QFile::encodeName(path("variations/variation-2.png")).constData(), 0600);
@@ -274,6 +274,78 @@ TEST_F(IcebergRenderFaultsTest, EachFaultIsToldInOneLineAndChangesNoFile)
          0,
          2,
          "--scene-dir 'variations/variation-2.png': not a regular file",
+         false},
+        // The variations' folder is "full", which is compared as the test's folder is, here without a mount.
+        {"a link among the variations' files, which would lead the variation elsewhere",
+         [this] {
+             QDir(folder.path()).mkdir(QStringLiteral("full"));
+             put("sheet.png", "precious");
+             QFile::link(QStringLiteral("stolen.png"), path("full/variation-2.png"));
+             return QString();
+         },
+         {"--quality", "low", "--variations", "3", "--scene", "sheet.png", "--scene-dir", "full"},
+         Output::Read,
+         false,
+         0,
+         2,
+         "--scene-dir 'full/variation-2.png': not a regular file",
+         false},
+        {"a fifo among the variations' files, beside a sheet that stays",
+         [this] {
+             QDir(folder.path()).mkdir(QStringLiteral("full"));
+             put("sheet.png", "precious");
+             ::mkfifo(QFile::encodeName(path("full/variation-3.png")).constData(), 0600);
+             return QString();
+         },
+         {"--quality", "low", "--variations", "3", "--scene", "sheet.png", "--scene-dir", "full"},
+         Output::Read,
+         false,
+         0,
+         2,
+         "--scene-dir 'full/variation-3.png': not a regular file",
+         false},
+        {"a disk with room for the variations' files or the sheet, not for both",
+         [this] {
+             QDir(folder.path()).mkdir(QStringLiteral("full"));
+             // Three variations at low quality take about 790 KB, their sheet as much.
+             if (::mount("tmpfs", QFile::encodeName(path("full")).constData(), "tmpfs", 0, "size=1200k") != 0) {
+                 return QStringLiteral("no tmpfs of our own: ") + QString::fromUtf8(std::strerror(errno));
+             }
+             put("full/sheet.png", "precious");
+             return QString();
+         },
+         {"--quality", "low", "--variations", "3", "--scene", "full/sheet.png", "--scene-dir", "full"},
+         Output::Read,
+         false,
+         0,
+         2,
+         "--scene 'full/sheet.png': cannot write: No space left on device",
+         false},
+        {"the picture read for c among the variations' files",
+         [this] {
+             QDir(folder.path()).mkdir(QStringLiteral("full"));
+             const Outcome drawn = run(Program, ArgumentsOf({"--quality", "low", "--scene", "full/variation-2.png"}));
+             return drawn.status == 0 ? QString() : QStringLiteral("no picture to read: ") + QString::fromUtf8(drawn.err);
+         },
+         {"--from", "full/variation-2.png", "--variations", "3", "--scene-dir", "full"},
+         Output::Read,
+         false,
+         0,
+         2,
+         "--from 'full/variation-2.png' is one of the variations of --scene-dir 'full'",
+         true},
+        {"a batch file among the batch's scenes",
+         [this] {
+             QDir(folder.path()).mkdir(QStringLiteral("full"));
+             put("full/cx=0.1_cy=0.2_quality=low_scale=1.png", "iceberg:cx=0.1;cy=0.2;quality=low\n");
+             return QString();
+         },
+         {"--batch", "full/cx=0.1_cy=0.2_quality=low_scale=1.png", "--scene-dir", "full"},
+         Output::Read,
+         false,
+         0,
+         2,
+         "--batch 'full/cx=0.1_cy=0.2_quality=low_scale=1.png' is one of the scenes of --scene-dir 'full'",
          false},
         {"a terminal for standard output",
          [] { return QString(); },
