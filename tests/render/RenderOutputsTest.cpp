@@ -642,3 +642,60 @@ TEST_F(RenderOutputsTest, AStopDuringTheLastFlushKeepsTheOldVideoOrEndsWithTheNe
     EXPECT_GT(stopped, 0);
     EXPECT_GT(finished, 0);
 }
+
+// A stop while the variations' files are written, after the sheet's picture is made: either every old file stays
+// and the status is the signal's, or the sheet and every variation are new and the status is 0. The stops are
+// spread over one and a half times the longest of three whole runs, so that several come while the files are
+// written.
+TEST_F(RenderOutputsTest, AStopWhileTheVariationsAreWrittenKeepsEveryOldFileOrEndsWithTheNew)
+{
+#ifdef ICEBERG_SANITIZED
+    GTEST_SKIP() << "many runs, slow under the sanitizers";
+#endif
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QStringList arguments
+        = ArgumentsOf({"--quality", "low", "--variations", "4", "--scene", "sheet.png", "--scene-dir", "vd"});
+    const QByteArrayList names = {"sheet.png", "vd/variation-1.png", "vd/variation-2.png", "vd/variation-3.png",
+                                  "vd/variation-4.png"};
+    const auto putOld = [&] {
+        QDir(folder.path()).mkdir(QStringLiteral("vd"));
+        for (const QByteArray& name : names) {
+            PutFile(folder.filePath(QString::fromUtf8(name)), "OLD");
+        }
+    };
+    qint64 longest = 0;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        RunToEnd(arguments, folder.path());
+        longest = std::max(longest, clock.nsecsElapsed() / 1000);
+    }
+    constexpr int Attempts = 16;
+    int stopped = 0;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        SCOPED_TRACE(testing::Message() << "attempt " << attempt);
+        putOld();
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.start(Program, arguments);
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::usleep(quint64(longest * 3 * (attempt + 1) / (2 * Attempts)));
+        ::kill(pid_t(process.processId()), SIGTERM);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const FolderSnapshot after = SnapshotOf(folder.path());
+        const QByteArrayList expected = QByteArrayList{"sheet.png", "vd"} + names.mid(1);
+        EXPECT_EQ(QByteArrayList(after.keys()), expected) << NamesOf(after);
+        const bool finished = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        if (!finished) {
+            ++stopped;
+            if (process.exitStatus() == QProcess::NormalExit) {
+                EXPECT_EQ(process.exitCode(), 128 + SIGTERM);
+            }
+        }
+        for (const QByteArray& name : names) {
+            EXPECT_EQ(after.value(name) == "OLD", !finished) << name.toStdString();
+        }
+    }
+    EXPECT_GT(stopped, 0);
+}
