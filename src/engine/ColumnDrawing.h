@@ -4,10 +4,11 @@
 
 // Who may write the pixels. OnCaller: every pixel is written on the calling thread in drawing order, and the hook
 // after each column runs there after every column; it may change the layer's state, the sequence or the surface (a
-// yield to the event loop). OnWorkers: on a poster's large surface the workers write too, each block of rows by one
-// worker at a time, column after column, so that every pixel still ends with the colour of its last writer in
-// drawing order; the hook then runs on the calling thread about ten times a second with the last column handed to
-// the writers, and must change nothing that the drawing reads.
+// yield to the event loop). OnWorkers: the workers write too, so that every pixel still ends with the colour of its
+// last writer in drawing order: on a poster's large surface each block of rows by one worker at a time, column after
+// column, and on a scene's small one each run of columns onto a layer of its own, the layers laid over in order; the
+// hook then runs on the calling thread now and then (about ten times a second with the last column written, or for
+// every column of a run once the run is drawn onto its layer), and must change nothing that the drawing reads.
 enum class ColumnWrites { OnCaller, OnWorkers };
 
 // Which of the drawings running at once the workers serve first: the higher, the sooner. The window's drawings pass

@@ -5,6 +5,7 @@
 #include "engine/InOrderWriter.h"
 #include "engine/SideDrawingCount.h"
 #include "engine/JobScheduler.h"
+#include "engine/RangesOnLayers.h"
 #include "engine/RowBlockWriters.h"
 
 #include <algorithm>
@@ -77,6 +78,12 @@ bool DrawColumns(const ColumnJob& job, DrawingSurface& surface, UniformRandomSeq
         if (const int workers = scheduler.useWorkers(workersWanted); workers > 0) {
             RowBlockWriters columns(job, surface, drawing, workers, RowBlockCount(surface.height(), workers));
             return columns.draw(random, afterColumn);
+        }
+        return drawColumnsInTurn(job, surface, random, afterColumn, next);
+    case DrawingPath::RangesOnLayers:
+        if (const int workers = scheduler.useWorkers(workersWanted); workers > 0) {
+            return DrawRangesOnLayers(job, surface, random, afterColumn, drawing,
+                                      RangeLayerCount(surface.width(), surface.height(), workers + 1));
         }
         return drawColumnsInTurn(job, surface, random, afterColumn, next);
     case DrawingPath::WorkersAheadByPace: {

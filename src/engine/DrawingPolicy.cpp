@@ -11,13 +11,22 @@ DrawingPath ChooseDrawingPath(const DrawingPolicyInputs& inputs)
     if (inputs.workers <= 0 || (besideWindow && sideDrawingsFillTheWorkers)) {
         return DrawingPath::Alone;
     }
-    if (inputs.writes == ColumnWrites::OnWorkers
-        && (long long)inputs.surfaceWidth * inputs.surfaceHeight >= RowBlockWritesFrom) {
+    const long long area = (long long)inputs.surfaceWidth * inputs.surfaceHeight;
+    if (inputs.writes == ColumnWrites::OnWorkers && area >= RowBlockWritesFrom) {
         return DrawingPath::WorkersWrite;
+    }
+    if (inputs.writes == ColumnWrites::OnWorkers && area <= RangesOnLayersUpTo) {
+        return DrawingPath::RangesOnLayers;
     }
     // The window's drawings take the workers from their first column: a scene at preset 1 begins with many cheap
     // columns, and waiting for the estimate would cost it a quarter of its time.
     return besideWindow ? DrawingPath::WorkersAheadByPace : DrawingPath::WorkersAhead;
+}
+
+int RangeLayerCount(int surfaceWidth, int surfaceHeight, int threads)
+{
+    const std::size_t layer = std::max<std::size_t>(1, std::size_t(surfaceWidth) * std::size_t(surfaceHeight) * 4);
+    return int(std::clamp<std::size_t>(LayersMemory / layer, 1, std::size_t(std::max(1, threads))));
 }
 
 int RowBlockCount(int surfaceHeight, int workers)

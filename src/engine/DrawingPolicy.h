@@ -15,6 +15,7 @@ enum class DrawingPath {
     WorkersAhead, // the workers scan and place ahead from the first column; the calling thread writes in order
     WorkersAheadByPace, // begun alone; the rest goes the WorkersAhead way once its pace says it is worth it
     WorkersWrite, // the workers place and write too, each block of rows by one worker at a time
+    RangesOnLayers, // every column scanned first; runs of them drawn side by side onto layers, laid over in order
 };
 
 struct DrawingPolicyInputs {
@@ -43,6 +44,14 @@ constexpr SideDrawingsPerWorkers SideDrawingsAloneFrom{4, 5};
 // On a smaller surface, sorting the pixels by block costs more than the calling thread takes to write them alone
 // (measured at scale 4: 20 % slower; at 8: twice as fast; at 16: three times).
 constexpr long long RowBlockWritesFrom = 8'000'000;
+
+// On a surface up to this size, a drawing that the workers may write draws runs of its columns onto layers of their
+// own (RangesOnLayers.h), a layer for each thread within LayersMemory: a scene of scale 2 on sixteen threads. Above
+// it, the layers' memory would leave too few threads a layer.
+constexpr long long RangesOnLayersUpTo = 1'200'000;
+constexpr std::size_t LayersMemory = std::size_t(80) << 20;
+// The layers of a surface for that many threads, the calling thread's included.
+int RangeLayerCount(int surfaceWidth, int surfaceHeight, int threads);
 
 // The blocks of rows that the workers write: one for each worker, none thinner than a few rows.
 constexpr int MaxRowBlocks = 64;

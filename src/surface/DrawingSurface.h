@@ -178,6 +178,22 @@ public:
     }
     void markChanged(const PixelBounds& bounds) { changed_.include(bounds); }
 
+    // The pixels of a layer of the surface's size that are not 0 (no colour is: its alpha is opaque), within the
+    // rectangle from (left, top) to (right, bottom), without marking the area as changed, as writePlacedPixels.
+    void writeLayer(const std::uint32_t* layer, int left, int top, int right, int bottom)
+    {
+        std::uint32_t* const pixels = pixels_.data();
+        for (int y = top; y <= bottom; ++y) {
+            const std::size_t row = std::size_t(y) * std::size_t(width());
+            for (int x = left; x <= right; ++x) {
+                const std::uint32_t value = layer[row + std::size_t(x)];
+                if (value != 0) {
+                    pixels[row + std::size_t(x)] = value;
+                }
+            }
+        }
+    }
+
     // x and y must lie inside the area.
     Colour pixel(int x, int y) const;
 

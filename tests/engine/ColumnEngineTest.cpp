@@ -223,6 +223,12 @@ TEST_P(ColumnEngineTest, EveryPixelEndsWithItsLastWriterAndTheSequenceGoesOnPast
          3000,
          {40, 4, {0, 17}, 400'000, 1'000'003, 13, 1},
          ColumnWrites::OnWorkers},
+        // Columns overlap the next two dozen, some have no pieces: each run of them is drawn onto a layer of its own.
+        {"the window's size, written by the workers",
+         613,
+         445,
+         {200, 3, {0, 5, 6, 120, 199}, 3000, 911, 7, 4, std::chrono::microseconds(30)},
+         ColumnWrites::OnWorkers},
         {"a poster of no columns", 3000, 3000, {0, 4, {}, 400'000, 1'000'003, 13, 1}, ColumnWrites::OnWorkers},
         // The first column alone is larger than the memory the engine lets ahead, and the rest have nothing to
         // place: each must still be drawn, in its turn.
@@ -300,6 +306,11 @@ TEST_P(ColumnEngineTest, AFailureOnAWorkerIsThrownToTheCallerAndTheNextDrawingIs
          3000,
          3000,
          {40, 4, {}, 400'000, 1'000'003, 13, 1, std::chrono::microseconds(300), 0, 10},
+         ColumnWrites::OnWorkers},
+        {"the window's size, written by the workers",
+         613,
+         445,
+         {60, 3, {}, 3000, 911, 7, 4, std::chrono::microseconds(300), 0, 20},
          ColumnWrites::OnWorkers},
     };
     for (const Case& c : cases) {

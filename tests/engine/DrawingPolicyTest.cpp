@@ -20,7 +20,8 @@ TEST(DrawingPolicyTest, ThePathOfADrawingFollowsItsWorkersPriorityWritesSurfaceA
         DrawingPolicyInputs inputs;
         DrawingPath path;
     };
-    // 4000 x 2000 is the smallest surface of the workers' writes; 3999 x 2000 one column of pixels short of it.
+    // 4000 x 2000 is the smallest surface of the workers' writes by blocks of rows; 3999 x 2000 one column of pixels
+    // short of it. 1200 x 1000 is the largest of the runs drawn onto layers, 1201 x 1000 one column past it.
     const Case cases[] = {
         {"no workers, the window", {0, Window, OnCaller, 600, 400, 0}, DrawingPath::Alone},
         {"no workers, a poster", {0, Poster, OnWorkers, 4000, 2000, 1}, DrawingPath::Alone},
@@ -42,6 +43,13 @@ TEST(DrawingPolicyTest, ThePathOfADrawingFollowsItsWorkersPriorityWritesSurfaceA
         {"a poster's writes on the smallest surface for them", {15, Poster, OnWorkers, 4000, 2000, 1},
          DrawingPath::WorkersWrite},
         {"a poster's writes just below it", {15, Poster, OnWorkers, 3999, 2000, 1}, DrawingPath::WorkersAheadByPace},
+        {"a scene's writes at the window's size", {15, Poster, OnWorkers, 613, 445, 1}, DrawingPath::RangesOnLayers},
+        {"at twice it", {15, Poster, OnWorkers, 1226, 890, 1}, DrawingPath::RangesOnLayers},
+        {"on the largest surface of layers", {15, Poster, OnWorkers, 1200, 1000, 1}, DrawingPath::RangesOnLayers},
+        {"just past it", {15, Poster, OnWorkers, 1201, 1000, 1}, DrawingPath::WorkersAheadByPace},
+        {"a scene's writes on two workers", {2, Poster, OnWorkers, 613, 445, 1}, DrawingPath::RangesOnLayers},
+        {"a scene's writes among as many drawings as workers", {4, Poster, OnWorkers, 613, 445, 4},
+         DrawingPath::Alone},
         {"a poster written by its caller on a large surface", {15, Poster, OnCaller, 8000, 4000, 1},
          DrawingPath::WorkersAheadByPace},
         {"a poster's writes among as many drawings as workers", {4, Poster, OnWorkers, 8000, 4000, 4},
@@ -67,6 +75,26 @@ TEST(DrawingPolicyTest, RowBlocksAreOneAWorkerNoneThinnerThanSixteenRowsAndAtMos
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.height << " rows, " << c.workers << " workers");
         EXPECT_EQ(RowBlockCount(c.height, c.workers), c.blocks);
+    }
+}
+
+TEST(DrawingPolicyTest, ALayerForEachThreadWithinEightyMebibytes)
+{
+    struct Case {
+        int width;
+        int height;
+        int threads;
+        int layers;
+    };
+    // A layer of 1226 x 890 takes 4364560 bytes, 19 of them 82926640 (79.1 MiB), 20 of them 87291200 (83.2 MiB);
+    // one of 5120 x 4096 takes the whole 80 MiB.
+    const Case cases[] = {
+        {613, 445, 16, 16}, {613, 445, 3, 3},     {613, 445, 1, 1},     {613, 445, 0, 1},
+        {1226, 890, 16, 16}, {1226, 890, 64, 19}, {5120, 4096, 16, 1}, {5121, 4096, 16, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.threads << " threads");
+        EXPECT_EQ(RangeLayerCount(c.width, c.height, c.threads), c.layers);
     }
 }
 
