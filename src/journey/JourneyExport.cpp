@@ -234,6 +234,15 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
             return QStringLiteral("%1: %2").arg(FramesJourneyName(), reason);
         }
     }
+    // A folder the frames cannot be written to is told now, not after the first frame's drawing: the journey's
+    // file, already there, did not try.
+    if (!frames.empty()) {
+        ReplacingFile first(framePath(folder, frames.front()), LinksAtName::Refused);
+        if (const FileFailure failure = first.open(); failure.failed()) {
+            return QCoreApplication::translate("JourneyExport", "cannot write %1: %2")
+                .arg(JourneyFrameName(frames.front()), FailureText(failure));
+        }
+    }
     const std::vector<ParameterPoint> points = JourneyFramePoints(journey);
     QString reason;
     bool outOfMemory = false;

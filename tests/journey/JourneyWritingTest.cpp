@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -90,6 +91,38 @@ INSTANTIATE_TEST_SUITE_P(Formats, AStopAtTheEnd,
                          [](const testing::TestParamInfo<StopCase>& info) {
                              return std::string(info.param.suffix) + (info.param.joined ? "Joined" : "Drawn");
                          });
+
+// A frames folder that takes no new file, its journey's file already there, is told before the first frame is
+// drawn: with the stop asked for from the start, the reason is the folder's, not the stop.
+TEST(JourneyFramesWriting, AFolderThatTakesNoFileIsToldBeforeTheDrawing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString frames = folder.filePath(QStringLiteral("frames"));
+    ASSERT_TRUE(QDir().mkdir(frames));
+    // Root writes anywhere but on a file system mounted read-only.
+    const bool mounted = Root() && ::mount("tmpfs", Bytes(frames).constData(), "tmpfs", 0, "size=4m") == 0;
+    if (Root() && !mounted) {
+        GTEST_SKIP() << "no tmpfs of our own";
+    }
+    ASSERT_EQ(ExportJourneyFrames(twoFrames(), frames, 0, 0, nullptr).toStdString(), "");
+    if (mounted) {
+        ASSERT_EQ(::mount(nullptr, Bytes(frames).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(frames, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    const FolderSnapshot before = SnapshotOf(folder.path());
+    const std::atomic<bool> stop{true};
+    const QString reason = ExportJourneyFrames(twoFrames(), frames, 0, 1, &stop);
+    EXPECT_EQ(reason.toStdString(), std::string("cannot write frame-00001.png: ")
+                                        + (mounted ? "Read-only file system" : "Permission denied"));
+    EXPECT_EQ(Described(SnapshotOf(folder.path())), Described(before));
+    if (mounted) {
+        ::umount2(Bytes(frames).constData(), MNT_DETACH);
+    } else {
+        QFile::setPermissions(frames, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
 
 // A journey file goes where a picture would: through a link to a regular file or to a name not there yet, never
 // over a device, a fifo or a loop of links.
