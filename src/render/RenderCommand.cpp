@@ -388,6 +388,11 @@ int runBatch(const RenderOptions& options, QTextStream& err)
     if (scenes.empty()) {
         return 0;
     }
+    // A folder that takes no new file is told now, not after the first scene's drawing.
+    if (const FileFailure failure = ReplacingFile(scenes.front().path, LinksAtName::Refused).open(); failure.failed()) {
+        TellLine(err, sceneFileFailure(scenes.front().path, failure));
+        return FailedStatus;
+    }
     const qint64 scenePixels = qint64(SceneWidth) * SceneHeight * largestScale * largestScale;
     const int inFlight = int(std::clamp<qint64>(BatchPixelsInFlight / scenePixels, 1, std::max(CoreCount(), 1)));
 

@@ -347,6 +347,28 @@ TEST_F(IcebergRenderFaultsTest, EachFaultIsToldInOneLineAndChangesNoFile)
          2,
          "--batch 'full/cx=0.1_cy=0.2_quality=low_scale=1.png' is one of the scenes of --scene-dir 'full'",
          false},
+        {"a batch's folder that a normal user may not write, told before a drawing too large for the memory",
+         [this, &nobody] {
+#ifdef ICEBERG_SANITIZED
+             return QStringLiteral("AddressSanitizer needs more address space than the limit");
+#endif
+             if (!nobody.unavailable().isEmpty()) {
+                 return QStringLiteral("needs a normal user: ") + nobody.unavailable();
+             }
+             QFile::setPermissions(folder.path(),
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                       | QFileDevice::ReadOther | QFileDevice::ExeOther);
+             put("b.txt", "iceberg:cx=0.1;cy=0.2;quality=low;scale=16\n");
+             QFile::setPermissions(path("b.txt"), QFileDevice::ReadOwner | QFileDevice::ReadOther);
+             return QString();
+         },
+         {"--batch", "b.txt", "--scene-dir", "."},
+         Output::Read,
+         true,
+         rlim_t(600) << 20,
+         2,
+         "--scene-dir './cx=0.1_cy=0.2_quality=low_scale=16.png': Permission denied",
+         false},
         {"a terminal for standard output",
          [] { return QString(); },
          {"--scene", "-"},
