@@ -1,6 +1,7 @@
 #include "window/WindowSettings.h"
 
 #include "files/FileNames.h"
+#include "files/ReplacingFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,17 @@ QSettings settingsFile()
 {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("iceberg"),
                      QStringLiteral("iceberg"));
+}
+
+// What QSettings reads and replaces, by its name alone: opening it would wait on a fifo at the window's start, and
+// its writing would put a regular file in the place of a device, of /dev/null itself as root for the usual
+// iceberg.conf -> /dev/null of a user who keeps no settings. A name that leads to anything but a regular file (or
+// to nothing yet) keeps nothing and gives nothing.
+bool settingsUsable()
+{
+    const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                             .filePath(QStringLiteral("iceberg/iceberg.conf"));
+    return !ReplacingFile::refusal(path).failed();
 }
 
 // Older builds kept the Diario's size in Italian, and the journey dialog's journey in a file of its own.
@@ -71,6 +83,9 @@ QString SettingKey(Setting setting)
 
 QVariant KeptSetting(Setting setting)
 {
+    if (!settingsUsable()) {
+        return QVariant();
+    }
     QSettings settings = settingsFile();
     moveOldSettings(settings);
     return settings.value(SettingKey(setting));
@@ -83,6 +98,9 @@ void KeepSetting(Setting setting, const QVariant& value)
 
 void KeepSettings(std::initializer_list<std::pair<Setting, QVariant>> values)
 {
+    if (!settingsUsable()) {
+        return;
+    }
     QSettings settings = settingsFile();
     moveOldSettings(settings);
     for (const auto& [setting, value] : values) {

@@ -1,4 +1,5 @@
 #include "files/FileNames.h"
+#include "support/FolderSnapshot.h"
 #include "journal/Journal.h"
 #include "window/RememberedFolders.h"
 #include "window/WindowSettings.h"
@@ -9,10 +10,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -127,4 +133,49 @@ TEST(WindowSettingsTest, NamesAreKeptByTheirBytes)
     }
     KeepSetting(Setting::JourneyFile, QStringLiteral("/old/trip.json"));
     EXPECT_EQ(FileNameOfSetting(KeptSetting(Setting::JourneyFile)), QStringLiteral("/old/trip.json"));
+}
+
+// The settings' file is read and written only as a regular file, or made where there is none: a link to a device,
+// the way to keep no settings, a fifo and a loop of links keep nothing and give nothing, and stay as they are.
+TEST(WindowSettingsTest, ASettingsNameThatIsNoRegularFileKeepsNothingAndStays)
+{
+    const QString path = settingsFile().fileName();
+    const QByteArray name = QFile::encodeName(path);
+    const QString folder = QFileInfo(path).path();
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a link to a device",
+         [&] {
+             // A device of the test's own where it may be made: one that was replaced would be /dev/null itself.
+             if (root) {
+                 ASSERT_EQ(::mknod(QFile::encodeName(folder + QStringLiteral("/null")).constData(), S_IFCHR | 0666,
+                                   makedev(1, 3)),
+                           0);
+                 ASSERT_EQ(::symlink("null", name.constData()), 0);
+             } else {
+                 ASSERT_EQ(::symlink("/dev/null", name.constData()), 0);
+             }
+         }},
+        {"a loop of links", [&] { ASSERT_EQ(::symlink("iceberg.conf", name.constData()), 0); }},
+        {"a fifo", [&] { ASSERT_EQ(::mkfifo(name.constData(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile::remove(path);
+        c.make();
+        const FolderSnapshot before = SnapshotOf(folder);
+        KeepSetting(Setting::JournalSize, QSize(700, 500));
+        EXPECT_FALSE(KeptSetting(Setting::JournalSize).isValid());
+        EXPECT_EQ(Described(SnapshotOf(folder)), Described(before));
+        ::unlink(name.constData());
+        ::unlink(QFile::encodeName(folder + QStringLiteral("/null")).constData());
+    }
+    KeepSetting(Setting::JournalSize, QSize(700, 500));
+    EXPECT_EQ(KeptSetting(Setting::JournalSize).toSize(), QSize(700, 500));
+    settingsFile().clear();
 }
