@@ -62,15 +62,34 @@ void report(const std::function<void(double)>& progress, double done)
     }
 }
 
-// Whether a video that failed is written again from its start with an encoder of one thread (tried becomes
-// that): only once, and only when it failed with threads of its own.
-bool againAlone(const VideoFile& video, VideoEncoding& tried, const std::atomic<bool>* stop)
+// Opens the video on file and hands it to addFrames, which gives it every frame, first says whether it is the
+// first time; then finishes it. A video that failed while its encoder had threads of its own, which the system may
+// not have given, is written once more from its start with an encoder of one thread, into a file of its own.
+// samples are let go once the video is open.
+QString writeVideo(std::unique_ptr<ReplacingFile> file, const QString& path, VideoFormat format, QSize size, int fps,
+                   std::vector<QImage>& samples, const QByteArray& description, const std::atomic<bool>* stop,
+                   VideoEncoding tried, const std::function<QString(VideoFile& video, bool first)>& addFrames)
 {
-    if (tried.threads == 1 || stopped(stop) || !video.failedWithThreads()) {
-        return false;
+    for (bool first = true;; first = false) {
+        OpenedVideoFile video = OpenVideoFile(std::move(file), format, size, fps, samples, description, stop, tried);
+        if (!video.file) {
+            return video.error;
+        }
+        samples.clear();
+        QString reason = addFrames(*video.file, first);
+        if (reason.isEmpty()) {
+            reason = video.file->finish();
+        }
+        if (reason.isEmpty() || tried.threads == 1 || stopped(stop) || !video.file->failedWithThreads()) {
+            return reason;
+        }
+        tried.threads = 1;
+        video.file.reset();
+        file = openedVideo(path, reason);
+        if (!file) {
+            return reason;
+        }
     }
-    tried.threads = 1;
-    return true;
 }
 
 QSize frameSize(const Journey& journey)
@@ -317,79 +336,61 @@ QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFor
         for (int frame = 0; frame < count; ++frame) {
             frames[std::size_t(frame)] = frame;
         }
-        VideoEncoding tried = encoding;
-        for (;;) {
-            OpenedVideoFile video = OpenVideoFile(std::move(file), format, frameSize(journey), journey.fps, samples,
-                                                  JourneyJson(journey), stop, tried);
-            if (!video.file) {
-                return video.error;
-            }
-            samples.clear();
-            reason.clear();
-            const bool complete = DrawJourneyFrames(
-                journey, points, frames, *inFlight, stop,
-                [&](int frame, const QImage& picture) {
-                    try {
-                        reason = video.file->add(picture);
-                    } catch (const std::bad_alloc&) {
-                        outOfMemory = true;
-                        return false;
-                    }
-                    report(progress, double(frame + 1) / double(count));
-                    return reason.isEmpty();
-                },
-                &outOfMemory);
-            if (outOfMemory && !stopped(stop)) {
-                return shortOfMemory(journey, need, memoryNeeded);
-            }
-            if (reason.isEmpty() && complete) {
-                reason = video.file->finish();
-            }
-            if (!complete && reason.isEmpty()) {
-                return stoppedReason();
-            }
-            if (reason.isEmpty() || !againAlone(*video.file, tried, stop)) {
-                return reason;
-            }
-            // The frames are drawn again for an encoder of one thread, into a file of their own.
-            video.file.reset();
-            file = openedVideo(path, reason);
-            if (!file) {
-                return reason;
-            }
-        }
+        return writeVideo(std::move(file), path, format, frameSize(journey), journey.fps, samples, JourneyJson(journey),
+                          stop, encoding, [&](VideoFile& video, bool) {
+                              QString reason;
+                              const bool complete = DrawJourneyFrames(
+                                  journey, points, frames, *inFlight, stop,
+                                  [&](int frame, const QImage& picture) {
+                                      try {
+                                          reason = video.add(picture);
+                                      } catch (const std::bad_alloc&) {
+                                          outOfMemory = true;
+                                          return false;
+                                      }
+                                      report(progress, double(frame + 1) / double(count));
+                                      return reason.isEmpty();
+                                  },
+                                  &outOfMemory);
+                              if (outOfMemory && !stopped(stop)) {
+                                  return shortOfMemory(journey, need, memoryNeeded);
+                              }
+                              return complete || !reason.isEmpty() ? reason : stoppedReason();
+                          });
     } catch (const std::bad_alloc&) {
         return shortOfMemory(journey, need, memoryNeeded);
     }
 }
 
-QString JoinJourneyFrames(const QString& folderPath, const FramesToJoin& frames, std::optional<int> fps,
-                          const QString& path, VideoFormat format, const std::atomic<bool>* stop,
-                          const std::function<void(double)>& progress)
+JoinedFrames JoinJourneyFrames(const QString& folderPath, const FramesToJoin& frames, std::optional<int> fps,
+                               const QString& path, VideoFormat format, const std::atomic<bool>* stop,
+                               const std::function<void(double)>& progress)
 {
     if (!frames.problem.isEmpty()) {
-        return frames.problem;
+        return {frames.problem, true};
     }
     const int count = frames.count;
     const int videoFps = fps ? *fps : frames.journey ? frames.journey->fps : Journey().fps;
     // The video carries the folder's journey as a video drawn at once does, when the frames are all of it.
     const QByteArray description
         = frames.journey && videoFps == frames.journey->fps ? JourneyJson(*frames.journey) : QByteArray();
+    bool framesFailed = false;
     const auto readFrame = [&](int frame, QImage& picture) {
         QString problem;
         picture = ReadPictureFile(framePath(folderPath, frame), "png", problem);
+        framesFailed = picture.isNull();
         return picture.isNull() ? QCoreApplication::translate("JourneyExport", "cannot read %1: %2").arg(JourneyFrameName(frame), problem)
                                 : QString();
     };
     QImage picture;
     QString reason = readFrame(0, picture);
     if (!reason.isEmpty()) {
-        return reason;
+        return {reason, true};
     }
     const QSize size = picture.size();
     std::unique_ptr<ReplacingFile> file = openedVideo(path, reason);
     if (!file) {
-        return reason;
+        return {reason, false};
     }
     std::vector<QImage> samples;
     if (format == VideoFormat::Gif) {
@@ -397,45 +398,34 @@ QString JoinJourneyFrames(const QString& folderPath, const FramesToJoin& frames,
             QImage sample;
             reason = readFrame(frame, sample);
             if (!reason.isEmpty()) {
-                return reason;
+                return {reason, true};
             }
             samples.push_back(std::move(sample));
         }
     }
-    VideoEncoding tried;
-    for (bool first = true;; first = false) {
-        OpenedVideoFile video = OpenVideoFile(std::move(file), format, size, videoFps, samples, description, stop, tried);
-        if (!video.file) {
-            return video.error;
-        }
-        samples.clear();
-        reason.clear();
-        for (int frame = 0; frame < count && reason.isEmpty(); ++frame) {
-            if (stopped(stop)) {
-                return stoppedReason();
-            }
-            reason = frame == 0 && first ? QString() : readFrame(frame, picture);
-            if (!reason.isEmpty()) {
-                return reason;
-            }
-            if (picture.size() != size) {
-                return QCoreApplication::translate("JourneyExport", "%1 is not the size of %2").arg(JourneyFrameName(frame), JourneyFrameName(0));
-            }
-            reason = video.file->add(picture);
-            if (reason.isEmpty()) {
-                report(progress, double(frame + 1) / double(count));
-            }
-        }
-        if (reason.isEmpty()) {
-            reason = video.file->finish();
-        }
-        if (reason.isEmpty() || !againAlone(*video.file, tried, stop)) {
-            return reason;
-        }
-        video.file.reset();
-        file = openedVideo(path, reason);
-        if (!file) {
-            return reason;
-        }
-    }
+    reason = writeVideo(std::move(file), path, format, size, videoFps, samples, description, stop, {},
+                        [&](VideoFile& video, bool first) {
+                            for (int frame = 0; frame < count; ++frame) {
+                                if (stopped(stop)) {
+                                    return stoppedReason();
+                                }
+                                // The first frame, read for the video's size, goes in as it was read.
+                                if (frame > 0 || !first) {
+                                    if (const QString problem = readFrame(frame, picture); !problem.isEmpty()) {
+                                        return problem;
+                                    }
+                                }
+                                if (picture.size() != size) {
+                                    framesFailed = true;
+                                    return QCoreApplication::translate("JourneyExport", "%1 is not the size of %2")
+                                        .arg(JourneyFrameName(frame), JourneyFrameName(0));
+                                }
+                                if (const QString problem = video.add(picture); !problem.isEmpty()) {
+                                    return problem;
+                                }
+                                report(progress, double(frame + 1) / double(count));
+                            }
+                            return QString();
+                        });
+    return {reason, framesFailed && !reason.isEmpty()};
 }

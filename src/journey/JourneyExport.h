@@ -46,10 +46,16 @@ QString JourneyMemoryReason(const Journey& journey, qint64 bytes);
 
 // Joins folder's frame-00000.png, frame-00001.png ... into a video at fps frames a second, by default the fps of
 // the folder's journey, else 30. frames is what FramesToJoinOf found in the folder, checked by the caller, which
-// names the folder in what is wrong with them; frames with a problem are refused with it.
-QString JoinJourneyFrames(const QString& folder, const FramesToJoin& frames, std::optional<int> fps,
-                          const QString& path, VideoFormat format, const std::atomic<bool>* stop,
-                          const std::function<void(double)>& progress = {});
+// names the folder in what is wrong with them; frames with a problem are refused with it. The reason is empty once
+// the video is written; framesFailed says that it is about the frames (one that cannot be read, or not of the first
+// one's size), not about the video.
+struct JoinedFrames {
+    QString reason;
+    bool framesFailed = false;
+};
+JoinedFrames JoinJourneyFrames(const QString& folder, const FramesToJoin& frames, std::optional<int> fps,
+                               const QString& path, VideoFormat format, const std::atomic<bool>* stop,
+                               const std::function<void(double)>& progress = {});
 
 // What a name given for a journey's output asks for, by the one rule that both programs follow: a folder that is
 // there, or a name without a suffix, is a folder of frames; a name with a video format's suffix is a video of that

@@ -51,14 +51,14 @@ QString run(const JourneyOptions& options, QIODevice& out)
         if (!frames.problem.isEmpty()) {
             return QStringLiteral("--from-frames '%1': %2").arg(options.framesFolder, frames.problem);
         }
-        const QString reason = JoinJourneyFrames(options.framesFolder, frames,
-                                                 options.fpsGiven ? std::optional(options.journey.fps) : std::nullopt,
-                                                 options.videoPath, options.videoFormat, stop, progress);
-        const bool aboutFrames = reason.contains(QLatin1String("frame-"));
-        return reason.isEmpty() ? reason
-                                : QStringLiteral("%1 '%2': %3")
-                                      .arg(aboutFrames ? QStringLiteral("--from-frames") : QStringLiteral("--video"),
-                                           aboutFrames ? options.framesFolder : options.videoPath, reason);
+        const JoinedFrames joined = JoinJourneyFrames(
+            options.framesFolder, frames, options.fpsGiven ? std::optional(options.journey.fps) : std::nullopt,
+            options.videoPath, options.videoFormat, stop, progress);
+        return joined.reason.isEmpty()
+            ? joined.reason
+            : QStringLiteral("%1 '%2': %3")
+                  .arg(joined.framesFailed ? QStringLiteral("--from-frames") : QStringLiteral("--video"),
+                       joined.framesFailed ? options.framesFolder : options.videoPath, joined.reason);
     }
     if (options.output == JourneyOutput::Frames) {
         bool folderRefused = false;

@@ -76,7 +76,7 @@ TEST_P(AStopAtTheEnd, KeepsTheOldVideo)
         }
     };
     const VideoFormat format = *VideoFormatFor(path);
-    const QString reason = GetParam().joined ? JoinJourneyFrames(frames, FramesToJoinOf(frames), 10, path, format, &stop, stopAtTheEnd)
+    const QString reason = GetParam().joined ? JoinJourneyFrames(frames, FramesToJoinOf(frames), 10, path, format, &stop, stopAtTheEnd).reason
                                              : ExportJourneyVideo(twoFrames(), path, format, &stop, stopAtTheEnd);
     ASSERT_TRUE(stop.load());
     EXPECT_EQ(reason.toStdString(), "cannot write: stopped");
