@@ -123,15 +123,15 @@ void BM_JourneyVideo(benchmark::State& state, const char* file)
     const VideoFormat format = *VideoFormatFor(path);
     const QSize size(SceneWidth * journey.scale, SceneHeight * journey.scale);
     for (auto _ : state) {
-        std::vector<QImage> samples;
+        GifColours colours;
         if (format == VideoFormat::Gif) {
             DrawJourneyFrames(journey, points, {0, FrameCount / 2, FrameCount - 1}, JourneyFramesInFlight(), nullptr,
-                              [&samples](int, const QImage& picture) {
-                                  samples.push_back(picture);
+                              [&colours](int, const QImage& picture) {
+                                  colours.count(picture);
                                   return true;
                               });
         }
-        OpenedVideoFile video = OpenVideoFile(path, format, size, journey.fps, samples);
+        OpenedVideoFile video = OpenVideoFile(path, format, size, journey.fps, colours);
         if (!video.file) {
             state.SkipWithError(video.error.toStdString().c_str());
             return;

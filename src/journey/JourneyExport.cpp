@@ -65,17 +65,17 @@ void report(const std::function<void(double)>& progress, double done)
 // Opens the video on file and hands it to addFrames, which gives it every frame, first says whether it is the
 // first time; then finishes it. A video that failed while its encoder had threads of its own, which the system may
 // not have given, is written once more from its start with an encoder of one thread, into a file of its own.
-// samples are let go once the video is open.
+// colours are let go once the video is open.
 QString writeVideo(std::unique_ptr<ReplacingFile> file, const QString& path, VideoFormat format, QSize size, int fps,
-                   std::vector<QImage>& samples, const QByteArray& description, const std::atomic<bool>* stop,
+                   GifColours& colours, const QByteArray& description, const std::atomic<bool>* stop,
                    VideoEncoding tried, const std::function<QString(VideoFile& video, bool first)>& addFrames)
 {
     for (bool first = true;; first = false) {
-        OpenedVideoFile video = OpenVideoFile(std::move(file), format, size, fps, samples, description, stop, tried);
+        OpenedVideoFile video = OpenVideoFile(std::move(file), format, size, fps, colours, description, stop, tried);
         if (!video.file) {
             return video.error;
         }
-        samples.clear();
+        colours = GifColours();
         QString reason = addFrames(*video.file, first);
         if (reason.isEmpty()) {
             reason = video.file->finish();
@@ -316,12 +316,12 @@ QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFor
     try {
         const std::vector<ParameterPoint> points = JourneyFramePoints(journey);
         const int count = int(points.size());
-        std::vector<QImage> samples;
+        GifColours colours;
         if (format == VideoFormat::Gif) {
             DrawJourneyFrames(
                 journey, points, spreadOver(count, PaletteSampleCount), *inFlight, stop,
-                [&samples](int, const QImage& picture) {
-                    samples.push_back(picture);
+                [&colours](int, const QImage& picture) {
+                    colours.count(picture);
                     return true;
                 },
                 &outOfMemory);
@@ -336,7 +336,7 @@ QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFor
         for (int frame = 0; frame < count; ++frame) {
             frames[std::size_t(frame)] = frame;
         }
-        return writeVideo(std::move(file), path, format, frameSize(journey), journey.fps, samples, JourneyJson(journey),
+        return writeVideo(std::move(file), path, format, frameSize(journey), journey.fps, colours, JourneyJson(journey),
                           stop, encoding, [&](VideoFile& video, bool) {
                               QString reason;
                               const bool complete = DrawJourneyFrames(
@@ -392,7 +392,7 @@ JoinedFrames JoinJourneyFrames(const QString& folderPath, const FramesToJoin& fr
     if (!file) {
         return {reason, false};
     }
-    std::vector<QImage> samples;
+    GifColours colours;
     if (format == VideoFormat::Gif) {
         for (int frame : spreadOver(count, PaletteSampleCount)) {
             QImage sample;
@@ -400,10 +400,10 @@ JoinedFrames JoinJourneyFrames(const QString& folderPath, const FramesToJoin& fr
             if (!reason.isEmpty()) {
                 return {reason, true};
             }
-            samples.push_back(std::move(sample));
+            colours.count(sample);
         }
     }
-    reason = writeVideo(std::move(file), path, format, size, videoFps, samples, description, stop, {},
+    reason = writeVideo(std::move(file), path, format, size, videoFps, colours, description, stop, {},
                         [&](VideoFile& video, bool first) {
                             for (int frame = 0; frame < count; ++frame) {
                                 if (stopped(stop)) {

@@ -81,9 +81,13 @@ public:
         sequence_ += pending->previous.isNull() ? 1 : 2; // an fcTL, and an fdAT after the first frame's IDAT
         PendingFrame& frame = *pending;
         pending->packing = std::make_unique<TaskGroup>(1, DrawingPriority::AnimationFrame, [this, &frame](int) {
+            // The frame before goes once it has told what changed, before the packing: a large animation holds
+            // one frame fewer.
+            frame.whole = frame.previous.isNull();
+            frame.changed = frame.whole ? frame.picture.rect() : ChangedRectangle(frame.previous, frame.picture);
+            frame.previous = QImage();
             frame.chunks = frameChunks(frame);
             frame.picture = QImage();
-            frame.previous = QImage();
         });
         pending_.push_back(std::move(pending));
         while (pending_.size() >= inFlight_) {
@@ -118,6 +122,8 @@ private:
     struct PendingFrame {
         QImage picture;
         QImage previous; // null for the first frame, which is whole
+        bool whole = false;
+        QRect changed;
         std::uint32_t sequence = 0;
         PngBytes chunks;
         std::unique_ptr<TaskGroup> packing; // last, so that it ends before what its task writes
@@ -136,8 +142,7 @@ private:
     // pixel, since a frame holds one at least).
     PngBytes frameChunks(const PendingFrame& frame) const
     {
-        QRect changed = frame.previous.isNull() ? frame.picture.rect()
-                                                : ChangedRectangle(frame.previous, frame.picture);
+        QRect changed = frame.changed;
         if (changed.isEmpty()) {
             changed = QRect(0, 0, 1, 1);
         }
@@ -154,7 +159,7 @@ private:
         const QImage& picture = frame.picture;
         const QImage rectangle(picture.constScanLine(changed.y()) + qsizetype(changed.x()) * 4, changed.width(),
                                changed.height(), picture.bytesPerLine(), picture.format());
-        if (frame.previous.isNull()) {
+        if (frame.whole) {
             append(chunks, PngImageChunk("IDAT", {}, rectangle));
         } else {
             PngBytes sequence;

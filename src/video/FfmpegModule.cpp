@@ -39,7 +39,7 @@ const LoadedModule& loadedModule()
 }
 
 OpenedVideoFile OpenFfmpegVideoFile(VideoBytes& bytes, VideoFormat format, QSize size, int fps,
-                                    const std::vector<QImage>& paletteSamples, const QByteArray& description,
+                                    const GifColours& paletteColours, const QByteArray& description,
                                     const VideoEncoding& encoding)
 {
     const LoadedModule& module = loadedModule();
@@ -49,7 +49,7 @@ OpenedVideoFile OpenFfmpegVideoFile(VideoBytes& bytes, VideoFormat format, QSize
     }
     OpenedVideoFile opened;
     const int threads = encoding.threads > 0 ? encoding.threads : CoreCount();
-    module.open({bytes, format, size, fps, paletteSamples, description, threads, encoding}, opened);
+    module.open({bytes, format, size, fps, paletteColours, description, threads, encoding}, opened);
     return opened;
 }
 

@@ -119,7 +119,7 @@ bool holdsFewFrames(QSize encoded)
 class FfmpegVideoFile final : public VideoFile {
 public:
     FfmpegVideoFile(VideoBytes& bytes, VideoFormat format, QSize size, int fps,
-                    const std::vector<QImage>& paletteSamples, const QByteArray& description, int threads,
+                    const GifColours& paletteColours, const QByteArray& description, int threads,
                     const VideoEncoding& encoding)
         : bytes_(bytes)
         , format_(format)
@@ -128,7 +128,7 @@ public:
         , crf_(encoding.crf)
     {
         if (format == VideoFormat::Gif) {
-            palette_.emplace(paletteSamples);
+            palette_.emplace(paletteColours);
         }
         if (format == VideoFormat::Gif) {
             gifComment_ = gifComment(description);
@@ -472,7 +472,7 @@ extern "C" __attribute__((visibility("default"))) void IcebergOpenFfmpegVideoFil
                                                                                   OpenedVideoFile& opened)
 {
     auto file = std::make_unique<FfmpegVideoFile>(request.bytes, request.format, request.size, request.fps,
-                                                  request.paletteSamples, request.description, request.threads,
+                                                  request.paletteColours, request.description, request.threads,
                                                   request.encoding);
     if (!file->openError().isEmpty()) {
         opened = {nullptr, file->openError()};

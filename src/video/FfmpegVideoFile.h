@@ -8,7 +8,7 @@ class VideoBytes;
 // and thirty, take 40 ms to load and link: they live in a module of their own, loaded at the first video, so that
 // a still or a frames folder never pays for them.
 OpenedVideoFile OpenFfmpegVideoFile(VideoBytes& bytes, VideoFormat format, QSize size, int fps,
-                                    const std::vector<QImage>& paletteSamples, const QByteArray& description,
+                                    const GifColours& paletteColours, const QByteArray& description,
                                     const VideoEncoding& encoding = {});
 
 // The comment that the container of an MP4, WebM or GIF carries, read through the same module; empty when there is
@@ -21,7 +21,7 @@ struct FfmpegVideoRequest {
     VideoFormat format;
     QSize size;
     int fps;
-    const std::vector<QImage>& paletteSamples;
+    const GifColours& paletteColours;
     const QByteArray& description;
     int threads; // for the encoder's own threads
     const VideoEncoding& encoding;

@@ -9,10 +9,7 @@ namespace {
 constexpr int BinBits = 5;
 constexpr int BinCount = 1 << (3 * BinBits);
 
-struct Bin {
-    std::uint64_t count = 0;
-    std::array<std::uint64_t, 3> sum{};
-};
+using Bin = GifColours::Bin;
 
 int channelOf(std::uint32_t rgb, int channel)
 {
@@ -25,34 +22,39 @@ struct Box {
 };
 }
 
-GifPalette::GifPalette(const std::vector<QImage>& samples)
+void GifColours::count(const QImage& frame)
 {
-    std::vector<Bin> bins(BinCount);
-    for (const QImage& sample : samples) {
-        const QImage image = sample.convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                const std::uint32_t rgb = row[x];
-                int key = 0;
-                for (int channel = 0; channel < 3; ++channel) {
-                    key = (key << BinBits) | (channelOf(rgb, channel) >> (8 - BinBits));
-                }
-                Bin& bin = bins[std::size_t(key)];
-                ++bin.count;
-                for (int channel = 0; channel < 3; ++channel) {
-                    bin.sum[std::size_t(channel)] += std::uint64_t(channelOf(rgb, channel));
-                }
+    if (bins_.empty()) {
+        bins_.resize(BinCount);
+    }
+    const QImage image = frame.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const std::uint32_t rgb = row[x];
+            int key = 0;
+            for (int channel = 0; channel < 3; ++channel) {
+                key = (key << BinBits) | (channelOf(rgb, channel) >> (8 - BinBits));
+            }
+            Bin& bin = bins_[std::size_t(key)];
+            ++bin.count;
+            for (int channel = 0; channel < 3; ++channel) {
+                bin.sum[std::size_t(channel)] += std::uint64_t(channelOf(rgb, channel));
             }
         }
     }
+}
+
+GifPalette::GifPalette(const GifColours& colours)
+{
+    const std::vector<Bin>& bins = colours.bins();
     const auto meanOf = [&bins](int key, int channel) {
         const Bin& bin = bins[std::size_t(key)];
         return double(bin.sum[std::size_t(channel)]) / double(bin.count);
     };
 
     std::vector<Box> boxes(1);
-    for (int key = 0; key < BinCount; ++key) {
+    for (int key = 0; key < int(bins.size()); ++key) {
         if (bins[std::size_t(key)].count != 0) {
             boxes[0].bins.push_back(key);
             boxes[0].count += bins[std::size_t(key)].count;

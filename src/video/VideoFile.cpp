@@ -60,7 +60,7 @@ public:
         }
     }
 
-    QString start(VideoFormat format, QSize size, int fps, const std::vector<QImage>& paletteSamples,
+    QString start(VideoFormat format, QSize size, int fps, const GifColours& paletteColours,
                   const QByteArray& description, const VideoEncoding& encoding)
     {
         OpenedVideoFile encoder;
@@ -69,7 +69,7 @@ public:
         } else if (format == VideoFormat::AnimatedWebP) {
             encoder = OpenWebpVideoFile(bytes_, size, fps, description, encoding);
         } else {
-            encoder = OpenFfmpegVideoFile(bytes_, format, size, fps, paletteSamples, description, encoding);
+            encoder = OpenFfmpegVideoFile(bytes_, format, size, fps, paletteColours, description, encoding);
         }
         encoder_ = std::move(encoder.file);
         return encoder.error;
@@ -115,11 +115,11 @@ private:
 }
 
 OpenedVideoFile OpenVideoFile(std::unique_ptr<ReplacingFile> file, VideoFormat format, QSize size, int fps,
-                              const std::vector<QImage>& paletteSamples, const QByteArray& description,
+                              const GifColours& paletteColours, const QByteArray& description,
                               const std::atomic<bool>* stop, const VideoEncoding& encoding)
 {
     auto video = std::make_unique<ReplacingVideoFile>(std::move(file), format, stop);
-    if (const QString reason = video->start(format, size, fps, paletteSamples, description, encoding);
+    if (const QString reason = video->start(format, size, fps, paletteColours, description, encoding);
         !reason.isEmpty()) {
         return {nullptr, reason};
     }
@@ -127,12 +127,12 @@ OpenedVideoFile OpenVideoFile(std::unique_ptr<ReplacingFile> file, VideoFormat f
 }
 
 OpenedVideoFile OpenVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
-                              const std::vector<QImage>& paletteSamples, const QByteArray& description,
+                              const GifColours& paletteColours, const QByteArray& description,
                               const std::atomic<bool>* stop, const VideoEncoding& encoding)
 {
     auto file = std::make_unique<ReplacingFile>(path);
     if (const FileFailure failure = file->open(); failure.failed()) {
         return {nullptr, cannotWrite(failure)};
     }
-    return OpenVideoFile(std::move(file), format, size, fps, paletteSamples, description, stop, encoding);
+    return OpenVideoFile(std::move(file), format, size, fps, paletteColours, description, stop, encoding);
 }

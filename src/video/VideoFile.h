@@ -1,5 +1,7 @@
 #pragma once
 
+#include "video/GifPalette.h"
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QSize>
@@ -87,17 +89,17 @@ struct OpenedVideoFile {
 };
 
 // The video's bytes go to file, a ReplacingFile already opened (so that a name that cannot be written is told
-// before anything is drawn) and taken over. paletteSamples, a few frames spread over the animation, choose a GIF's
-// colours; the other formats ignore them. Sizes that 4:2:0 formats cannot hold are padded by repeating the last
+// before anything is drawn) and taken over. paletteColours, counted in a few frames spread over the animation, choose a
+// GIF's colours; the other formats ignore them. Sizes that 4:2:0 formats cannot hold are padded by repeating the last
 // column and row. description, a text of a few KB at most (the journey of the frames), goes into the file's
 // metadata: the container's comment for MP4 and WebM, a comment extension for GIF, a "Description" text chunk for
 // animated PNG, XMP for WebP. Once stop is set, no more bytes are written and finish() commits nothing, the
 // encoders' last flush included; a stop that comes during the commit finds the video in its place.
 OpenedVideoFile OpenVideoFile(std::unique_ptr<ReplacingFile> file, VideoFormat format, QSize size, int fps,
-                              const std::vector<QImage>& paletteSamples = {}, const QByteArray& description = {},
+                              const GifColours& paletteColours = {}, const QByteArray& description = {},
                               const std::atomic<bool>* stop = nullptr, const VideoEncoding& encoding = {});
 
 // The same, opening the file at path first.
 OpenedVideoFile OpenVideoFile(const QString& path, VideoFormat format, QSize size, int fps,
-                              const std::vector<QImage>& paletteSamples = {}, const QByteArray& description = {},
+                              const GifColours& paletteColours = {}, const QByteArray& description = {},
                               const std::atomic<bool>* stop = nullptr, const VideoEncoding& encoding = {});

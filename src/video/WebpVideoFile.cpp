@@ -96,7 +96,7 @@ public:
             throw std::bad_alloc();
         }
         // What changed since the frame before, from an even corner, as the container stores its offsets halved.
-        const QImage previous = std::exchange(previous_, frame);
+        QImage previous = std::exchange(previous_, frame);
         QRect changed = previous.isNull() ? frame.rect() : ChangedRectangle(previous, frame);
         if (changed.isEmpty()) {
             changed = QRect(0, 0, 1, 1); // a frame holds one pixel at least
@@ -104,10 +104,15 @@ public:
         changed.setLeft(changed.left() & ~1);
         changed.setTop(changed.top() & ~1);
         // The first frame whole; then, blended over the one before, the rectangle with its unchanged pixels
-        // transparent, which packs into fewer bytes, as libwebp's animation encoder does it.
-        const QImage pixels = previous.isNull() ? frame : changedPixels(previous, frame, changed);
-        if (pixels.isNull()) {
-            throw std::bad_alloc();
+        // transparent, which packs into fewer bytes, as libwebp's animation encoder does it. The rectangle is made
+        // in the frame before, which is not needed any more, so that a large video holds no third frame.
+        const bool whole = previous.isNull();
+        QImage pixels = whole ? frame : std::move(previous);
+        if (!whole) {
+            clearUnchanged(pixels, frame, changed);
+            if (pixels.isNull()) {
+                throw std::bad_alloc();
+            }
         }
 
         const qint64 frameAt = end_;
@@ -118,7 +123,7 @@ public:
         appendLittle(header, std::uint32_t(changed.height() - 1), 3);
         appendLittle(header, std::uint32_t(timestampOf(frames_ + 1) - timestampOf(frames_)), 3);
         constexpr char NotBlended = 0x02; // and never disposed
-        header.append(previous.isNull() ? NotBlended : char(0));
+        header.append(whole ? NotBlended : char(0));
         if (const QString reason = write(header); !reason.isEmpty()) {
             return reason;
         }
@@ -131,7 +136,8 @@ public:
         webp.width = changed.width();
         webp.height = changed.height();
         // Read where they are: the encoder's ARGB is QImage's 0xAARRGGBB in a native word.
-        webp.argb = const_cast<std::uint32_t*>(reinterpret_cast<const std::uint32_t*>(pixels.constBits()));
+        webp.argb = const_cast<std::uint32_t*>(reinterpret_cast<const std::uint32_t*>(pixels.constScanLine(changed.y())))
+            + changed.x();
         webp.argb_stride = int(pixels.bytesPerLine() / 4);
         webp.writer = &WebpVideoFile::writeEncoded;
         webp.custom_ptr = this;
@@ -180,23 +186,21 @@ public:
     }
 
 private:
-    // The rectangle of current, with the pixels that previous has too made transparent.
-    static QImage changedPixels(const QImage& previous, const QImage& current, QRect changed)
+    // In the rectangle of previous, each pixel becomes current's, or transparent where it is the same in both.
+    // Written in place: previous is the encoder's own frame before, a copy only when someone else holds it too.
+    static void clearUnchanged(QImage& previous, const QImage& current, QRect changed)
     {
-        QImage pixels(changed.size(), QImage::Format_ARGB32);
-        if (pixels.isNull()) {
-            return pixels;
-        }
-        for (int y = 0; y < changed.height(); ++y) {
-            const auto* now = reinterpret_cast<const std::uint32_t*>(current.constScanLine(changed.y() + y));
-            const auto* before = reinterpret_cast<const std::uint32_t*>(previous.constScanLine(changed.y() + y));
-            auto* out = reinterpret_cast<std::uint32_t*>(pixels.scanLine(y));
-            for (int x = 0; x < changed.width(); ++x) {
-                const std::uint32_t pixel = now[changed.x() + x];
-                out[x] = pixel == before[changed.x() + x] ? 0u : pixel;
+        for (int y = changed.top(); y <= changed.bottom(); ++y) {
+            const auto* now = reinterpret_cast<const std::uint32_t*>(current.constScanLine(y));
+            auto* row = reinterpret_cast<std::uint32_t*>(previous.scanLine(y));
+            if (row == nullptr) {
+                previous = QImage();
+                return;
+            }
+            for (int x = changed.left(); x <= changed.right(); ++x) {
+                row[x] = now[x] == row[x] ? 0u : now[x];
             }
         }
-        return pixels;
     }
 
     int timestampOf(int frame) const { return int(std::lround(frame * 1000.0 / fps_)); }
