@@ -564,6 +564,10 @@ parziale. Un lotto tiene le scene che ha scritto, ciascuna intera, comunque fini
         <translation>memoria insufficiente: il viaggio alla scala %1, %2 x %3 pixel per fotogramma, richiede %4 MB, più di quanti ce ne siano</translation>
     </message>
     <message>
+        <source>not enough memory: the journey at scale %1, %2 x %3 pixels a frame, needs %4 MB, more than the %5 MB that a video may take; --scale %6 fits</source>
+        <translation>memoria insufficiente: il viaggio alla scala %1, %2 x %3 pixel per fotogramma, richiede %4 MB, più dei %5 MB che un video può prendere; con --scale %6 ci sta</translation>
+    </message>
+    <message>
         <source>%1: %2 in %3, %4 in %5</source>
         <translation>%1: %2 per %3, %4 per %5</translation>
     </message>

@@ -101,8 +101,19 @@ QSize frameSize(const Journey& journey)
 // scale 16 is drawn alone.
 constexpr qint64 FramesAtOnceMemory = qint64(1) << 30;
 
+// A frame drawn for a video holds its picture and a little of the drawing's buffers, 4.2 to 4.4 bytes a pixel as
+// measured at scales 8 to 16, the first alone and each other drawn beside it.
+constexpr double FrameBytesPerPixel = 4.5;
+constexpr double FrameBesideBytesPerPixel = 5;
+
+qint64 framesDrawing(QSize size, int inFlight)
+{
+    const double pixels = double(size.width()) * size.height();
+    return qint64(std::ceil(pixels * (FrameBytesPerPixel + (inFlight - 1) * FrameBesideBytesPerPixel)));
+}
+
 // As many frames at once as the memory holds, down to one; nothing when not even one fits. A frame is the same
-// picture however many are drawn beside it.
+// picture however many are drawn beside it. A video draws no more at once than keep it within VideoMemoryLimit.
 std::optional<int> framesInFlight(const Journey& journey, std::optional<VideoFormat> format, qint64& need)
 {
     const QSize size = frameSize(journey);
@@ -110,7 +121,7 @@ std::optional<int> framesInFlight(const Journey& journey, std::optional<VideoFor
     const int fitting = int(std::clamp<qint64>(FramesAtOnceMemory / std::max<qint64>(drawing, 1), 1, 64));
     for (int inFlight = std::min(JourneyFramesInFlight(), fitting); inFlight >= 1; --inFlight) {
         need = JourneyMemoryNeed(journey, inFlight, format);
-        if (MemoryAvailable(need)) {
+        if ((!format || need <= VideoMemoryLimit) && MemoryAvailable(need)) {
             return inFlight;
         }
     }
@@ -126,37 +137,28 @@ QString shortOfMemory(const Journey& journey, qint64 need, qint64* memoryNeeded)
 }
 }
 
-namespace {
-// What x264 and libvpx hold besides the frames given them, by the bytes a pixel of a frame, as measured at their
-// peaks: x264 a few pictures with their half-pel planes where it holds no frame ahead (LargeVideoFramePixels), some
-// thirty otherwise; libvpx its pool of reference frames and its threads' buffers, and 25 frames ahead below that
-// size.
-qint64 encoderMemory(std::optional<VideoFormat> format, QSize size)
-{
-    const qint64 pixels = qint64(size.width()) * size.height();
-    const bool few = pixels >= LargeVideoFramePixels;
-    if (format == VideoFormat::Mp4) {
-        return pixels * (few ? 16 : 144);
-    }
-    if (format == VideoFormat::WebM) {
-        return pixels * (few ? 60 : 90);
-    }
-    return 0;
-}
-}
-
 qint64 JourneyMemoryNeed(const Journey& journey, int inFlight, std::optional<VideoFormat> format)
 {
     const QSize size = frameSize(journey);
+    if (format) {
+        // The workers' stacks and the libraries, each frame drawn at once, and the writer.
+        return PictureMemoryNeed(QSize()) + framesDrawing(size, inFlight) + VideoWriterMemory(*format, size);
+    }
+    // Each frame drawn at once is a still's drawing, and they share the workers; the frame's file holds the frame,
+    // a copy of it in its own layout and what it encoded.
     const qint64 frame = qint64(size.width()) * size.height() * 4;
-    // Each frame drawn at once is a still's drawing, and they share the workers; the writer holds the frame it
-    // was given, a copy of it in its own layout, the frame before and what it encoded; a GIF keeps the frames of
-    // its palette until the video is open.
     const qint64 drawing = PictureMemoryNeed(size) - PictureMemoryNeed(QSize());
     constexpr int WriterFrames = 4;
-    const int paletteFrames = format == VideoFormat::Gif ? PaletteSampleCount : 0;
-    return PictureMemoryNeed(size) + (inFlight - 1) * drawing + (WriterFrames + paletteFrames) * frame
-        + encoderMemory(format, size);
+    return PictureMemoryNeed(size) + (inFlight - 1) * drawing + WriterFrames * frame;
+}
+
+int LargestVideoScale(const Journey& journey, VideoFormat format)
+{
+    Journey smaller = journey;
+    while (smaller.scale > 1 && JourneyMemoryNeed(smaller, 1, format) > VideoMemoryLimit) {
+        --smaller.scale;
+    }
+    return smaller.scale;
 }
 
 QString JourneyMemoryReason(const Journey& journey, qint64 bytes)
@@ -169,6 +171,20 @@ QString JourneyMemoryReason(const Journey& journey, qint64 bytes)
         .arg(size.width())
         .arg(size.height())
         .arg(MegabytesUp(bytes));
+}
+
+QString VideoMemoryReason(const Journey& journey, VideoFormat format)
+{
+    const QSize size = frameSize(journey);
+    return QCoreApplication::translate("JourneyExport",
+                                       "not enough memory: the journey at scale %1, %2 x %3 pixels a frame, needs "
+                                       "%4 MB, more than the %5 MB that a video may take; --scale %6 fits")
+        .arg(journey.scale)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(MegabytesUp(JourneyMemoryNeed(journey, 1, format)))
+        .arg(MegabytesUp(VideoMemoryLimit))
+        .arg(LargestVideoScale(journey, format));
 }
 
 JourneyOutputName JourneyOutputOf(const QString& name)
@@ -304,6 +320,12 @@ QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFor
     std::unique_ptr<ReplacingFile> file = openedVideo(path, reason);
     if (!file) {
         return reason;
+    }
+    if (const qint64 need = JourneyMemoryNeed(journey, 1, format); need > VideoMemoryLimit) {
+        if (memoryNeeded != nullptr) {
+            *memoryNeeded = need;
+        }
+        return VideoMemoryReason(journey, format);
     }
     qint64 need = 0;
     const std::optional<int> inFlight = framesInFlight(journey, format, need);

@@ -37,12 +37,24 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
                             qint64* memoryNeeded = nullptr, FramesFolderStart start = FramesFolderStart::Resume,
                             bool* folderRefused = nullptr);
 
-// The memory that writing the journey takes at its peak with inFlight frames drawn at once, in bytes.
+// The memory that writing the journey takes at its peak with inFlight frames drawn at once, in bytes: as a folder of
+// frames without a format, else as a video of it.
 qint64 JourneyMemoryNeed(const Journey& journey, int inFlight, std::optional<VideoFormat> format);
+
+// A video takes no more than this: one that would with a frame drawn at a time is refused before anything is drawn
+// (VideoMemoryReason, and memoryNeeded above VideoMemoryLimit), and one that fits draws no more frames at once than
+// keep it within.
+constexpr qint64 VideoMemoryLimit = qint64(1) << 30;
+
+// The largest scale, up to the journey's, at which its video in the format keeps within VideoMemoryLimit.
+int LargestVideoScale(const Journey& journey, VideoFormat format);
 
 // "not enough memory: ...", naming the frame's size and the megabytes, in the language of the translation loaded
 // for the context "JourneyExport".
 QString JourneyMemoryReason(const Journey& journey, qint64 bytes);
+
+// The same for a video past VideoMemoryLimit, naming the limit and the largest scale that keeps within it.
+QString VideoMemoryReason(const Journey& journey, VideoFormat format);
 
 // Joins folder's frame-00000.png, frame-00001.png ... into a video at fps frames a second, by default the fps of
 // the folder's journey, else 30. frames is what FramesToJoinOf found in the folder, checked by the caller, which

@@ -31,23 +31,25 @@ void append(PngBytes& bytes, const PngBytes& more)
 {
     bytes.insert(bytes.end(), more.begin(), more.end());
 }
+}
 
-// Frames packed at once: one a core, a few at most, and fewer as they grow, since each holds its picture until it is
-// written (a frame at scale 16 is 280 MB; one at a time packs in a second or two, beside the 15 s of its drawing).
-std::size_t framesInFlight(QSize size)
+// One a core, a few at most, and fewer as they grow, since each holds its picture until it is written (a frame at
+// scale 16 is 280 MB; one at a time packs in a second or two, beside the 15 s of its drawing).
+std::size_t AnimatedPngFramesPacked(QSize size)
 {
     constexpr qint64 PendingBytes = qint64(256) << 20;
     const qint64 frameBytes = std::max<qint64>(qint64(size.width()) * size.height() * 4, 1);
     return std::size_t(std::clamp<qint64>(PendingBytes / frameBytes, 1, std::clamp(CoreCount(), 1, 8)));
 }
 
+namespace {
 class AnimatedPngFile final : public VideoFile {
 public:
     AnimatedPngFile(VideoBytes& bytes, QSize size, int fps)
         : bytes_(bytes)
         , size_(size)
         , fps_(fps)
-        , inFlight_(framesInFlight(size))
+        , inFlight_(AnimatedPngFramesPacked(size))
     {
     }
 

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -135,4 +136,33 @@ OpenedVideoFile OpenVideoFile(const QString& path, VideoFormat format, QSize siz
         return {nullptr, cannotWrite(failure)};
     }
     return OpenVideoFile(std::move(file), format, size, fps, paletteColours, description, stop, encoding);
+}
+
+qint64 VideoWriterMemory(VideoFormat format, QSize size)
+{
+    const double pixels = double(size.width()) * size.height();
+    const bool few = pixels >= double(LargeVideoFramePixels);
+    // Bytes a pixel of a frame, and bytes however large the frames.
+    double perPixel = 0;
+    double fixed = 0;
+    switch (format) {
+    case VideoFormat::Mp4:
+        perPixel = few ? 36 : 144; // some thirty pictures with their half-pel planes below the size, a few above
+        break;
+    case VideoFormat::WebM:
+        perPixel = few ? 80 : 165; // libvpx's pool of frames and its threads' buffers, and 25 frames ahead below
+        break;
+    case VideoFormat::AnimatedWebP:
+        perPixel = 14; // the frame before, and libwebp's copy, hash chain and references of a whole frame
+        break;
+    case VideoFormat::AnimatedPng:
+        // Each frame packed at once holds its picture and its chunks, beside the encoder's strips.
+        perPixel = 2.9 + 6.0 * double(AnimatedPngFramesPacked(size));
+        break;
+    case VideoFormat::Gif:
+        perPixel = 8; // the indexed frame, the encoder's frame before and its packet, the muxer's packet
+        fixed = double(qint64(48) << 20);
+        break;
+    }
+    return qint64(std::ceil(pixels * perPixel + fixed));
 }

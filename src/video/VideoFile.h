@@ -52,6 +52,12 @@ struct VideoEncoding {
     int threads = 0; // the encoder's own, at most; 0 for one a core
 };
 
+// What a writer of the format holds at its peak for frames of the size, besides the frame it is given, in bytes, as
+// measured at scales 1 to 16 (the README's journeys): x264 and libvpx their pictures of reference and the frames they
+// hold ahead, the lossless formats the frame before and what their encoders pack, a GIF its indexed frame and the
+// nearest colours it has found.
+qint64 VideoWriterMemory(VideoFormat format, QSize size);
+
 class ReplacingFile;
 
 // An animation being written: frames go in one after the other, all of the size it was opened with. The file

@@ -217,6 +217,23 @@ TEST_F(HostileInputsTest, EachEndsWithItsOneLine)
          nothing,
          {"--from", longText, "--scene", "scene.png"},
          "...': longer than 4096 characters"},
+        // More than a video may take, in memory to spare: refused before its first frame, which would take longer to
+        // draw than the case is given.
+        {"an MP4 at scale 16",
+         nothing,
+         {"--through", "-0.641,0.347", "--through", "-0.2,0.7", "--seconds", "0.1", "--fps", "10", "--scale", "16",
+          "--video", "v16.mp4"},
+         "--video 'v16.mp4': not enough memory: the journey at scale 16, 9808 x 7120 pixels a frame, needs "},
+        {"a WebM at scale 8",
+         nothing,
+         {"--through", "-0.641,0.347", "--through", "-0.2,0.7", "--seconds", "0.1", "--fps", "10", "--scale", "8",
+          "--video", "v8.webm"},
+         " MB, more than the 1024 MB that a video may take; --scale "},
+        {"an animated WebP at scale 16",
+         nothing,
+         {"--through", "-0.641,0.347", "--through", "-0.2,0.7", "--seconds", "0.1", "--fps", "10", "--scale", "16",
+          "--video", "v16.webp"},
+         " MB, more than the 1024 MB that a video may take; --scale "},
 #ifndef ICEBERG_SANITIZED // AddressSanitizer holds more address space than these limits
         {"a journey at scale 4 in too little memory",
          nothing,

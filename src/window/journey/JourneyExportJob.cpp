@@ -101,7 +101,17 @@ void JourneyExportJob::start()
             ? ExportJourneyVideo(journey_, path_, output.format, &stop, report, &memoryNeeded, encoding_)
             : ExportJourneyFrames(journey_, path_, 0, JourneyFrameCount(journey_) - 1, &stop, report,
                                   &memoryNeeded);
-        if (memoryNeeded > 0) {
+        if (memoryNeeded > VideoMemoryLimit && output.kind == JourneyOutputName::Kind::Video) {
+            reason = QStringLiteral("memoria insufficiente: il viaggio alla scala %1, %2 × %3 pixel per "
+                                    "fotogramma, richiede %4 MB, più dei %5 MB che un video può prendere; alla "
+                                    "scala %6 ci sta")
+                         .arg(journey_.scale)
+                         .arg(SceneWidth * journey_.scale)
+                         .arg(SceneHeight * journey_.scale)
+                         .arg(MegabytesUp(memoryNeeded))
+                         .arg(MegabytesUp(VideoMemoryLimit))
+                         .arg(LargestVideoScale(journey_, output.format));
+        } else if (memoryNeeded > 0) {
             reason = QStringLiteral("memoria insufficiente: il viaggio alla scala %1, %2 × %3 pixel per "
                                     "fotogramma, richiede %4 MB, più di quanti ce ne siano")
                          .arg(journey_.scale)

@@ -1169,7 +1169,8 @@ TEST(JourneyExportJobTest, TooLittleMemoryIsToldInItalianAndLeavesNoFile)
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
     const rlimit tight{rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(512) << 20), before.rlim_max};
-    for (const char* name : {"trip.webp", "frames"}) {
+    // A GIF at scale 16 keeps within what a video may take, and asks the system for it.
+    for (const char* name : {"trip.gif", "frames"}) {
         SCOPED_TRACE(name);
         const QString path = folder.filePath(QLatin1String(name));
         JourneyExportJob job(journey, path, nullptr);
@@ -1185,5 +1186,27 @@ TEST(JourneyExportJobTest, TooLittleMemoryIsToldInItalianAndLeavesNoFile)
             << ended.first().at(1).toString().toStdString();
         EXPECT_FALSE(QFileInfo::exists(path));
     }
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+// A video that would take more than a video may is refused before its first frame, in memory to spare: the Italian
+// names what it needs, the most it may take and the scale at which it fits.
+TEST(JourneyExportJobTest, AVideoPastWhatAVideoMayTakeIsRefusedInItalian)
+{
+    QTemporaryDir folder;
+    Journey journey = tripOf(2, 10, false);
+    journey.scale = 16;
+    const QString path = folder.filePath(QStringLiteral("trip.mp4"));
+    JourneyExportJob job(journey, path, nullptr);
+    QSignalSpy ended(&job, &JourneyExportJob::ended);
+    job.start();
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_FALSE(ended.first().at(0).toBool());
+    const QString told = ended.first().at(1).toString();
+    EXPECT_TRUE(told.startsWith(
+        QStringLiteral("memoria insufficiente: il viaggio alla scala 16, 9808 × 7120 pixel per fotogramma, richiede ")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral(" MB, più dei 1024 MB che un video può prendere; alla scala ")))
+        << told.toStdString();
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
