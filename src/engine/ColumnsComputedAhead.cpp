@@ -168,9 +168,22 @@ void ColumnsComputedAhead::executeJob()
     }
 }
 
+void ColumnsComputedAhead::recycle(PlacedPixels& placed)
+{
+    if (placed.pixels.capacity() > 0) {
+        placed.pixels.clear();
+        spare_.push_back(std::move(placed.pixels));
+    }
+    placed = PlacedPixels();
+}
+
 void ColumnsComputedAhead::complete(const Job& job, std::unique_lock<std::mutex>& lock)
 {
     PendingColumn& pending = *job.column;
+    if (job.kind == ColumnWork::Place && !pending.dropped && !spare_.empty()) {
+        pending.outputs[std::size_t(job.piece)].pixels = std::move(spare_.back());
+        spare_.pop_back();
+    }
     lock.unlock();
     if (!pending.dropped) {
         if (job.kind == ColumnWork::Scan) {

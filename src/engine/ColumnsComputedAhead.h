@@ -121,8 +121,14 @@ protected:
         }
     }
     bool failed() const { return failure_ != nullptr; } // with the lock
+    // With the lock: keeps the buffer of a piece whose pixels are written for a piece placed later. Freed on the
+    // thread that wrote them and allocated again on another, the buffers of a large drawing stayed by the tens of
+    // megabytes in the allocator's arena of each thread that freed them; kept here, they go round between the threads
+    // and are freed once, with the drawing.
+    void recycle(PlacedPixels& placed);
 
 private:
+    std::vector<std::vector<PlacedPixel>> spare_; // emptied buffers, for the pieces placed next
     bool workersStopped_ = false;
     std::exception_ptr failure_;
 };

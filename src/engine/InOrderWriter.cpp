@@ -70,12 +70,13 @@ bool InOrderWriter::draw(UniformRandomSequence& random, const std::function<bool
                 ++ready;
             }
             lock.unlock();
-            for (; drawn < ready; ++drawn) {
-                PlacedPixels& placed = pending->outputs[std::size_t(drawn)];
-                surface_.setPlacedPixels(placed);
-                placed = PlacedPixels();
+            for (int piece = drawn; piece < ready; ++piece) {
+                surface_.setPlacedPixels(pending->outputs[std::size_t(piece)]);
             }
             lock.lock();
+            for (; drawn < ready; ++drawn) {
+                recycle(pending->outputs[std::size_t(drawn)]);
+            }
         }
         random = pending->randomAfter();
         pixelsPlacing_ -= pending->column->pixels;

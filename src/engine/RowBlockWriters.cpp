@@ -119,6 +119,9 @@ void RowBlockWriters::writeRows(std::size_t block, std::unique_lock<std::mutex>&
         lock.lock();
         if (--pending->rowBlocksLeft == 0) {
             pixelsPlacing_ -= pending->column->pixels;
+            for (PlacedPixels& placed : pending->outputs) {
+                recycle(placed);
+            }
             pending->outputs.clear();
             schedule();
             // A column of no pieces that the memory freed just now let be placed is placed already.

@@ -27,6 +27,7 @@ namespace {
 constexpr std::size_t LargeBlock = std::size_t(1) << 16;
 std::atomic<std::size_t> largeHeld{0};
 std::atomic<std::size_t> mostLargeHeld{0};
+std::atomic<std::size_t> largeAllocated{0}; // blocks, since the process began
 
 void restartMostLargeHeld()
 {
@@ -41,6 +42,7 @@ void* operator new(std::size_t size)
         throw std::bad_alloc();
     }
     if (const std::size_t bytes = malloc_usable_size(block); bytes >= LargeBlock) {
+        ++largeAllocated;
         const std::size_t held = largeHeld += bytes;
         std::size_t most = mostLargeHeld.load();
         while (held > most && !mostLargeHeld.compare_exchange_weak(most, held)) { }
@@ -730,5 +732,49 @@ TEST(ColumnEngineMemoryTest, APostersPixelsPlacedAndNotYetWrittenStayWithinTheMe
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// The buffers of placed pixels go round between the threads that place and write them: a drawing allocates a buffer
+// for each piece it holds placed at once, not for each piece it places. Each piece's buffer is a large block here, and
+// a drawing places more than twice the pieces it may hold ahead (PixelsAhead, ColumnsAheadFor); the second drawing of
+// each case finds the threads' own buffers grown.
+TEST(ColumnEngineMemoryTest, ADrawingAllocatesABufferForEachPieceHeldAtOnceNotForEachPiecePlaced)
+{
+    SetRenderWorkerCount(DefaultRenderWorkerCount());
+    if (RenderWorkerCount() == 0) {
+        GTEST_SKIP() << "one buffer for every piece without workers";
+    }
+    constexpr int Pieces = 4;
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        ColumnWrites writes;
+        int priority;
+        long columns;
+        std::size_t count; // 80 kB a piece and more
+    };
+    const Case cases[] = {
+        {"the window's, written by its calling thread", 613, 445, ColumnWrites::OnCaller,
+         DrawingPriority::OutermostWindowDrawing, 300, 10'000},
+        {"a poster's, written by the workers", ScatteredJob::Width, ScatteredJob::Height, ColumnWrites::OnWorkers,
+         DrawingPriority::Poster, 200, 50'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawingSurface surface(c.width, c.height, {Colour(), QImage(), {}});
+        const PatternJob window({c.columns, Pieces, {}, c.count, 911, 7, 1}, surface.grid());
+        const ScatteredJob poster(c.columns, Pieces, c.count);
+        const ColumnJob& job = c.writes == ColumnWrites::OnCaller ? static_cast<const ColumnJob&>(window) : poster;
+        const std::size_t pieces = std::size_t(c.columns) * Pieces;
+        std::size_t allocated = 0;
+        for (int drawing = 0; drawing < 2; ++drawing) {
+            UniformRandomSequence random;
+            const std::size_t before = largeAllocated;
+            EXPECT_TRUE(DrawColumns(job, surface, random, [](long) { return true; }, {c.priority, c.writes}));
+            allocated = largeAllocated - before;
+        }
+        EXPECT_LT(allocated, pieces / 2) << "large blocks for " << pieces << " pieces";
+    }
 }
 }
