@@ -211,14 +211,18 @@ TEST_F(FrmiceHiDpiTest, TheJourneyDialogPlaysAtTheScreensScale)
 }
 
 // On that screen the dialog plays at K = 2 where frames at K = 2 keep up with the journey; where they do not, it
-// plays at K = 1, and its status line says which K it plays at and which the screen asks for.
+// plays at K = 1, and its status line says which K it plays at and which the screen asks for while it plays.
+// Paused or ended, the line goes and the frame it stopped at is drawn again at the screen's K, as stills are.
 TEST_F(FrmiceHiDpiTest, TheJourneyDialogPlaysAtTheScaleThatKeepsUpAndSaysWhich)
 {
     const struct {
         const char* name;
         int msAtScreensScale;
         int playedAt;
-    } cases[] = {{"keeping up", 5, 2}, {"too slow at the screen's K", 250, 1}};
+        bool toItsEnd;
+    } cases[] = {{"keeping up", 5, 2, false},
+                 {"too slow at the screen's K, paused", 250, 1, false},
+                 {"too slow at the screen's K, to its end", 250, 1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const int msAtTwo = c.msAtScreensScale;
@@ -233,9 +237,9 @@ TEST_F(FrmiceHiDpiTest, TheJourneyDialogPlaysAtTheScaleThatKeepsUpAndSaysWhich)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         Journey journey;
         journey.keyframes = {{-0.641, 0.347}, {-0.2, 0.7}};
-        journey.seconds = 4;
+        journey.seconds = c.toItsEnd ? 2 : 4;
         journey.fps = 30;
-        journey.loop = true;
+        journey.loop = !c.toItsEnd;
         dialog.setJourney(journey);
         JourneyPlayer& player = dialog.player();
         ASSERT_TRUE(QTest::qWaitFor([&] { return player.shownFrame() == 0; }, 30000));
@@ -256,10 +260,21 @@ TEST_F(FrmiceHiDpiTest, TheJourneyDialogPlaysAtTheScaleThatKeepsUpAndSaysWhich)
             },
             30000));
         EXPECT_EQ(player.playingScale(), c.playedAt);
-        const QString status = dialog.findChild<QLabel*>(QStringLiteral("FrameC"))->text();
-        EXPECT_EQ(status.contains(QStringLiteral("riproduzione a K = 1 (lo schermo chiede 2)")), c.playedAt == 1)
-            << status.toStdString();
-        QTest::mouseClick(play, Qt::LeftButton);
-        EXPECT_FALSE(player.isPlaying());
+        const QLabel& status = *dialog.findChild<QLabel*>(QStringLiteral("FrameC"));
+        EXPECT_EQ(status.text().contains(QStringLiteral("riproduzione a K = 1 (lo schermo chiede 2)")), c.playedAt == 1)
+            << status.text().toStdString();
+        if (c.toItsEnd) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, 30000));
+            EXPECT_EQ(play->text(), QStringLiteral("Riproduci"));
+        } else {
+            QTest::mouseClick(play, Qt::LeftButton);
+            EXPECT_FALSE(player.isPlaying());
+        }
+        const int stoppedAt = player.shownFrame();
+        EXPECT_FALSE(status.text().contains(QStringLiteral("riproduzione a K"))) << status.text().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->frame().width() == Scale * SceneWidth; }, 30000))
+            << "the still left at K = " << view->frame().width() / SceneWidth;
+        EXPECT_EQ(player.shownFrame(), stoppedAt);
+        EXPECT_FALSE(status.text().contains(QStringLiteral("riproduzione a K"))) << status.text().toStdString();
     }
 }

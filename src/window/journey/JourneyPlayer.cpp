@@ -56,7 +56,8 @@ int JourneyPlayer::drawingsOfThisRun() const
 
 void JourneyPlayer::setJourney(const Journey& journey, int frame)
 {
-    pause();
+    stopPlaying();
+    returnToScreenScale();
     stopDrawings();
     ++run_;
     journey_ = journey;
@@ -76,9 +77,16 @@ void JourneyPlayer::setScreenScale(int scale)
     screenScale_ = scale;
     drawingMs_ = 0.0;
     drawingsTimed_ = 0;
-    if (playingScale_ != scale) {
-        playingScale_ = scale;
-        emit playingScaleChanged(scale);
+    returnToScreenScale();
+}
+
+void JourneyPlayer::returnToScreenScale()
+{
+    if (playingScale_ != screenScale_) {
+        playingScale_ = screenScale_;
+        drawingMs_ = 0.0;
+        drawingsTimed_ = 0;
+        emit playingScaleChanged(playingScale_);
     }
 }
 
@@ -87,7 +95,7 @@ void JourneyPlayer::play()
     if (points_.empty()) {
         return;
     }
-    pause();
+    stopPlaying();
     if (!journey_.loop && shown_ == frameCount() - 1) {
         shown_ = -1;
         startFrame_ = 0;
@@ -95,12 +103,7 @@ void JourneyPlayer::play()
         startFrame_ = std::max(shown_, 0);
     }
     // Each play tries the screen's K again: what the machine could not keep up with may have been a passing load.
-    if (playingScale_ != screenScale_) {
-        playingScale_ = screenScale_;
-        drawingMs_ = 0.0;
-        drawingsTimed_ = 0;
-        emit playingScaleChanged(playingScale_);
-    }
+    returnToScreenScale();
     // The frame on the screen stands for its own time.
     shownPosition_ = shown_ == startFrame_ ? startFrame_ : startFrame_ - 1;
     lastStarted_ = shownPosition_;
@@ -112,6 +115,20 @@ void JourneyPlayer::play()
 }
 
 void JourneyPlayer::pause()
+{
+    const bool wasPlaying = playing_;
+    stopPlaying();
+    if (!wasPlaying) {
+        return;
+    }
+    returnToScreenScale();
+    // The frame playback stopped at stays on the screen as a still, and stills are at the screen's K.
+    if (shown_ >= 0 && shownScale_ != screenScale_) {
+        seek(shown_);
+    }
+}
+
+void JourneyPlayer::stopPlaying()
 {
     if (playing_) {
         // What was drawn for later times is not shown.
@@ -132,7 +149,7 @@ void JourneyPlayer::seek(int frame)
     }
     frame = std::clamp(frame, 0, frameCount() - 1);
     if (playing_) {
-        pause();
+        stopPlaying();
         shown_ = -1;
         startFrame_ = frame;
         shownPosition_ = frame - 1;
@@ -234,6 +251,7 @@ void JourneyPlayer::drawing_Ended(Drawing* ended, const QString& failure)
     if (!playing_) {
         if (picture && failure.isEmpty()) {
             shown_ = drawing->frame;
+            shownScale_ = drawing->scale;
             emit frameShown(shown_, *picture);
         }
         // Paused, the last frame asked for meanwhile is drawn next; a failed one waits for the next seek.
@@ -253,7 +271,7 @@ void JourneyPlayer::drawing_Ended(Drawing* ended, const QString& failure)
     if (picture && failure.isEmpty() && drawing->position > shownPosition_) {
         const auto at = std::find_if(ready_.begin(), ready_.end(),
                                      [&](const Ready& ready) { return ready.position > drawing->position; });
-        ready_.insert(at, Ready{drawing->position, drawing->frame, *picture});
+        ready_.insert(at, Ready{drawing->position, drawing->frame, drawing->scale, *picture});
     } else if (!journey_.loop && drawing->frame == frameCount() - 1) {
         // The last frame could not be drawn: playback ends without it.
         pause();
@@ -277,6 +295,7 @@ void JourneyPlayer::showReady()
     ready_.erase(ready_.begin(), newest + 1);
     shown_ = shown.frame;
     shownPosition_ = shown.position;
+    shownScale_ = shown.scale;
     emit frameShown(shown.frame, shown.picture);
     if (!journey_.loop && shown.frame == frameCount() - 1) {
         pause();

@@ -28,7 +28,8 @@ struct PlayerFrame {
 // one drawing alone cannot keep up, for the frame that will be due when it is done; a frame is shown at its time,
 // and frames whose time passed meanwhile are dropped, so nothing waits in a queue. Seeking draws the frame asked
 // for, the last one asked for when several come during a drawing. It plays at the screen's scale K, and at a
-// smaller one when the machine cannot draw frames at that K fast enough, which it tells.
+// smaller one when the machine cannot draw frames at that K fast enough, which it tells; paused or ended, it is back
+// at the screen's K, and the frame it stopped at is drawn again at that K.
 class JourneyPlayer : public QObject {
     Q_OBJECT
 public:
@@ -58,7 +59,8 @@ public:
     // The screen's K: stills are drawn at it, and playback starts at it.
     void setScreenScale(int scale);
     int screenScale() const { return screenScale_; }
-    // The K that playback draws at: the screen's at each play, a smaller one once the machine could not keep up.
+    // The K that playback draws at: the screen's, a smaller one from when the machine could not keep up until the
+    // playing pauses or ends.
     int playingScale() const { return playingScale_; }
 
     void play();
@@ -85,6 +87,8 @@ private:
     void drawing_Ended(Drawing* drawing, const QString& failure);
     void showReady();
     void fallBackIfSlow();
+    void stopPlaying();
+    void returnToScreenScale();
     void stopDrawings();
     int drawingsOfThisRun() const;
 
@@ -99,6 +103,7 @@ private:
     int wanted_ = -1; // the frame to show when not playing; -1 when shown
     int shown_ = -1;
     long long shownPosition_ = -1;
+    int shownScale_ = 1;
     long long lastStarted_ = -1; // the position of the newest drawing of this run
     int run_ = 0; // a drawing of an earlier journey, seek or play is not shown
     int screenScale_ = 1;
@@ -110,6 +115,7 @@ private:
     struct Ready {
         long long position;
         int frame;
+        int scale;
         QImage picture;
     };
     std::vector<Ready> ready_;

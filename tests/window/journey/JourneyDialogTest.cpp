@@ -314,7 +314,7 @@ TEST_F(JourneyDialogTest, PlayerWithoutAThreadShowsNothingAndGoesOnLater)
 
 // A frame that takes longer than a frame's time is drawn several at once, no more than the player's bound; at a K
 // that even so cannot keep a few frames a second, playback falls back to a smaller K and says so, while stills stay
-// at the screen's K and the next play tries it again.
+// at the screen's K, a pause returns to it and the next play tries it again.
 TEST_F(JourneyDialogTest, PlaybackDrawsAheadAndFallsBackToASmallerScale)
 {
     std::atomic<int> atOnce{0};
@@ -361,7 +361,17 @@ TEST_F(JourneyDialogTest, PlaybackDrawsAheadAndFallsBackToASmallerScale)
         shown.clear();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return !shown.isEmpty() && shown.last().at(1).value<QImage>().width() == SceneWidth; }, 30000));
+        // Paused, it is back at the screen's K, and the frame it stopped at becomes a still at that K.
+        const int stoppedAt = player.shownFrame();
+        shown.clear();
+        fellBack.clear();
         player.pause();
+        EXPECT_EQ(player.playingScale(), 2);
+        ASSERT_EQ(fellBack.size(), 1);
+        EXPECT_EQ(fellBack.last().at(0).toInt(), 2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 30000)) << "the frame paused at left at K = 1";
+        EXPECT_EQ(shown.last().at(0).toInt(), stoppedAt);
+        EXPECT_EQ(shown.last().at(1).value<QImage>().width(), 2 * SceneWidth);
         QTest::qWait(400);
         shown.clear();
         player.seek(10);
