@@ -44,6 +44,8 @@ const char* const Rows[][4] = {
      "\"Sorprendimi\": a random c near the set's boundary, with its scene"},
     {"Ctrl+G", "Varianti: nove scene intorno a c; un clic ne fa la scena della finestra", "Ctrl+G",
      "\"Varianti\": nine scenes around c; a click makes one the window's scene"},
+    {"Tasto destro su una variante", "Copia parametri, Aggiungi al viaggio", "right-click on a variation",
+     "copy its parameters, add its c to the journey"},
     {"Scena dal vivo (menu della scena)", "trascinando sulla mappa anche la scena segue il puntatore",
      "\"Scena dal vivo\" (scene's menu)", "a drag on the map redraws the scene live as well"},
     {"Ctrl+J", "Viaggio: un percorso di c da guardare, salvare ed esportare", "Ctrl+J",

@@ -4,6 +4,7 @@
 #include "surface/BasePictures.h"
 #include "surface/UniformRandom.h"
 #include "window/Frmice.h"
+#include "window/HelpBox.h"
 #include "window/SurfaceView.h"
 #include "window/explore/ExploreActions.h"
 #include "window/explore/LiveScene.h"
@@ -323,6 +324,26 @@ TEST_F(FrmiceExploreTest, ATilesMenuCopiesItsParameterTextOrAddsItsCToTheJourney
     const auto journeyDialog = [&frmice] {
         return frmice.findChild<JourneyDialog*>(QStringLiteral("JourneyDialog"), Qt::FindDirectChildrenOnly);
     };
+
+    // F1's help has a row for the right click that names every entry of the menu.
+    QStringList entries;
+    {
+        VariationTile* tile = gallery.tile(0);
+        QContextMenuEvent asked(QContextMenuEvent::Mouse, QPoint(5, 5), tile->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(tile, &asked);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (const QAction* action : menu->actions()) {
+            entries.append(action->text());
+        }
+        menu->close();
+    }
+    ASSERT_FALSE(entries.isEmpty());
+    const QList<HelpRow> help = WindowHelpRows(true);
+    EXPECT_TRUE(std::any_of(help.begin(), help.end(), [&entries](const HelpRow& row) {
+        return row.keys.startsWith(QLatin1String("Tasto destro"))
+            && std::all_of(entries.begin(), entries.end(), [&row](const QString& entry) { return row.does.contains(entry); });
+    })) << entries.join(QLatin1String(", ")).toStdString();
 
     chooseInMenu(7, QStringLiteral("Copia parametri"));
     const auto recipe = ReadSceneRecipe(QGuiApplication::clipboard()->text());
