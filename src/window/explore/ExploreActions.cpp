@@ -1,6 +1,7 @@
 #include "window/explore/ExploreActions.h"
 
 #include "fractal/SurprisePoint.h"
+#include "window/BesideWindowPlace.h"
 #include "window/WindowAction.h"
 #include "window/explore/VariationsDialog.h"
 
@@ -43,6 +44,9 @@ void ExploreActions::variations_Triggered()
     }
     // Opened again, it shows the variations of the c that stands now; open, it only comes forward.
     const bool opening = !variations_->isVisible();
+    if (opening) {
+        MoveBesideWindow(*variations_, *shown_.window, shown_.window->frameGeometry());
+    }
     variations_->show();
     variations_->raise();
     variations_->activateWindow();

@@ -5,10 +5,10 @@
 #include "journey/JourneyFile.h"
 #include "surface/BasePictures.h"
 #include "video/VideoFile.h"
+#include "window/BesideWindowPlace.h"
 #include "window/DrawingScale.h"
 #include "window/SurfaceView.h"
 #include "window/WindowAction.h"
-#include "window/journey/JourneyDialogPlace.h"
 #include "window/journey/JourneyExportChooser.h"
 #include "window/journey/JourneyExportJob.h"
 #include "window/pictures/SaveNotice.h"
@@ -35,7 +35,6 @@
 #include <QProgressDialog>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -716,31 +715,6 @@ void JourneyDialog::export_Clicked()
     RememberFolderOf(RememberedFolder::Journeys, path);
 }
 
-namespace {
-void placeBeside(JourneyDialog& dialog, const QWidget& window, const std::vector<const QWidget*>& inSight)
-{
-    const QScreen* screen = window.screen();
-    if (screen == nullptr) {
-        return;
-    }
-    QRect sight;
-    for (const QWidget* each : inSight) {
-        sight |= QRect(each->mapToGlobal(QPoint(0, 0)), each->size());
-    }
-    // Its size as it will be shown, its style's and fonts' included.
-    dialog.ensurePolished();
-    dialog.layout()->activate();
-    // The window manager's frame, which the dialog has not been given yet, taken to be the window's.
-    const QRect inner = window.geometry();
-    const QRect outer = window.frameGeometry();
-    const QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
-    const QRect place = JourneyDialogPlace(outer, sight, dialog.sizeHint() + frame, dialog.minimumSizeHint() + frame,
-                                           screen->availableGeometry());
-    dialog.resize(place.size() - frame);
-    dialog.move(place.topLeft());
-}
-}
-
 QAction* AddJourneyAction(QWidget& window, JourneyWindowParts parts)
 {
     QAction* action = MakeWindowAction(window, QStringLiteral("Viaggio…"), QKeySequence(Qt::CTRL | Qt::Key_J));
@@ -764,7 +738,11 @@ QAction* AddJourneyAction(QWidget& window, JourneyWindowParts parts)
             dialog->setWindowFlag(Qt::Window);
         }
         if (!dialog->isVisible()) {
-            placeBeside(*dialog, window, parts.inSight);
+            QRect sight;
+            for (const QWidget* each : parts.inSight) {
+                sight |= QRect(each->mapToGlobal(QPoint(0, 0)), each->size());
+            }
+            MoveBesideWindow(*dialog, window, sight);
         }
         dialog->show();
         dialog->raise();

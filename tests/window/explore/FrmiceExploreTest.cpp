@@ -4,6 +4,7 @@
 #include "surface/BasePictures.h"
 #include "surface/UniformRandom.h"
 #include "window/Frmice.h"
+#include "window/BesideWindowPlace.h"
 #include "window/HelpBox.h"
 #include "window/SurfaceView.h"
 #include "window/explore/ExploreActions.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -203,6 +205,87 @@ TEST_F(FrmiceExploreTest, TheGalleryShowsTheScenesOfCAndOfEightAroundIt)
     drawGridAgain(gallery);
     EXPECT_NEAR(gallery.radius(), 1e-4 * std::sqrt(10.0), 1e-15);
     expectGridAround(gallery, c, gallery.radius());
+}
+
+namespace {
+long long overlap(const QRect& a, const QRect& b)
+{
+    const QRect both = a.intersected(b);
+    return both.isEmpty() ? 0 : (long long)both.width() * both.height();
+}
+
+// The least of window that a rectangle of size, anywhere on screen, covers.
+long long leastCovered(QSize size, const QRect& window, const QRect& screen)
+{
+    long long least = overlap(QRect(screen.topLeft(), size), window);
+    for (int y = screen.top(); y + size.height() - 1 <= screen.bottom(); ++y) {
+        for (int x = screen.left(); x + size.width() - 1 <= screen.right(); ++x) {
+            least = std::min(least, overlap(QRect(QPoint(x, y), size), window));
+        }
+    }
+    return least;
+}
+}
+
+// The gallery opens beside the window where the window's screen has room for it, else above or below it, else where
+// it covers the least of the window; always on the room of the screen that its panels leave.
+TEST_F(FrmiceExploreTest, TheGalleryOpensBesideTheWindowOrWhereItCoversTheLeastOfIt)
+{
+    Frmice frmice;
+    frmice.show();
+    VariationsDialog& gallery = openGallery(frmice);
+    const QSize preferred = gallery.sizeHint();
+    const QSize minimum = gallery.minimumSizeHint();
+    const QSize window = frmice.frameGeometry().size();
+    enum class Where { Right, Left, Below, Above, Over };
+    const struct {
+        const char* name;
+        QRect screen;
+        QPoint window;
+        Where where;
+    } cases[] = {
+        {"1280 × 800, the window in the middle", {0, 0, 1280, 800}, {243, 133}, Where::Over},
+        {"1280 × 800, the window at the left", {0, 0, 1280, 800}, {0, 100}, Where::Over},
+        {"1280 × 800, the window half off the top", {0, 0, 1280, 800}, {300, -window.height() / 2}, Where::Below},
+        {"1920 × 1080, the window at the left", {0, 0, 1920, 1080}, {200, 100}, Where::Right},
+        {"1920 × 1080, the window at the right", {0, 0, 1920, 1080}, {1920 - window.width(), 50}, Where::Left},
+        {"1280 × 800, the window off the right edge", {0, 0, 1280, 800}, {1000, 100}, Where::Left},
+        {"a tall screen, the window at its top", {0, 0, 1280, 1400}, {243, 0}, Where::Below},
+        {"a tall screen, the window at its bottom", {0, 0, 1280, 1400}, {243, 1400 - window.height()}, Where::Above},
+        {"a second screen with a panel at its top", {1280, 28, 1920, 1052}, {1380, 28}, Where::Right},
+    };
+    for (const auto& [name, screen, at, where] : cases) {
+        SCOPED_TRACE(name);
+        const QRect frame(at, window);
+        const QRect place = PlaceBesideWindow(frame, frame, preferred, minimum, screen);
+        EXPECT_TRUE(screen.contains(place)) << place.x() << "," << place.y() << " " << place.width() << "×"
+                                            << place.height();
+        EXPECT_GE(place.width(), minimum.width());
+        EXPECT_GE(place.height(), minimum.height());
+        EXPECT_EQ(overlap(place, frame), leastCovered(place.size(), frame, screen));
+        switch (where) {
+        case Where::Right:
+            EXPECT_EQ(place.left(), frame.right() + 1);
+            break;
+        case Where::Left:
+            EXPECT_EQ(place.right(), frame.left() - 1);
+            break;
+        case Where::Below:
+            EXPECT_EQ(place.top(), frame.bottom() + 1);
+            break;
+        case Where::Above:
+            EXPECT_EQ(place.bottom(), frame.top() - 1);
+            break;
+        case Where::Over:
+            EXPECT_GT(overlap(place, frame), 0);
+            break;
+        }
+    }
+    // Shown, it takes its place on the window's screen.
+    const QRect room = frmice.screen()->availableGeometry();
+    const QRect shown = gallery.frameGeometry();
+    EXPECT_TRUE(room.contains(shown));
+    EXPECT_EQ(overlap(shown, frmice.frameGeometry()), leastCovered(shown.size(), frmice.frameGeometry(), room));
 }
 
 TEST_F(FrmiceExploreTest, AClickOrEnterOnATileDrawsItsSceneInTheWindow)

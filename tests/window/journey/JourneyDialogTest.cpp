@@ -3,6 +3,7 @@
 #include "support/Pixels.h"
 #include "surface/BasePictures.h"
 #include "window/BackgroundJob.h"
+#include "window/BesideWindowPlace.h"
 #include "window/Frmice.h"
 #include "support/DefaultLocale.h"
 #include "support/FolderSnapshot.h"
@@ -10,7 +11,6 @@
 #include "files/FileNames.h"
 #include "journey/JourneyFile.h"
 #include "window/journey/JourneyDialog.h"
-#include "window/journey/JourneyDialogPlace.h"
 #include "window/journey/JourneyView.h"
 #include "window/journey/KeyframeThumbnails.h"
 #include "window/SurfaceView.h"
@@ -1035,7 +1035,7 @@ TEST_F(JourneyDialogTest, OpensBesideTheWindowOnASmallScreen)
     for (const auto& [name, at, beside] : cases) {
         SCOPED_TRACE(name);
         const QRect frame(at, windowSize);
-        const QRect place = JourneyDialogPlace(frame, sight.translated(at), dialog->sizeHint(), minimum, screen);
+        const QRect place = PlaceBesideWindow(frame, sight.translated(at), dialog->sizeHint(), minimum, screen);
         EXPECT_TRUE(screen.contains(place)) << place.x() << "," << place.y() << " " << place.width() << "×"
                                             << place.height();
         EXPECT_GE(place.width(), minimum.width());
