@@ -231,6 +231,9 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
     if (!inFlight) {
         return shortOfMemory(journey, need, memoryNeeded);
     }
+    if (const int error = MakeFolders(folder); error != 0) {
+        return QCoreApplication::translate("JourneyExport", "cannot make the folder: %1").arg(FailureText(FileFailure::system(error)));
+    }
     // Every name refused before the folder is emptied: a clearing takes regular files only, so that a name refused
     // now would be refused after it, with the folder's frames gone.
     for (int frame = first; frame <= last; ++frame) {
@@ -253,9 +256,6 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
         if (const QString reason = ClearFramesFolder(folder); !reason.isEmpty()) {
             return reason;
         }
-    }
-    if (const int error = MakeFolders(folder); error != 0) {
-        return QCoreApplication::translate("JourneyExport", "cannot make the folder: %1").arg(FailureText(FileFailure::system(error)));
     }
     std::vector<int> frames;
     for (int frame = first; frame <= last; ++frame) {

@@ -369,6 +369,32 @@ TEST_F(IcebergRenderFaultsTest, EachFaultIsToldInOneLineAndChangesNoFile)
          2,
          "--scene-dir './cx=0.1_cy=0.2_quality=low_scale=16.png': Permission denied",
          false},
+        {"a frames folder that is a fifo",
+         [this] {
+             ::mkfifo(QFile::encodeName(path("fr")).constData(), 0600);
+             return QString();
+         },
+         {"--through", "-0.641,0.347", "--through", "-0.2,0.7", "--seconds", "0.2", "--quality", "low", "--frames",
+          "fr"},
+         Output::Read,
+         false,
+         0,
+         2,
+         "--frames 'fr': cannot make the folder: Not a directory",
+         false},
+        {"a frames folder that is a loop of links",
+         [this] {
+             QFile::link(QStringLiteral("fr"), path("fr"));
+             return QString();
+         },
+         {"--through", "-0.641,0.347", "--through", "-0.2,0.7", "--seconds", "0.2", "--quality", "low", "--frames",
+          "fr"},
+         Output::Read,
+         false,
+         0,
+         2,
+         "--frames 'fr': cannot make the folder: Not a directory",
+         false},
         {"a terminal for standard output",
          [] { return QString(); },
          {"--scene", "-"},
