@@ -4,8 +4,14 @@
 #include "window/WindowBox.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // One row per action: what the user does, and what follows, in Italian and in English. %1 is where the decimal
@@ -74,6 +80,25 @@ QString decimalSigns(bool italian, const QLocale& locale)
     }
     return (italian ? QStringLiteral("«%1» o il punto") : QStringLiteral("'%1' or a point")).arg(sign);
 }
+
+// A message box wraps its text at about half the screen's width and at 500 pixels at most, where the help's rows
+// wrapped so are taller than a screen of 800 rows: as wide as its rows are on one line, within 3/4 of the screen.
+void widenText(QMessageBox& box, const QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (screen == nullptr) {
+        return;
+    }
+    for (auto* label : box.findChildren<QLabel*>()) {
+        if (label->text() == box.text()) {
+            QTextDocument document;
+            document.setDefaultFont(label->font());
+            document.setHtml(box.text());
+            label->setMinimumWidth(std::min(int(std::ceil(document.idealWidth())),
+                                            screen->availableGeometry().width() * 3 / 4));
+        }
+    }
+}
 }
 
 QList<HelpRow> WindowHelpRows(bool italian, const QLocale& locale)
@@ -102,6 +127,7 @@ void ShowHelpBox(QWidget* window)
     }
     box->setText(
         QStringLiteral("<p><b>Tasti e mouse</b></p><table cellspacing=\"2\" cellpadding=\"2\">%1</table>").arg(rows));
+    widenText(*box, *window);
     QPushButton* about = box->addButton(QStringLiteral("Informazioni su Iceberg…"), QMessageBox::ActionRole);
     about->setObjectName(QStringLiteral("AboutButton"));
     // An action button would close the box; the help stays while the About box opens.

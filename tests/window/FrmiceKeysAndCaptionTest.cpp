@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "support/LibraryPictures.h"
@@ -91,6 +92,10 @@ TEST(FrmiceKeysAndCaptionTest, F1OpensOneHelpWithTheAboutBoxOneClickAwayAndLeave
                               "Frecce", "Tasto destro sulla scena", "Salva anteprima…"}) {
         EXPECT_TRUE(help->text().contains(QString::fromUtf8(shown))) << shown;
     }
+    // No larger than the screen's room, so that all its rows and its buttons can be on the screen.
+    const QRect room = help->screen()->availableGeometry();
+    EXPECT_LE(help->frameGeometry().height(), room.height());
+    EXPECT_LE(help->frameGeometry().width(), room.width());
     QTest::keyClick(&frmice, Qt::Key_F1);
     EXPECT_EQ(frmice.findChildren<QMessageBox*>().size(), 1);
 
