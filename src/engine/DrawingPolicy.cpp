@@ -15,7 +15,8 @@ DrawingPath ChooseDrawingPath(const DrawingPolicyInputs& inputs)
     if (inputs.writes == ColumnWrites::OnWorkers && area >= RowBlockWritesFrom) {
         return DrawingPath::WorkersWrite;
     }
-    if (inputs.writes == ColumnWrites::OnWorkers && area <= RangesOnLayersUpTo) {
+    if (inputs.writes == ColumnWrites::OnWorkers && area >= RangesOnLayersFrom && area <= RangesOnLayersUpTo
+        && besideWindow && atOnce == 1) {
         return DrawingPath::RangesOnLayers;
     }
     // The window's drawings take the workers from their first column: a scene at preset 1 begins with many cheap

@@ -45,9 +45,14 @@ constexpr SideDrawingsPerWorkers SideDrawingsAloneFrom{4, 5};
 // (measured at scale 4: 20 % slower; at 8: twice as fast; at 16: three times).
 constexpr long long RowBlockWritesFrom = 8'000'000;
 
-// On a surface up to this size, a drawing that the workers may write draws runs of its columns onto layers of their
-// own (RangesOnLayers.h), a layer for each thread within LayersMemory: a scene of scale 2 on sixteen threads. Above
-// it, the layers' memory would leave too few threads a layer.
+// On a surface of these sizes, a drawing that the workers may write draws runs of its columns onto layers of their
+// own (RangesOnLayers.h), a layer for each thread within LayersMemory: a scene of scale 1 or 2 on sixteen threads.
+// Above, the layers' memory would leave too few threads a layer; below (a preview), its three rounds of tasks cost
+// more than the drawing. Only for a drawing beside the window that began alone (the renderer's scene, a small
+// poster): where other scenes draw at once (a gallery, whose scenes are the window's, or a journey's frames), each
+// with its calling thread, the cores are busy already, and a drawing's later rounds of tasks wait behind the others'
+// jobs: a gallery of nine took half as long again.
+constexpr long long RangesOnLayersFrom = 200'000;
 constexpr long long RangesOnLayersUpTo = 1'200'000;
 constexpr std::size_t LayersMemory = std::size_t(80) << 20;
 // The layers of a surface for that many threads, the calling thread's included.

@@ -21,7 +21,8 @@ TEST(DrawingPolicyTest, ThePathOfADrawingFollowsItsWorkersPriorityWritesSurfaceA
         DrawingPath path;
     };
     // 4000 x 2000 is the smallest surface of the workers' writes by blocks of rows; 3999 x 2000 one column of pixels
-    // short of it. 1200 x 1000 is the largest of the runs drawn onto layers, 1201 x 1000 one column past it.
+    // short of it. 1200 x 1000 is the largest of the runs drawn onto layers, 1201 x 1000 one column past it, and 1000 x 200 the
+    // smallest, 999 x 200 one column short of it.
     const Case cases[] = {
         {"no workers, the window", {0, Window, OnCaller, 600, 400, 0}, DrawingPath::Alone},
         {"no workers, a poster", {0, Poster, OnWorkers, 4000, 2000, 1}, DrawingPath::Alone},
@@ -48,6 +49,12 @@ TEST(DrawingPolicyTest, ThePathOfADrawingFollowsItsWorkersPriorityWritesSurfaceA
         {"on the largest surface of layers", {15, Poster, OnWorkers, 1200, 1000, 1}, DrawingPath::RangesOnLayers},
         {"just past it", {15, Poster, OnWorkers, 1201, 1000, 1}, DrawingPath::WorkersAheadByPace},
         {"a scene's writes on two workers", {2, Poster, OnWorkers, 613, 445, 1}, DrawingPath::RangesOnLayers},
+        {"the smallest surface of layers", {15, Poster, OnWorkers, 1000, 200, 1}, DrawingPath::RangesOnLayers},
+        {"a preview, just below it", {15, Poster, OnWorkers, 999, 200, 1}, DrawingPath::WorkersAheadByPace},
+        {"a scene begun beside another drawing", {15, Poster, OnWorkers, 613, 445, 2}, DrawingPath::WorkersAheadByPace},
+        {"a gallery's scene, at the window's priority", {15, Window, OnWorkers, 613, 445, 0}, DrawingPath::WorkersAhead},
+        {"a journey's frame begun alone", {15, DrawingPriority::AnimationFrame, OnWorkers, 613, 445, 1},
+         DrawingPath::RangesOnLayers},
         {"a scene's writes among as many drawings as workers", {4, Poster, OnWorkers, 613, 445, 4},
          DrawingPath::Alone},
         {"a poster written by its caller on a large surface", {15, Poster, OnCaller, 8000, 4000, 1},
