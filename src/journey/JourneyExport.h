@@ -16,7 +16,8 @@
 // through ReplacingFile, and what cannot be written is told before anything is drawn.
 // The memory for the frames drawn at once and for the writer is asked of the system before the first frame, as
 // for a still; when it is not there, then or later, the reason says how much the journey needs
-// (JourneyMemoryReason) and memoryNeeded, when given, gets it in bytes.
+// (JourneyMemoryReason) and memoryNeeded, when given, gets it in bytes. A video that would take more than
+// VideoMemoryLimit is refused so too, before anything is drawn (VideoMemoryReason).
 
 // The whole journey into one video file in the format.
 QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFormat format,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <new>
 
 namespace {
 // Colours are counted in bins of 5 bits a channel; each bin keeps the sum of its exact colours.
@@ -131,10 +132,16 @@ GifPalette::GifPalette(const GifColours& colours)
 
 std::uint8_t GifPalette::indexOf(std::uint32_t rgb)
 {
-    rgb |= 0xff000000u;
-    const auto known = nearest_.find(rgb);
-    if (known != nearest_.end()) {
-        return known->second;
+    rgb &= 0x00ffffffu;
+    if (!nearest_) {
+        // Untouched pages of a calloc this large are the system's zero pages, until written.
+        nearest_.reset(static_cast<std::uint16_t*>(std::calloc(std::size_t(1) << 24, sizeof(std::uint16_t))));
+        if (!nearest_) {
+            throw std::bad_alloc();
+        }
+    }
+    if (const std::uint16_t known = nearest_[rgb]; known != 0) {
+        return std::uint8_t(known - 1);
     }
     int best = 0;
     int bestDistance = std::numeric_limits<int>::max();
@@ -149,6 +156,6 @@ std::uint8_t GifPalette::indexOf(std::uint32_t rgb)
             best = int(index);
         }
     }
-    nearest_.emplace(rgb, std::uint8_t(best));
+    nearest_[rgb] = std::uint16_t(best + 1);
     return std::uint8_t(best);
 }

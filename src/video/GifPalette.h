@@ -4,7 +4,8 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 // The colours of a few frames spread over an animation, counted frame by frame as they come, so that a large
@@ -39,6 +40,12 @@ public:
     std::uint8_t indexOf(std::uint32_t rgb);
 
 private:
+    struct Release {
+        void operator()(std::uint16_t* table) const { std::free(table); }
+    };
+
     std::vector<std::uint32_t> colours_;
-    std::unordered_map<std::uint32_t, std::uint8_t> nearest_;
+    // For each colour, its index and one, or 0 until it is met: the pages of the colours met are all that a long
+    // animation ever touches, 32 MB at most, where a map grew with every colour.
+    std::unique_ptr<std::uint16_t[], Release> nearest_;
 };
