@@ -14,10 +14,11 @@ JobScheduler::JobScheduler(ThreadStarter startThread)
 
 JobScheduler::~JobScheduler()
 {
-    {
-        const std::lock_guard lock(mutex_);
-        quitting_ = true;
-    }
+    std::unique_lock lock(mutex_);
+    quitting_ = true;
+    // A thread being started is joined with the others.
+    jobDone_.wait(lock, [this] { return !starting_; });
+    lock.unlock();
     jobQueued_.notify_all();
     parked_.notify_all();
     for (std::thread& thread : threads_) {
@@ -34,50 +35,104 @@ JobScheduler& JobScheduler::shared()
 int JobScheduler::useWorkers(int count)
 {
     std::unique_lock lock(mutex_);
-    while (int(threads_.size()) < count) {
-        const int index = int(threads_.size());
-        try {
-            threads_.push_back(startThread_([this, index] { work(index); }));
-        } catch (const std::system_error&) {
-            // No thread now (a limit on processes or memory): the drawing goes on with the workers there are, or
-            // on its calling thread alone; a later drawing tries again.
-            break;
-        }
+    const int before = count_;
+    count_ = std::max(0, count);
+    jobDone_.wait(lock, [this] { return !starting_; });
+    const int threads = int(threads_.size());
+    // One thread at least before a drawing counts on workers, which may leave every job to them. A refused thread
+    // (a limit on processes or memory) is tried again once by each later drawing, which goes on with the workers
+    // there are, or on its calling thread alone.
+    if (count_ > threads && (threads == 0 || refusedAt_ <= threads)) {
+        refusedAt_ = std::numeric_limits<int>::max();
+        startWorker(lock);
     }
-    const int active = std::min(count, int(threads_.size()));
-    if (active != active_) {
-        // Workers past the new count leave jobQueued_ for parked_, so that a job's wake-up reaches a worker that
-        // takes it.
-        active_ = active;
+    if (count_ != before) {
+        // Workers past a lowered count leave jobQueued_ for parked_, so that a job's wake-up reaches a worker that
+        // takes it; those below a raised one come back.
         jobQueued_.notify_all();
         parked_.notify_all();
     }
-    return active_;
+    return threads_.empty() ? 0 : std::min(count_, refusedAt_);
 }
 
 void JobScheduler::queue(JobProvider& provider, int jobs)
 {
-    bool wake = false;
-    {
-        const std::lock_guard lock(mutex_);
-        Entry* entry = entryOf(provider);
-        if (entry == nullptr) {
-            entries_.push_back(std::make_unique<Entry>(
-                Entry{&provider, provider.priority(), provider.waitsForJobs(), provider.shortJobs()}));
-            entry = entries_.back().get();
-        }
-        if (entry->cancelled) {
+    std::unique_lock lock(mutex_);
+    Entry* entry = entryOf(provider);
+    if (entry == nullptr) {
+        entries_.push_back(std::make_unique<Entry>(
+            Entry{&provider, provider.priority(), provider.waitsForJobs(), provider.shortJobs()}));
+        entry = entries_.back().get();
+    }
+    if (entry->cancelled) {
+        return;
+    }
+    entry->queued += jobs;
+    // A worker running one of its short jobs takes these next, and wakes or starts another if it leaves some queued.
+    if (entry->shortJobs && entry->running > 0) {
+        return;
+    }
+    handOut(lock);
+}
+
+void JobScheduler::withdraw(JobProvider& provider, int jobs)
+{
+    const std::lock_guard lock(mutex_);
+    if (Entry* entry = entryOf(provider)) {
+        entry->queued -= std::min(entry->queued, std::max(0, jobs));
+    }
+}
+
+void JobScheduler::handOut(std::unique_lock<std::mutex>& lock)
+{
+    int queued = 0;
+    int takeable = 0;
+    for (const std::unique_ptr<Entry>& entry : entries_) {
+        queued += entry->queued;
+        takeable += entry->waits && waiting_ + 1 >= workers() ? 0 : entry->queued;
+    }
+    // One worker at most, which does the same if it leaves jobs queued: the caller, often the drawing's busiest
+    // thread, pays for one wake-up, and a busy worker takes the next job itself.
+    if (takeable > 0 && idle_ > 0) {
+        lock.unlock();
+        jobQueued_.notify_one();
+        return;
+    }
+    // No idle worker for them, or jobs that wait for jobs and may not take the last worker: one thread more.
+    const bool unserved = takeable > 0 || queued > takeable;
+    if (unserved && !starting_ && !fresh_ && !quitting_ && int(threads_.size()) < std::min(count_, refusedAt_)) {
+        // A thread that looked for a job before it was counted may have left jobs that only one more can take.
+        if (startWorker(lock) && !fresh_) {
+            handOut(lock);
             return;
         }
-        entry->queued += jobs;
-        // A worker running one of its short jobs takes these next, and wakes another if it leaves some queued.
-        wake = idle_ > 0 && !(entry->shortJobs && entry->running > 0);
     }
-    // One worker at most, which wakes the next if it leaves jobs queued: the caller, often the drawing's busiest
-    // thread, pays for one wake-up, and a busy worker takes the next job itself.
-    if (wake) {
-        jobQueued_.notify_one();
+    lock.unlock();
+}
+
+bool JobScheduler::startWorker(std::unique_lock<std::mutex>& lock)
+{
+    starting_ = true;
+    fresh_ = true;
+    const int index = int(threads_.size());
+    lock.unlock();
+    std::thread thread;
+    bool started = true;
+    try {
+        thread = startThread_([this, index] { work(index); });
+    } catch (const std::system_error&) {
+        started = false;
     }
+    lock.lock();
+    if (started) {
+        threads_.push_back(std::move(thread));
+    } else {
+        refusedAt_ = index;
+        fresh_ = false;
+    }
+    starting_ = false;
+    jobDone_.notify_all();
+    return started;
 }
 
 void JobScheduler::dropQueued(JobProvider& provider)
@@ -105,11 +160,17 @@ void JobScheduler::cancel(JobProvider& provider)
 void JobScheduler::work(int index)
 {
     std::unique_lock lock(mutex_);
+    // Started: the next thread that the queued jobs ask for is started from a worker, this one if it leaves any.
+    fresh_ = false;
+    if (nextEntry() == nullptr) {
+        handOut(lock);
+        lock.lock();
+    }
     for (;;) {
         if (quitting_) {
             return;
         }
-        if (index >= active_) {
+        if (index >= count_) {
             parked_.wait(lock);
             continue;
         }
@@ -124,11 +185,7 @@ void JobScheduler::work(int index)
         ++entry->running;
         waiting_ += entry->waits ? 1 : 0;
         JobProvider& provider = *entry->provider;
-        const bool wakeNext = idle_ > 0 && nextEntry() != nullptr;
-        lock.unlock();
-        if (wakeNext) {
-            jobQueued_.notify_one();
-        }
+        handOut(lock);
         provider.executeJob();
         lock.lock();
         waiting_ -= entry->waits ? 1 : 0;
@@ -152,7 +209,7 @@ JobScheduler::Entry* JobScheduler::nextEntry()
 {
     Entry* next = nullptr;
     for (const std::unique_ptr<Entry>& entry : entries_) {
-        const bool leavesAWorker = !entry->waits || waiting_ + 1 < active_;
+        const bool leavesAWorker = !entry->waits || waiting_ + 1 < workers();
         if (entry->queued > 0 && leavesAWorker && (next == nullptr || entry->priority > next->priority)) {
             next = entry.get();
         }

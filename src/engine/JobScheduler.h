@@ -1,7 +1,9 @@
 #pragma once
 
 #include <condition_variable>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -44,11 +46,16 @@ public:
     // The process's scheduler, whose threads live until the process ends.
     static JobScheduler& shared();
 
-    // Lets `count` workers take jobs, starting the threads missing, and returns how many there are: fewer where the
-    // system gives no more threads, none where it gives none.
+    // Lets `count` workers take jobs and returns how many may: none where the system gives no thread, fewer where it
+    // has refused one. Threads are started as the queued jobs ask for them, up to the count, one at a time and each
+    // by the worker before it where that worker leaves jobs queued: a few cheap jobs start few threads, and the
+    // thread that queues jobs starts one only where every worker is busy.
     int useWorkers(int count);
 
     void queue(JobProvider& provider, int jobs);
+    // Takes back up to `jobs` of the provider's queued jobs, whose work its own thread has done instead: no worker is
+    // woken or started for them.
+    void withdraw(JobProvider& provider, int jobs);
     // The provider's queued jobs are not run; those running go on.
     void dropQueued(JobProvider& provider);
     // Drops the provider's queued jobs and waits for its running ones: afterwards no worker touches it.
@@ -66,17 +73,26 @@ private:
     };
 
     void work(int index);
+    // With the lock held, which it releases: wakes an idle worker for a job that it can take, or starts a thread where
+    // queued jobs find no worker.
+    void handOut(std::unique_lock<std::mutex>& lock);
+    // With the lock held, released while the thread starts: false where the system gives none.
+    bool startWorker(std::unique_lock<std::mutex>& lock);
     Entry* entryOf(JobProvider& provider); // with the lock held; null when it has none
     Entry* nextEntry(); // with the lock held
+    int workers() const { return std::min(count_, int(threads_.size())); } // with the lock held
 
     ThreadStarter startThread_;
     std::mutex mutex_;
     std::condition_variable jobQueued_; // for the idle workers that take jobs
     std::condition_variable parked_; // for the workers past the count
-    std::condition_variable jobDone_;
+    std::condition_variable jobDone_; // also when a thread has started
     std::vector<std::unique_ptr<Entry>> entries_; // in the order the providers first queued a job
     std::vector<std::thread> threads_;
-    int active_ = 0; // workers with an index below take jobs
+    int count_ = 0; // workers with an index below take jobs
+    int refusedAt_ = std::numeric_limits<int>::max(); // the threads there were when the system refused one more
+    bool starting_ = false; // a thread is being started, one at a time
+    bool fresh_ = false; // the thread last started has not yet looked for a job
     int idle_ = 0; // waiting for jobQueued_
     int waiting_ = 0; // workers running a job that waits for jobs
     bool quitting_ = false;

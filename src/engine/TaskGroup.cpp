@@ -17,7 +17,7 @@ TaskGroup::TaskGroup(int count, int priority, std::function<void(int index)> tas
     , task_(std::move(task))
     , stop_(settings.stop)
     , waitsForJobs_(settings.waitsForJobs)
-    , onWorkers_(JobScheduler::shared().useWorkers(RenderWorkerCount()) > 0)
+    , onWorkers_(count_ > 0 && JobScheduler::shared().useWorkers(RenderWorkerCount()) > 0)
     , done_(std::size_t(count_), 0)
 {
     allow(settings.allowed);
@@ -67,6 +67,10 @@ bool TaskGroup::waitFor(int index)
         // Only up to the task waited for: the owner goes on with its own work as soon as that one is done.
         if (next_ <= index) {
             if (const int task = take(); task >= 0) {
+                // Its job stays with the scheduler otherwise, and wakes a worker to find nothing.
+                if (onWorkers_) {
+                    JobScheduler::shared().withdraw(*this, 1);
+                }
                 run(task, lock);
                 continue;
             }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -142,7 +143,7 @@ TEST(JobSchedulerTest, WorkersThatTheSystemDoesNotGiveAreLeftOut)
     };
     for (const Case c : {Case{"none", 0, 4, 0}, Case{"two of four", 2, 4, 2}, Case{"all", 4, 4, 4}}) {
         SCOPED_TRACE(c.name);
-        int started = 0;
+        std::atomic<int> started{0};
         JobScheduler scheduler([&](std::function<void()> run) {
             if (started == c.threadsGiven) {
                 throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
@@ -150,18 +151,72 @@ TEST(JobSchedulerTest, WorkersThatTheSystemDoesNotGiveAreLeftOut)
             ++started;
             return std::thread(std::move(run));
         });
-        EXPECT_EQ(scheduler.useWorkers(c.asked), c.expected);
-        // A later drawing asks again, and gets no more than the system gives.
-        EXPECT_EQ(scheduler.useWorkers(c.asked), c.expected);
-        if (c.expected > 0) {
-            std::vector<std::string> log;
-            std::mutex logMutex;
-            LoggingProvider provider("job", 0, log, logMutex);
-            scheduler.queue(provider, 5);
-            waitUntil([&] { return provider.started == 5; });
-            scheduler.cancel(provider);
+        if (c.expected == 0) {
+            EXPECT_EQ(scheduler.useWorkers(c.asked), 0);
+            // A later drawing asks again, and gets no more than the system gives.
+            EXPECT_EQ(scheduler.useWorkers(c.asked), 0);
+            continue;
         }
+        EXPECT_GT(scheduler.useWorkers(c.asked), 0);
+        // As many jobs at once as workers asked for: each asks for a thread, and those refused are left out.
+        std::vector<std::string> log;
+        std::mutex logMutex;
+        Gate gate;
+        LoggingProvider provider("job", 0, log, logMutex, &gate);
+        scheduler.queue(provider, c.asked + 1);
+        waitUntil([&] { return provider.started == c.expected; });
+        EXPECT_EQ(scheduler.useWorkers(c.asked), c.expected);
+        EXPECT_EQ(scheduler.useWorkers(c.asked), c.expected);
+        gate.open();
+        waitUntil([&] { return provider.started == c.asked + 1; });
+        scheduler.cancel(provider);
+        EXPECT_EQ(started.load(), c.expected);
     }
+}
+
+// Threads cost their start, their wake-ups and their end: a few jobs at once start no more threads than they take,
+// and the thread that queues them does not start them one after another.
+TEST(JobSchedulerTest, ThreadsAreStartedAsTheJobsQueuedAtOnceAskByTheWorkersBeforeThem)
+{
+    std::mutex startsMutex;
+    std::vector<std::thread::id> startedBy;
+    JobScheduler scheduler([&](std::function<void()> run) {
+        {
+            const std::lock_guard lock(startsMutex);
+            startedBy.push_back(std::this_thread::get_id());
+        }
+        return std::thread(std::move(run));
+    });
+    const auto starts = [&] {
+        const std::lock_guard lock(startsMutex);
+        return int(startedBy.size());
+    };
+    constexpr int Workers = 8;
+    ASSERT_EQ(scheduler.useWorkers(Workers), Workers);
+    std::vector<std::string> log;
+    std::mutex logMutex;
+    struct Case {
+        int jobsAtOnce;
+        int threadsAfter;
+    };
+    for (const Case c : {Case{1, 1}, Case{1, 1}, Case{3, 3}, Case{Workers + 4, Workers}}) {
+        SCOPED_TRACE(c.jobsAtOnce);
+        Gate gate;
+        LoggingProvider provider("job", 0, log, logMutex, &gate);
+        scheduler.queue(provider, c.jobsAtOnce);
+        waitUntil([&] { return provider.started == std::min(c.jobsAtOnce, Workers); });
+        // Past the jobs begun, another start would be one the jobs did not ask for.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(starts(), c.threadsAfter);
+        gate.open();
+        waitUntil([&] { return provider.started == c.jobsAtOnce; });
+        scheduler.cancel(provider);
+    }
+    const std::thread::id self = std::this_thread::get_id();
+    const std::lock_guard lock(startsMutex);
+    // The first, before any worker is there, and at most one a case where the workers of the case before had not yet
+    // come back for more.
+    EXPECT_LE(std::count(startedBy.begin(), startedBy.end(), self), 3);
 }
 }
 
@@ -171,14 +226,48 @@ TEST(JobSchedulerTest, AfterTheCountFallsEveryJobQueuedStillRuns)
 {
     JobScheduler scheduler;
     ASSERT_EQ(scheduler.useWorkers(8), 8);
-    ASSERT_EQ(scheduler.useWorkers(1), 1);
     std::vector<std::string> log;
     std::mutex logMutex;
+    {
+        // Eight jobs at once, so that there are eight threads to park.
+        Gate gate;
+        LoggingProvider first("first", 0, log, logMutex, &gate);
+        scheduler.queue(first, 8);
+        waitUntil([&] { return first.started == 8; });
+        gate.open();
+        scheduler.cancel(first);
+    }
+    ASSERT_EQ(scheduler.useWorkers(1), 1);
     LoggingProvider provider("job", 0, log, logMutex);
     for (int n = 0; n < 50; ++n) {
         scheduler.queue(provider, 1);
         waitUntil([&] { return provider.started == n + 1; });
     }
+    scheduler.cancel(provider);
+}
+}
+
+namespace {
+// Jobs whose work the provider's own thread has done are taken back: no worker runs them to find nothing.
+TEST(JobSchedulerTest, JobsTakenBackAreNotRun)
+{
+    JobScheduler scheduler;
+    ASSERT_EQ(scheduler.useWorkers(1), 1);
+    std::vector<std::string> log;
+    std::mutex logMutex;
+    Gate gate;
+    LoggingProvider blocker("blocker", 1, log, logMutex, &gate);
+    LoggingProvider provider("job", 0, log, logMutex);
+    scheduler.queue(blocker, 1);
+    waitUntil([&] { return blocker.started == 1; });
+    scheduler.queue(provider, 5);
+    scheduler.withdraw(provider, 3);
+    gate.open();
+    waitUntil([&] { return provider.started == 2; });
+    scheduler.withdraw(provider, 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(provider.started, 2);
+    scheduler.cancel(blocker);
     scheduler.cancel(provider);
 }
 }
