@@ -99,15 +99,15 @@ void JobScheduler::handOut(std::unique_lock<std::mutex>& lock)
         return;
     }
     // No idle worker for them, or jobs that wait for jobs and may not take the last worker: one thread more.
-    const bool unserved = takeable > 0 || queued > takeable;
-    if (unserved && !starting_ && !fresh_ && !quitting_ && int(threads_.size()) < std::min(count_, refusedAt_)) {
-        // A thread that looked for a job before it was counted may have left jobs that only one more can take.
-        if (startWorker(lock) && !fresh_) {
-            handOut(lock);
-            return;
-        }
+    if ((takeable > 0 || queued > takeable) && mayStart()) {
+        startWorker(lock);
     }
     lock.unlock();
+}
+
+bool JobScheduler::mayStart() const
+{
+    return !starting_ && !fresh_ && !quitting_ && int(threads_.size()) < std::min(count_, refusedAt_);
 }
 
 bool JobScheduler::startWorker(std::unique_lock<std::mutex>& lock)
@@ -160,21 +160,31 @@ void JobScheduler::cancel(JobProvider& provider)
 void JobScheduler::work(int index)
 {
     std::unique_lock lock(mutex_);
-    // Started: the next thread that the queued jobs ask for is started from a worker, this one if it leaves any.
-    fresh_ = false;
-    if (nextEntry() == nullptr) {
-        handOut(lock);
-        lock.lock();
-    }
+    // Counted among the threads before it looks for a job; until it takes one or waits, it is the thread that the
+    // jobs queued meanwhile are for, and the next thread they ask for is started from here.
+    jobDone_.wait(lock, [this] { return !starting_; });
+    bool fresh = true;
     for (;;) {
         if (quitting_) {
             return;
+        }
+        Entry* entry = index < count_ ? nextEntry() : nullptr;
+        if (fresh) {
+            fresh = false;
+            fresh_ = false;
+            // None that it may take: jobs that wait for jobs, which one more thread lets take a worker.
+            if (entry == nullptr && index < count_
+                && std::any_of(entries_.begin(), entries_.end(),
+                               [](const std::unique_ptr<Entry>& e) { return e->queued > 0; })
+                && mayStart()) {
+                startWorker(lock);
+                continue;
+            }
         }
         if (index >= count_) {
             parked_.wait(lock);
             continue;
         }
-        Entry* entry = nextEntry();
         if (entry == nullptr) {
             ++idle_;
             jobQueued_.wait(lock);

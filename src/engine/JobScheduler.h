@@ -76,6 +76,8 @@ private:
     // With the lock held, which it releases: wakes an idle worker for a job that it can take, or starts a thread where
     // queued jobs find no worker.
     void handOut(std::unique_lock<std::mutex>& lock);
+    // With the lock held: no thread is starting or yet to look for a job, and the count and the system allow one more.
+    bool mayStart() const;
     // With the lock held, released while the thread starts: false where the system gives none.
     bool startWorker(std::unique_lock<std::mutex>& lock);
     Entry* entryOf(JobProvider& provider); // with the lock held; null when it has none

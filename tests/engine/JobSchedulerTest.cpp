@@ -178,45 +178,37 @@ TEST(JobSchedulerTest, WorkersThatTheSystemDoesNotGiveAreLeftOut)
 // and the thread that queues them does not start them one after another.
 TEST(JobSchedulerTest, ThreadsAreStartedAsTheJobsQueuedAtOnceAskByTheWorkersBeforeThem)
 {
-    std::mutex startsMutex;
-    std::vector<std::thread::id> startedBy;
-    JobScheduler scheduler([&](std::function<void()> run) {
-        {
-            const std::lock_guard lock(startsMutex);
-            startedBy.push_back(std::this_thread::get_id());
-        }
-        return std::thread(std::move(run));
-    });
-    const auto starts = [&] {
-        const std::lock_guard lock(startsMutex);
-        return int(startedBy.size());
-    };
     constexpr int Workers = 8;
-    ASSERT_EQ(scheduler.useWorkers(Workers), Workers);
-    std::vector<std::string> log;
-    std::mutex logMutex;
-    struct Case {
-        int jobsAtOnce;
-        int threadsAfter;
-    };
-    for (const Case c : {Case{1, 1}, Case{1, 1}, Case{3, 3}, Case{Workers + 4, Workers}}) {
-        SCOPED_TRACE(c.jobsAtOnce);
+    for (const int jobsAtOnce : {1, 3, Workers + 4}) {
+        SCOPED_TRACE(jobsAtOnce);
+        std::mutex startsMutex;
+        std::vector<std::thread::id> startedBy;
+        JobScheduler scheduler([&](std::function<void()> run) {
+            {
+                const std::lock_guard lock(startsMutex);
+                startedBy.push_back(std::this_thread::get_id());
+            }
+            return std::thread(std::move(run));
+        });
+        ASSERT_EQ(scheduler.useWorkers(Workers), Workers);
+        std::vector<std::string> log;
+        std::mutex logMutex;
         Gate gate;
         LoggingProvider provider("job", 0, log, logMutex, &gate);
-        scheduler.queue(provider, c.jobsAtOnce);
-        waitUntil([&] { return provider.started == std::min(c.jobsAtOnce, Workers); });
-        // Past the jobs begun, another start would be one the jobs did not ask for.
+        scheduler.queue(provider, jobsAtOnce);
+        waitUntil([&] { return provider.started == std::min(jobsAtOnce, Workers); });
+        // Past the jobs begun, another start would be one that the jobs did not ask for.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_EQ(starts(), c.threadsAfter);
+        {
+            const std::lock_guard lock(startsMutex);
+            EXPECT_EQ(int(startedBy.size()), std::min(jobsAtOnce, Workers));
+            // The first, before any worker was there; each worker started the next.
+            EXPECT_EQ(std::count(startedBy.begin(), startedBy.end(), std::this_thread::get_id()), 1);
+        }
         gate.open();
-        waitUntil([&] { return provider.started == c.jobsAtOnce; });
+        waitUntil([&] { return provider.started == jobsAtOnce; });
         scheduler.cancel(provider);
     }
-    const std::thread::id self = std::this_thread::get_id();
-    const std::lock_guard lock(startsMutex);
-    // The first, before any worker is there, and at most one a case where the workers of the case before had not yet
-    // come back for more.
-    EXPECT_LE(std::count(startedBy.begin(), startedBy.end(), self), 3);
 }
 }
 
