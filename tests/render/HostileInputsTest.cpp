@@ -128,6 +128,14 @@ public:
 
     void fifo(const QString& name) const { ASSERT_EQ(::mkfifo(QFile::encodeName(path(name)).constData(), 0600), 0); }
 
+    // Sparse: the size costs the disk nothing.
+    void zeros(const QString& name, qint64 size) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(size));
+    }
+
     QTemporaryDir folder;
 };
 
@@ -176,6 +184,19 @@ TEST_F(HostileInputsTest, EachEndsWithItsOneLine)
         {"a device for a journey file", nothing, {"--journey", "/dev/zero", "--list-frames"}, "not a regular file"},
         {"a folder for a journey file", nothing, {"--journey", ".", "--list-frames"}, "cannot read: Is a directory"},
         {"a folder for a picture", nothing, {"--from", ".", "--scene", "scene.png"}, "--from '.': a folder"},
+        {"a batch file of 16 MiB and a byte",
+         [](const HostileInputsTest& test) { test.zeros(QStringLiteral("big.txt"), (qint64(16) << 20) + 1); },
+         {"--batch", "big.txt", "--scene-dir", "scenes"},
+         "--batch 'big.txt': larger than 16 MB"},
+        // At the bound the file is still read, and refused by its first line.
+        {"a batch file of 16 MiB",
+         [](const HostileInputsTest& test) { test.zeros(QStringLiteral("edge.txt"), qint64(16) << 20); },
+         {"--batch", "edge.txt", "--scene-dir", "scenes"},
+         "--batch 'edge.txt': line 1: longer than 4096 characters"},
+        {"a folder for a batch file",
+         nothing,
+         {"--batch", ".", "--scene-dir", "scenes"},
+         "--batch '.': Is a directory"},
         {"a key twice in a journey",
          [](const HostileInputsTest& test) {
              test.put(QStringLiteral("twice.json"),
