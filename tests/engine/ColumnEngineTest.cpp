@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <new>
@@ -372,6 +373,8 @@ public:
     }
 
     std::uint32_t shade = 0;
+    // Called as each piece is placed, on the thread that places it.
+    std::function<void()> placing;
 
     long columnCount() const override { return columns_; }
     std::unique_ptr<Column> column(long index) const override
@@ -394,6 +397,9 @@ public:
     void place(const Column& base, int piece, PlacedPixels& out) const override
     {
         const auto& column = static_cast<const Shaded&>(base);
+        if (placing) {
+            placing();
+        }
         work(pieceTime_);
         // Column k covers the image's column k, each piece a part of its rows.
         for (int y = piece; y < grid_.height(); y += Pieces) {
@@ -443,54 +449,138 @@ TEST_P(ColumnEngineTest, AColumnAfterItsInputChangedIsComputedFromTheNewInput)
     }
 }
 
+// A job of the shared scheduler that notes when it runs, and holds its worker until it is freed.
+class HeldJob final : public JobProvider {
+public:
+    HeldJob(int priority, bool held)
+        : priority_(priority)
+        , held_(held)
+    {
+    }
+
+    int priority() const override { return priority_; }
+    void executeJob() override
+    {
+        std::unique_lock lock(mutex_);
+        ran_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return !held_; });
+    }
+
+    // False when it has not run within the time given.
+    bool awaitRun(std::chrono::seconds within)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, within, [this] { return ran_; });
+    }
+    void free()
+    {
+        const std::lock_guard lock(mutex_);
+        held_ = false;
+        changed_.notify_all();
+    }
+
+private:
+    const int priority_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool ran_ = false;
+    bool held_;
+};
+
 // The window's nested drawing is started inside a yield of the one it interrupts, whose work ahead is still
-// queued; here the two run from two threads, the higher priority started second, with as much work as the other.
-TEST(ColumnEngineDrawingsAtOnceTest, TheDrawingOfHigherPriorityFinishesFirstThoughStartedSecond)
+// queued. Here each of the two waits after its first column, its work ahead queued, while a job of higher priority
+// holds the only worker; once the worker is free, it takes every job of the nested drawing before any of the outer
+// one's. Waits alone order the drawings, not their pace: on a busy machine, threads kept off their cores let the
+// outer drawing, timed against the nested one, finish first.
+TEST(ColumnEngineDrawingsAtOnceTest, TheDrawingOfHigherPriorityTakesTheWorkersThoughStartedSecond)
 {
-    SetRenderWorkerCount(2);
-    constexpr long Columns = 60;
+    constexpr auto Within = std::chrono::seconds(60);
+    const auto awaitOrEnd = [&](auto& future, const char* what) {
+        if (future.wait_for(Within) != std::future_status::ready) {
+            ADD_FAILURE() << what;
+            std::_Exit(1);
+        }
+    };
+    SetRenderWorkerCount(1);
+    ASSERT_EQ(JobScheduler::shared().useWorkers(1), 1);
+    HeldJob holder(1'000, true);
+    JobScheduler::shared().queue(holder, 1);
+    ASSERT_TRUE(holder.awaitRun(Within));
+
+    constexpr long Columns = 20;
     DrawingSurface outerSurface(Columns, 30, {Colour(), QImage(), {}});
     DrawingSurface nestedSurface(Columns, 30, {Colour(), QImage(), {}});
-    const ShadedJob outerJob(Columns, outerSurface.grid(), std::chrono::microseconds(1000));
-    const ShadedJob nestedJob(Columns, nestedSurface.grid(), std::chrono::microseconds(1000));
-    std::atomic<int> finished{0};
-    int outerFinished = 0;
-    int nestedFinished = 0;
-    std::promise<void> outerBegun;
-    std::promise<void> nestedBegun;
-    std::thread outer([&] {
-        UniformRandomSequence random;
-        DrawColumns(outerJob, outerSurface, random,
-                    [&](long column) {
-                        // As in the window's yield, the outer drawing goes on once the nested one has begun: on a busy
-                        // machine the nested thread could start so late that the outer one had ended.
-                        if (column == 0) {
-                            outerBegun.set_value();
-                            nestedBegun.get_future().wait();
-                        }
-                        return true;
-                    },
-                    {DrawingPriority::OutermostWindowDrawing});
-        outerFinished = ++finished;
-    });
-    outerBegun.get_future().wait();
-    std::thread nested([&] {
-        UniformRandomSequence random;
-        DrawColumns(nestedJob, nestedSurface, random,
-                    [&](long column) {
-                        if (column == 0) {
-                            nestedBegun.set_value();
-                        }
-                        return true;
-                    },
-                    {DrawingPriority::OutermostWindowDrawing + 1});
-        nestedFinished = ++finished;
-    });
-    outer.join();
-    nested.join();
+    ShadedJob outerJob(Columns, outerSurface.grid());
+    ShadedJob nestedJob(Columns, nestedSurface.grid());
+    std::mutex takenMutex;
+    std::vector<std::string> taken; // the drawings of the pieces the worker placed after the holder, in turn
+    bool noting = false;
+    for (const auto& [job, name] : {std::pair{&outerJob, "outer"}, std::pair{&nestedJob, "nested"}}) {
+        job->placing = [&, name = std::string(name)] {
+            const std::lock_guard lock(takenMutex);
+            if (noting && (taken.empty() || taken.back() != name)) {
+                taken.push_back(name);
+            }
+        };
+    }
+    std::promise<void> outerWaits;
+    std::promise<void> nestedWaits;
+    std::promise<void> go;
+    const std::shared_future<void> goFuture = go.get_future().share();
+    const auto draw = [&](const ShadedJob& job, DrawingSurface& surface, std::promise<void>& waits, int priority) {
+        return std::async(std::launch::async, [&, priority] {
+            UniformRandomSequence random;
+            return DrawColumns(job, surface, random,
+                               [&](long column) {
+                                   if (column == 0) {
+                                       waits.set_value();
+                                       goFuture.wait();
+                                   }
+                                   return true;
+                               },
+                               {priority});
+        });
+    };
+    std::future<bool> outer = draw(outerJob, outerSurface, outerWaits, DrawingPriority::OutermostWindowDrawing);
+    std::future<void> outerWaitsFuture = outerWaits.get_future();
+    awaitOrEnd(outerWaitsFuture, "the outer drawing did not draw its first column on its calling thread");
+    std::future<bool> nested
+        = draw(nestedJob, nestedSurface, nestedWaits, DrawingPriority::OutermostWindowDrawing + 1);
+    std::future<void> nestedWaitsFuture = nestedWaits.get_future();
+    awaitOrEnd(nestedWaitsFuture, "the nested drawing did not draw its first column on its calling thread");
+
+    // Taken once neither drawing has a job queued.
+    HeldJob last(DrawingPriority::Poster - 1, false);
+    JobScheduler::shared().queue(last, 1);
+    {
+        const std::lock_guard lock(takenMutex);
+        noting = true;
+    }
+    holder.free();
+    ASSERT_TRUE(last.awaitRun(Within)) << "the worker did not take every drawing's work ahead";
+    {
+        const std::lock_guard lock(takenMutex);
+        noting = false;
+        EXPECT_EQ(taken, (std::vector<std::string>{"nested", "outer"}));
+    }
+    go.set_value();
+    awaitOrEnd(outer, "the outer drawing did not end");
+    awaitOrEnd(nested, "the nested drawing did not end");
+    EXPECT_TRUE(outer.get());
+    EXPECT_TRUE(nested.get());
+    JobScheduler::shared().cancel(holder);
+    JobScheduler::shared().cancel(last);
     SetRenderWorkerCount(DefaultRenderWorkerCount());
-    EXPECT_EQ(nestedFinished, 1);
-    EXPECT_EQ(outerFinished, 2);
+    for (const DrawingSurface* surface : {&outerSurface, &nestedSurface}) {
+        long wrong = 0;
+        for (int x = 0; x < Columns; ++x) {
+            for (int y = 0; y < surface->height(); ++y) {
+                wrong += surface->pixel(x, y).argb() != ShadedJob::colour(x, 0).argb();
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 // Frames of an animation drawn from more threads than there are workers: some draw on their calling thread alone,
