@@ -118,6 +118,12 @@ bool IsRegularFile(const QString& path)
     return ::lstat(FileNameBytes(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+qint64 FileSize(const QString& path)
+{
+    struct stat status;
+    return ::stat(FileNameBytes(path).constData(), &status) == 0 ? qint64(status.st_size) : 0;
+}
+
 QStringList FolderNames(const QString& folder)
 {
     std::vector<QByteArray> names;

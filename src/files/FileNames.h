@@ -19,5 +19,7 @@ bool IsFolder(const QString& path);
 bool NameExists(const QString& path);
 // Whether path is a regular file itself, not a link to one: what a program keeps of its own files in a folder.
 bool IsRegularFile(const QString& path);
+// The size of what path leads to, links followed; 0 when it leads nowhere.
+qint64 FileSize(const QString& path);
 // The names in a folder, without "." and "..", in the order of their bytes; nothing when it cannot be read.
 QStringList FolderNames(const QString& folder);

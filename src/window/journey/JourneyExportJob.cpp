@@ -1,5 +1,6 @@
 #include "window/journey/JourneyExportJob.h"
 
+#include "files/FileNames.h"
 #include "fractal/ScenePictures.h"
 #include "surface/BasePictures.h"
 #include "journey/JourneyExport.h"
@@ -9,7 +10,6 @@
 #include "window/pictures/PosterEstimate.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLocale>
 #include <QProgressDialog>
 
@@ -56,14 +56,14 @@ QString TimeLeftText(double done, qint64 elapsed)
 
 QString JourneyExportJob::endText() const
 {
-    const QFileInfo written(path_);
-    qint64 bytes = 0;
-    if (written.isDir()) {
+    // By the bytes of the name: QFileInfo would decode a name that is not UTF-8 and look for another file.
+    if (IsFolder(path_)) {
         const QDir folder(path_);
         const int count = JourneyFrameCount(journey_);
+        qint64 bytes = 0;
         for (const int frame : JourneyFramesIn(path_)) {
             if (frame < count) {
-                bytes += QFileInfo(folder.filePath(JourneyFrameName(frame))).size();
+                bytes += FileSize(folder.filePath(JourneyFrameName(frame)));
             }
         }
         return QStringLiteral("Salvati in %1 (%2 fotogrammi, %3)")
@@ -71,7 +71,7 @@ QString JourneyExportJob::endText() const
             .arg(JourneyFrameCount(journey_))
             .arg(FileSizeText(bytes));
     }
-    return QStringLiteral("Salvato in %1 (%2)").arg(QDir::toNativeSeparators(path_), FileSizeText(written.size()));
+    return QStringLiteral("Salvato in %1 (%2)").arg(QDir::toNativeSeparators(path_), FileSizeText(FileSize(path_)));
 }
 
 QString FileSizeText(qint64 bytes)

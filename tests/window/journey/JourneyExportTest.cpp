@@ -1,3 +1,4 @@
+#include "files/FileNames.h"
 #include "journey/JourneyExport.h"
 #include "support/DecodedVideo.h"
 #include "support/FolderSnapshot.h"
@@ -19,6 +20,10 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <vector>
 
 // The export's choices: its format, "Fotogrammi (cartella)" among them, its sizes with what each costs, and the
 // names an export is written under.
@@ -179,6 +184,49 @@ TEST(JourneyExportTest, TheEndOfAFramesExportCountsTheJourneysFramesAlone)
     }
     EXPECT_EQ(job.endText().toStdString(),
               QStringLiteral("Salvati in %1 (3 fotogrammi, %2)").arg(frames, FileSizeText(bytes)).toStdString());
+}
+
+// A folder whose name is not UTF-8, kept by its bytes as the last journeys' folder, is where the export's chooser
+// suggests the video and returns it: the end tells what was written under those bytes, not of a name decoded.
+TEST(JourneyExportTest, TheEndOfAnExportUnderANameNotUtf8TellsWhatWasWritten)
+{
+    QTemporaryDir folder;
+    const QString odd = FileNameFromBytes(QFile::encodeName(folder.path()) + "/viaggi\xff\xfe");
+    ASSERT_EQ(MakeFolders(odd), 0);
+    const auto sizeOf = [](const QString& path) {
+        struct stat status;
+        return ::stat(FileNameBytes(path).constData(), &status) == 0 ? qint64(status.st_size) : qint64(-1);
+    };
+    struct Case {
+        const char* name;
+        const char* told; // with the path and then the bytes written
+        std::vector<QString> written;
+    };
+    const Case cases[] = {
+        {"trip.webp", "Salvato in %1 (%2)", {QStringLiteral("trip.webp")}},
+        {"frames",
+         "Salvati in %1 (3 fotogrammi, %2)",
+         {QStringLiteral("frames/frame-00000.png"), QStringLiteral("frames/frame-00001.png"),
+          QStringLiteral("frames/frame-00002.png")}},
+    };
+    JourneyDialog dialog([] { return ParameterPoint{0.0, 0.0}; });
+    dialog.setJourney(threeFrames());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = odd + QLatin1Char('/') + QLatin1String(c.name);
+        ASSERT_EQ(dialog.exportTo(path, 1), QString());
+        QSignalSpy ended(dialog.exportJob(), &JourneyExportJob::ended);
+        ASSERT_TRUE(ended.wait(60000));
+        ASSERT_TRUE(ended.first().at(0).toBool()) << ended.first().at(1).toString().toStdString();
+        qint64 bytes = 0;
+        for (const QString& name : c.written) {
+            const qint64 size = sizeOf(odd + QLatin1Char('/') + name);
+            ASSERT_GT(size, 0) << name.toStdString();
+            bytes += size;
+        }
+        EXPECT_EQ(dialog.exportJob()->endText().toStdString(),
+                  QString::fromLatin1(c.told).arg(path, FileSizeText(bytes)).toStdString());
+    }
 }
 
 TEST(JourneyExportTest, TimeLeftIsToldOnceTheWorkDoneTellsIt)
