@@ -102,6 +102,9 @@ struct Plan {
     long slowFrom = 0;
     // From this column on, a piece placed by a worker throws std::bad_alloc, as a full memory would.
     long failFrom = -1;
+    // Each piece of the columns before slowFrom waits this long off the processor: the columns stay quick to the
+    // pace, but quick ones handed over leave the workers time to take those ahead from the calling thread.
+    std::chrono::microseconds quickWait{};
 };
 
 class PatternJob final : public ColumnJob {
@@ -135,6 +138,8 @@ public:
         const auto& column = static_cast<const Indexed&>(base);
         if (column.index >= plan_.slowFrom) {
             work(plan_.pieceTime);
+        } else {
+            std::this_thread::sleep_for(plan_.quickWait);
         }
         if (plan_.failFrom >= 0 && column.index >= plan_.failFrom && std::this_thread::get_id() != drawingThread_) {
             throw std::bad_alloc();
@@ -214,12 +219,14 @@ TEST_P(ColumnEngineTest, EveryPixelEndsWithItsLastWriterAndTheSequenceGoesOnPast
          445,
          {200, 3, {5, 6, 199}, 3000, 911, 7, 4, std::chrono::microseconds(30)},
          ColumnWrites::OnCaller},
-        // Drawn alone on the calling thread until the columns turn slow, then handed over to the workers. Few
-        // enough quick columns that, even at the sanitizers' pace, all of them take well under the engine's 2 ms.
+        // Drawn alone on the calling thread until the columns turn slow, then handed over to the workers. The pace
+        // of the first quick columns is stretched over all the columns left: with a hundred of them, a busy machine
+        // or the sanitizers making one quick column cost 25 us of the calling thread's processor handed the rest
+        // over at once, so there are few. The slow ones are long, so that workers woken late still take some.
         {"quick columns, then slow ones",
          613,
          445,
-         {100, 2, {}, 20, 3, 1, 4, std::chrono::microseconds(300), 60},
+         {12, 2, {}, 20, 3, 1, 4, std::chrono::microseconds(10000), 6, -1, std::chrono::microseconds(1000)},
          ColumnWrites::OnCaller},
         {"a poster, written by the workers",
          3000,
@@ -514,7 +521,7 @@ TEST(ColumnEngineDrawingsAtOnceTest, TheDrawingOfHigherPriorityTakesTheWorkersTh
     ShadedJob outerJob(Columns, outerSurface.grid());
     ShadedJob nestedJob(Columns, nestedSurface.grid());
     std::mutex takenMutex;
-    std::vector<std::string> taken; // the drawings of the pieces the worker placed after the holder, in turn
+    std::vector<std::string> taken; // whose pieces the worker placed after the holder: a name for each run of them
     bool noting = false;
     for (const auto& [job, name] : {std::pair{&outerJob, "outer"}, std::pair{&nestedJob, "nested"}}) {
         job->placing = [&, name = std::string(name)] {
@@ -545,8 +552,7 @@ TEST(ColumnEngineDrawingsAtOnceTest, TheDrawingOfHigherPriorityTakesTheWorkersTh
     std::future<bool> outer = draw(outerJob, outerSurface, outerWaits, DrawingPriority::OutermostWindowDrawing);
     std::future<void> outerWaitsFuture = outerWaits.get_future();
     awaitOrEnd(outerWaitsFuture, "the outer drawing did not draw its first column on its calling thread");
-    std::future<bool> nested
-        = draw(nestedJob, nestedSurface, nestedWaits, DrawingPriority::OutermostWindowDrawing + 1);
+    std::future<bool> nested = draw(nestedJob, nestedSurface, nestedWaits, DrawingPriority::OutermostWindowDrawing + 1);
     std::future<void> nestedWaitsFuture = nestedWaits.get_future();
     awaitOrEnd(nestedWaitsFuture, "the nested drawing did not draw its first column on its calling thread");
 
