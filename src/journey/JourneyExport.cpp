@@ -112,6 +112,13 @@ qint64 framesDrawing(QSize size, int inFlight)
     return qint64(std::ceil(pixels * (FrameBytesPerPixel + (inFlight - 1) * FrameBesideBytesPerPixel)));
 }
 
+// What a video holds besides its writer with one frame drawn at a time: the workers' stacks and the libraries, and
+// the frame's drawing.
+qint64 videoBeside(QSize size)
+{
+    return PictureMemoryNeed(QSize()) + framesDrawing(size, 1);
+}
+
 // As many frames at once as the memory holds, down to one; nothing when not even one fits. A frame is the same
 // picture however many are drawn beside it. A video draws no more at once than keep it within VideoMemoryLimit.
 std::optional<int> framesInFlight(const Journey& journey, std::optional<VideoFormat> format, qint64& need)
@@ -141,8 +148,10 @@ qint64 JourneyMemoryNeed(const Journey& journey, int inFlight, std::optional<Vid
 {
     const QSize size = frameSize(journey);
     if (format) {
-        // The workers' stacks and the libraries, each frame drawn at once, and the writer.
-        return PictureMemoryNeed(QSize()) + framesDrawing(size, inFlight) + VideoWriterMemory(*format, size);
+        // The workers' stacks and the libraries, each frame drawn at once, and the writer, whose encoder is chosen
+        // for one frame drawn at a time.
+        return PictureMemoryNeed(QSize()) + framesDrawing(size, inFlight)
+            + VideoWriterMemory(*format, size, videoBeside(size));
     }
     // Each frame drawn at once is a still's drawing, and they share the workers; the frame's file holds the frame,
     // a copy of it in its own layout and what it encoded.
@@ -358,8 +367,10 @@ QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFor
         for (int frame = 0; frame < count; ++frame) {
             frames[std::size_t(frame)] = frame;
         }
+        VideoEncoding encoded = encoding;
+        encoded.beside = videoBeside(frameSize(journey));
         return writeVideo(std::move(file), path, format, frameSize(journey), journey.fps, colours, JourneyJson(journey),
-                          stop, encoding, [&](VideoFile& video, bool) {
+                          stop, encoded, [&](VideoFile& video, bool) {
                               QString reason;
                               const bool complete = DrawJourneyFrames(
                                   journey, points, frames, *inFlight, stop,
@@ -425,7 +436,10 @@ JoinedFrames JoinJourneyFrames(const QString& folderPath, const FramesToJoin& fr
             colours.count(sample);
         }
     }
-    reason = writeVideo(std::move(file), path, format, size, videoFps, colours, description, stop, {},
+    // Beside the writer, the workers' stacks and the libraries, and the frame read.
+    VideoEncoding encoding;
+    encoding.beside = PictureMemoryNeed(QSize()) + qint64(size.width()) * size.height() * 4;
+    reason = writeVideo(std::move(file), path, format, size, videoFps, colours, description, stop, encoding,
                         [&](VideoFile& video, bool first) {
                             for (int frame = 0; frame < count; ++frame) {
                                 if (stopped(stop)) {

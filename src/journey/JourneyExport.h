@@ -42,12 +42,12 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
 // frames without a format, else as a video of it.
 qint64 JourneyMemoryNeed(const Journey& journey, int inFlight, std::optional<VideoFormat> format);
 
-// A video takes no more than this: one that would with a frame drawn at a time is refused before anything is drawn
-// (VideoMemoryReason, and memoryNeeded above VideoMemoryLimit), and one that fits draws no more frames at once than
-// keep it within.
-constexpr qint64 VideoMemoryLimit = qint64(1) << 30;
+// A video takes no more than VideoMemoryLimit: one that would with a frame drawn at a time, its encoder holding no
+// frames ahead, is refused before anything is drawn (VideoMemoryReason, and memoryNeeded above VideoMemoryLimit), and
+// one that fits draws no more frames at once than keep it within.
 
-// The largest scale, up to the journey's, at which its video in the format keeps within VideoMemoryLimit.
+// The largest scale, up to the journey's, at which its video in the format keeps within VideoMemoryLimit, its encoder
+// holding frames ahead or not.
 int LargestVideoScale(const Journey& journey, VideoFormat format);
 
 // "not enough memory: ...", naming the frame's size and the megabytes, in the language of the translation loaded

@@ -109,13 +109,6 @@ using WrittenBytes = const std::uint8_t*;
 using WrittenBytes = std::uint8_t*;
 #endif
 
-// Frames from this size on (a scene at scale 8 and more) are encoded holding as few frames as the encoder can, so that
-// its memory stays within a few frames at any length; smaller ones as before.
-bool holdsFewFrames(QSize encoded)
-{
-    return qint64(encoded.width()) * encoded.height() >= LargeVideoFramePixels;
-}
-
 class FfmpegVideoFile final : public VideoFile {
 public:
     FfmpegVideoFile(VideoBytes& bytes, VideoFormat format, QSize size, int fps,
@@ -126,6 +119,7 @@ public:
         , size_(size)
         , threads_(threads)
         , crf_(encoding.crf)
+        , framesAhead_(VideoHoldsFramesAhead(format, size, encoding.beside))
     {
         if (format == VideoFormat::Gif) {
             palette_.emplace(paletteColours);
@@ -252,7 +246,7 @@ private:
             // Each of x264's frame threads and look-ahead frames holds pictures of its own: a few of each keep
             // a large journey's memory in bounds at little cost in speed.
             codec_->thread_count = std::min(codec_->thread_count, 8);
-            if (holdsFewFrames(encoded)) {
+            if (!framesAhead_) {
                 // Otherwise every frame thread and look-ahead frame holds a picture with its half-pel planes, about
                 // 4 bytes a pixel each: 3 GB at scale 8 after 40 frames, 9 GB at scale 16. Slices share one frame
                 // among the threads, and no frame waits ahead or for a later one.
@@ -266,7 +260,7 @@ private:
             av_dict_set(&options, "deadline", "good", 0);
             av_dict_set(&options, "cpu-used", "4", 0);
             av_dict_set(&options, "row-mt", "1", 0);
-            if (holdsFewFrames(encoded)) {
+            if (!framesAhead_) {
                 // libvpx keeps 25 frames to look ahead for its hidden reference frames, at scale 16 several GB from
                 // the first frame on.
                 av_dict_set(&options, "lag-in-frames", "0", 0);
@@ -450,6 +444,7 @@ private:
     QSize size_;
     int threads_; // libavcodec's own, from the programs' one count of cores
     int crf_; // -1 for the format's default
+    bool framesAhead_; // x264's and libvpx's; without, they hold as few frames as they can
     std::optional<GifPalette> palette_;
     QByteArray gifComment_;
     QString error_;

@@ -138,19 +138,16 @@ OpenedVideoFile OpenVideoFile(const QString& path, VideoFormat format, QSize siz
     return OpenVideoFile(std::move(file), format, size, fps, paletteColours, description, stop, encoding);
 }
 
-qint64 VideoWriterMemory(VideoFormat format, QSize size)
+qint64 VideoWriterMemory(VideoFormat format, QSize size, qint64 beside)
 {
     const double pixels = double(size.width()) * size.height();
-    const bool few = pixels >= double(LargeVideoFramePixels);
     // Bytes a pixel of a frame, and bytes however large the frames.
     double perPixel = 0;
     double fixed = 0;
     switch (format) {
     case VideoFormat::Mp4:
-        perPixel = few ? 36 : 144; // some thirty pictures with their half-pel planes below the size, a few above
-        break;
     case VideoFormat::WebM:
-        perPixel = few ? 80 : 165; // libvpx's pool of frames and its threads' buffers, and 25 frames ahead below
+        perPixel = EncoderBytesPerPixel(format, VideoHoldsFramesAhead(format, size, beside));
         break;
     case VideoFormat::AnimatedWebP:
         perPixel = 14; // the frame before, and libwebp's copy, hash chain and references of a whole frame

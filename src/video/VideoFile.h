@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,9 +41,29 @@ constexpr int DefaultVp9Crf = 24;
 constexpr int MaxH264Crf = 51;
 constexpr int MaxVp9Crf = 63;
 
-// From this many pixels a frame (a scene at scale 8 and more), MP4 and WebM are encoded with no frame held ahead, so
-// that their encoders' memory is a few frames at any length.
-constexpr qint64 LargeVideoFramePixels = 16'000'000;
+// The most a video may take while it is written, its frames being drawn one at a time.
+constexpr qint64 VideoMemoryLimit = qint64(1) << 30;
+
+// What x264 (MP4) and libvpx (WebM) hold at their peak, in bytes a pixel of a frame, as measured at scales 1 to 16,
+// holding frames ahead or none: some thirty pictures with their half-pel planes, or a few; libvpx's pool of frames
+// and its threads' buffers, with its 25 frames to look ahead or without.
+constexpr double EncoderBytesPerPixel(VideoFormat format, bool framesAhead)
+{
+    if (format == VideoFormat::Mp4) {
+        return framesAhead ? 144 : 36;
+    }
+    return framesAhead ? 165 : 80;
+}
+
+// Whether MP4 and WebM are encoded holding frames ahead, with beside bytes held by the process besides the writer:
+// only where the video so encoded keeps within VideoMemoryLimit. Otherwise they hold none, a few frames at any
+// length, at some cost in size. Inline, since the FFmpeg module's encoders take it too, so that what they hold and
+// what is counted for them cannot part.
+inline bool VideoHoldsFramesAhead(VideoFormat format, QSize size, qint64 beside)
+{
+    const double pixels = double(size.width()) * size.height();
+    return beside + qint64(std::ceil(pixels * EncoderBytesPerPixel(format, true))) <= VideoMemoryLimit;
+}
 
 // How a video is encoded where its format leaves a choice; the defaults write every video as it always was.
 struct VideoEncoding {
@@ -50,13 +71,14 @@ struct VideoEncoding {
     bool lossyWebP = false; // an animated WebP in lossy frames, at webpQuality (0 to 100), rather than lossless
     int webpQuality = 80;
     int threads = 0; // the encoder's own, at most; 0 for one a core
+    qint64 beside = 0; // bytes the process holds besides the writer, for VideoHoldsFramesAhead
 };
 
 // What a writer of the format holds at its peak for frames of the size, besides the frame it is given, in bytes, as
 // measured at scales 1 to 16 (the README's journeys): x264 and libvpx their pictures of reference and the frames they
 // hold ahead, the lossless formats the frame before and what their encoders pack, a GIF its indexed frame and the
-// nearest colours it has found.
-qint64 VideoWriterMemory(VideoFormat format, QSize size);
+// nearest colours it has found. beside decides whether MP4 and WebM hold frames ahead (VideoHoldsFramesAhead).
+qint64 VideoWriterMemory(VideoFormat format, QSize size, qint64 beside);
 
 class ReplacingFile;
 

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <iostream>
@@ -364,5 +365,46 @@ TEST(AnimationWriting, EachFrameStoresWhatChanged)
         if (QByteArray(suffix) == "webp") {
             EXPECT_NEAR(decoded.seconds, double(frames.size()) / Fps, 0.001);
         }
+    }
+}
+
+// x264 holds frames ahead exactly where the video, so encoded, keeps within the cap beside what else the process
+// holds, and the writer's memory is counted for the encoding it gets; its options stand in the stream.
+TEST(AnimationWriting, AnMp4HoldsFramesAheadOnlyWhereTheyFit)
+{
+    const QSize size(64, 48);
+    const qint64 ahead = qint64(std::ceil(double(size.width() * size.height()) * 144));
+    struct Case {
+        const char* name;
+        qint64 beside;
+        bool framesAhead;
+    };
+    const Case cases[] = {
+        {"nothing beside", 0, true},
+        {"the cap filled to the byte", VideoMemoryLimit - ahead, true},
+        {"a byte past it", VideoMemoryLimit - ahead + 1, false},
+        {"the cap beside", VideoMemoryLimit, false},
+    };
+    QImage frame(size, QImage::Format_RGB32);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VideoWriterMemory(VideoFormat::Mp4, size, c.beside), c.framesAhead ? ahead : ahead / 4);
+        VideoEncoding encoding;
+        encoding.beside = c.beside;
+        const QString path = folder.filePath(QStringLiteral("ahead.mp4"));
+        OpenedVideoFile video = OpenVideoFile(path, VideoFormat::Mp4, size, 10, {}, {}, nullptr, encoding);
+        ASSERT_TRUE(video.file) << video.error.toStdString();
+        for (int index = 0; index < 3; ++index) {
+            frame.fill(qRgb(index * 80, 40, 200 - index * 60));
+            ASSERT_EQ(video.file->add(frame).toStdString(), "");
+        }
+        ASSERT_EQ(video.file->finish().toStdString(), "");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.contains(c.framesAhead ? "rc_lookahead=20" : "bframes=0 ")) << c.framesAhead;
+        EXPECT_FALSE(bytes.contains(c.framesAhead ? "bframes=0 " : "rc_lookahead=")) << c.framesAhead;
     }
 }
