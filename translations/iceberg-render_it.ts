@@ -274,8 +274,8 @@ e una destinazione:
         <translation>mancano %1</translation>
     </message>
     <message>
-        <source>%1 &apos;%2&apos;: cannot write: %3</source>
-        <translation>%1 &apos;%2&apos;: impossibile scrivere: %3</translation>
+        <source>%1 %2: cannot write: %3</source>
+        <translation>%1 %2: impossibile scrivere: %3</translation>
     </message>
     <message>
         <source>stopped</source>
@@ -510,16 +510,16 @@ parziale. Un lotto tiene le scene che ha scritto, ciascuna intera, comunque fini
         <translation>--force-new va con --frames</translation>
     </message>
     <message>
-        <source>--frames &apos;%1&apos;: %2; --force-new starts it again</source>
-        <translation>--frames &apos;%1&apos;: %2; --force-new la ricomincia</translation>
+        <source>--frames %1: %2; --force-new starts it again</source>
+        <translation>--frames %1: %2; --force-new la ricomincia</translation>
     </message>
     <message>
         <source>--frames %1: the name of a video; --video writes one</source>
         <translation>--frames %1: è il nome di un video; i video si scrivono con --video</translation>
     </message>
     <message>
-        <source>--frames %1: &apos;%2&apos; is no video format, and a new folder of frames is named without a suffix</source>
-        <translation>--frames %1: &apos;%2&apos; non è un formato video, e una cartella nuova di fotogrammi ha un nome senza suffisso</translation>
+        <source>--frames %1: %2 is no video format, and a new folder of frames is named without a suffix</source>
+        <translation>--frames %1: %2 non è un formato video, e una cartella nuova di fotogrammi ha un nome senza suffisso</translation>
     </message>
 </context>
 <context>

@@ -220,6 +220,28 @@ QString framePath(const QString& folder, int frame)
 {
     return folder + QLatin1Char('/') + JourneyFrameName(frame);
 }
+
+// Why a name the run writes is refused whether it resumes or starts again; empty when none is.
+QString namesRefusal(const QString& folder, int first, int last)
+{
+    for (int frame = first; frame <= last; ++frame) {
+        const QString path = framePath(folder, frame);
+        if (IsRegularFile(path)) {
+            continue;
+        }
+        if (const FileFailure refused = ReplacingFile::refusal(path, LinksAtName::Refused); refused.failed()) {
+            return QCoreApplication::translate("JourneyExport", "cannot write %1: %2").arg(JourneyFrameName(frame), FailureText(refused));
+        }
+    }
+    const QString journeyFile = QDir(folder).filePath(FramesJourneyName());
+    if (!IsRegularFile(journeyFile)) {
+        if (const FileFailure refused = ReplacingFile::refusal(journeyFile, LinksAtName::Refused); refused.failed()) {
+            return QStringLiteral("%1: %2").arg(
+                FramesJourneyName(), QCoreApplication::translate("Journey", "cannot write: %1").arg(FailureText(refused)));
+        }
+    }
+    return QString();
+}
 }
 
 QString ExportJourneyFrames(const Journey& journey, const QString& folder, int first, int last,
@@ -228,6 +250,10 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
 {
     if (start == FramesFolderStart::Resume) {
         if (const QString problem = FramesFolderProblem(journey, folder); !problem.isEmpty()) {
+            // Starting again would be refused as well, for a name such as a link where the journey's file is.
+            if (const QString refused = namesRefusal(folder, first, last); !refused.isEmpty()) {
+                return refused;
+            }
             if (folderRefused != nullptr) {
                 *folderRefused = true;
             }
@@ -245,21 +271,8 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
     }
     // Every name refused before the folder is emptied: a clearing takes regular files only, so that a name refused
     // now would be refused after it, with the folder's frames gone.
-    for (int frame = first; frame <= last; ++frame) {
-        const QString path = framePath(folder, frame);
-        if (IsRegularFile(path)) {
-            continue;
-        }
-        if (const FileFailure refused = ReplacingFile::refusal(path, LinksAtName::Refused); refused.failed()) {
-            return QCoreApplication::translate("JourneyExport", "cannot write %1: %2").arg(JourneyFrameName(frame), FailureText(refused));
-        }
-    }
-    const QString journeyFile = QDir(folder).filePath(FramesJourneyName());
-    if (!IsRegularFile(journeyFile)) {
-        if (const FileFailure refused = ReplacingFile::refusal(journeyFile, LinksAtName::Refused); refused.failed()) {
-            return QStringLiteral("%1: %2").arg(
-                FramesJourneyName(), QCoreApplication::translate("Journey", "cannot write: %1").arg(FailureText(refused)));
-        }
+    if (const QString refused = namesRefusal(folder, first, last); !refused.isEmpty()) {
+        return refused;
     }
     if (start == FramesFolderStart::Again) {
         if (const QString reason = ClearFramesFolder(folder); !reason.isEmpty()) {
@@ -273,7 +286,7 @@ QString ExportJourneyFrames(const Journey& journey, const QString& folder, int f
         }
     }
     // The folder's journey is written before its first frame, so that every frame there is told whose it is.
-    if (!IsRegularFile(journeyFile)) {
+    if (const QString journeyFile = QDir(folder).filePath(FramesJourneyName()); !IsRegularFile(journeyFile)) {
         if (const QString reason = WriteJourneyFile(journeyFile, journey, LinksAtName::Refused); !reason.isEmpty()) {
             return QStringLiteral("%1: %2").arg(FramesJourneyName(), reason);
         }

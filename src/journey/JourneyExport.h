@@ -28,7 +28,7 @@ QString ExportJourneyVideo(const Journey& journey, const QString& path, VideoFor
 // as a regular file is kept: each is written beside its place and renamed when complete, so one that is there is
 // whole. The folder's journey file is written beside the frames, and a folder that holds another journey's frames
 // is refused first of all, before anything is written (FramesFolderProblem); folderRefused, when given, is then set,
-// for a caller that offers to start again. Frames are written only as regular files of the folder: a frame's name
+// for a caller that offers to start again, unless a name below would refuse that too, which is then told. Frames are written only as regular files of the folder: a frame's name
 // that is anything else (a link, which would lead the frame elsewhere, a device, a fifo) is refused before the
 // drawing, and left as it is. Started again, the folder's frames and journey go first (ClearFramesFolder), once the
 // journey is known to fit in the memory, so that a refused run leaves the folder as it was.

@@ -6,6 +6,7 @@
 #include <QFileDevice>
 #include <QLatin1Char>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -29,12 +30,43 @@ std::optional<double> ReadRealArgument(const QString& text)
     return value;
 }
 
+QString QuotedName(const QString& text)
+{
+    const auto control = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; };
+    if (std::none_of(text.begin(), text.end(), control)) {
+        return QLatin1Char('\'') + text + QLatin1Char('\'');
+    }
+    // A control character would end the line or move the terminal's cursor: bash's $'...' form, as its printf %q
+    // writes it, keeps the message on one line and can be pasted back.
+    QString quoted = QStringLiteral("$'");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\a': quoted += QLatin1String("\\a"); break;
+        case '\b': quoted += QLatin1String("\\b"); break;
+        case '\t': quoted += QLatin1String("\\t"); break;
+        case '\n': quoted += QLatin1String("\\n"); break;
+        case '\v': quoted += QLatin1String("\\v"); break;
+        case '\f': quoted += QLatin1String("\\f"); break;
+        case '\r': quoted += QLatin1String("\\r"); break;
+        case 0x1b: quoted += QLatin1String("\\E"); break;
+        case '\\': quoted += QLatin1String("\\\\"); break;
+        case '\'': quoted += QLatin1String("\\'"); break;
+        default:
+            if (control(c)) {
+                quoted += QStringLiteral("\\%1").arg(c.unicode(), 3, 8, QLatin1Char('0'));
+            } else {
+                quoted += c;
+            }
+        }
+    }
+    return quoted + QLatin1Char('\'');
+}
+
 QString QuotedArgument(const QString& text)
 {
     // An argument can be a whole file's worth of text: the line shows its start.
     constexpr qsizetype MostShown = 80;
-    const QString shown = text.size() > MostShown ? text.left(MostShown) + QStringLiteral("...") : text;
-    return QLatin1Char('\'') + shown + QLatin1Char('\'');
+    return QuotedName(text.size() > MostShown ? text.left(MostShown) + QStringLiteral("...") : text);
 }
 
 QString WholeNumberArgumentRefusal(const QString& option, const QString& value, std::uint64_t lowest,

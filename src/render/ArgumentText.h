@@ -13,7 +13,10 @@
 // front of the digits is harmless; infinities and NaN are no numbers here.
 std::optional<double> ReadRealArgument(const QString& text);
 
-// An argument as the errors show it: its first 80 characters between single quotes.
+// A name as the errors show it: between single quotes, or, when it holds a control character (below 0x20, or
+// 0x7f), in bash's $'...' form with that character escaped, so that the message stays one line.
+QString QuotedName(const QString& text);
+// An argument as the errors show it: its first 80 characters, quoted as QuotedName does.
 QString QuotedArgument(const QString& text);
 
 // The one line that refuses an option's value where a whole number from lowest to highest was due.

@@ -49,16 +49,16 @@ QString run(const JourneyOptions& options, QIODevice& out)
         // writing, the video.
         const FramesToJoin frames = FramesToJoinOf(options.framesFolder);
         if (!frames.problem.isEmpty()) {
-            return QStringLiteral("--from-frames '%1': %2").arg(options.framesFolder, frames.problem);
+            return QStringLiteral("--from-frames %1: %2").arg(QuotedName(options.framesFolder), frames.problem);
         }
         const JoinedFrames joined = JoinJourneyFrames(
             options.framesFolder, frames, options.fpsGiven ? std::optional(options.journey.fps) : std::nullopt,
             options.videoPath, options.videoFormat, stop, progress);
         return joined.reason.isEmpty()
             ? joined.reason
-            : QStringLiteral("%1 '%2': %3")
+            : QStringLiteral("%1 %2: %3")
                   .arg(joined.framesFailed ? QStringLiteral("--from-frames") : QStringLiteral("--video"),
-                       joined.framesFailed ? options.framesFolder : options.videoPath, joined.reason);
+                       QuotedName(joined.framesFailed ? options.framesFolder : options.videoPath), joined.reason);
     }
     if (options.output == JourneyOutput::Frames) {
         bool folderRefused = false;
@@ -66,13 +66,13 @@ QString run(const JourneyOptions& options, QIODevice& out)
             options.journey, options.framesFolder, options.firstFrame, options.lastFrame, stop, progress, nullptr,
             options.forceNew ? FramesFolderStart::Again : FramesFolderStart::Resume, &folderRefused);
         if (folderRefused) {
-            return QCoreApplication::translate("iceberg-render", "--frames '%1': %2; --force-new starts it again")
-                .arg(options.framesFolder, reason);
+            return QCoreApplication::translate("iceberg-render", "--frames %1: %2; --force-new starts it again")
+                .arg(QuotedName(options.framesFolder), reason);
         }
-        return reason.isEmpty() ? reason : QStringLiteral("--frames '%1': %2").arg(options.framesFolder, reason);
+        return reason.isEmpty() ? reason : QStringLiteral("--frames %1: %2").arg(QuotedName(options.framesFolder), reason);
     }
     const QString reason = ExportJourneyVideo(options.journey, options.videoPath, options.videoFormat, stop, progress);
-    return reason.isEmpty() ? reason : QStringLiteral("--video '%1': %2").arg(options.videoPath, reason);
+    return reason.isEmpty() ? reason : QStringLiteral("--video %1: %2").arg(QuotedName(options.videoPath), reason);
 }
 }
 

@@ -115,9 +115,9 @@ ParsedJourneyOptions JourneyOptionsOf(const RenderCommandLine& line)
         }
         if (name.kind == JourneyOutputName::Kind::Refused) {
             return fail(QCoreApplication::translate("iceberg-render",
-                                                    "--frames %1: '%2' is no video format, and a new folder of frames "
+                                                    "--frames %1: %2 is no video format, and a new folder of frames "
                                                     "is named without a suffix")
-                            .arg(QuotedArgument(options.framesFolder), name.suffix));
+                            .arg(QuotedArgument(options.framesFolder), QuotedName(name.suffix)));
         }
     } else {
         options.output = JourneyOutput::ListFrames;

@@ -96,8 +96,8 @@ struct Output {
 
 QString failure(const Output& output, const QString& reason)
 {
-    return QCoreApplication::translate("iceberg-render", "%1 '%2': cannot write: %3")
-        .arg(QLatin1String(output.option), output.path, reason);
+    return QCoreApplication::translate("iceberg-render", "%1 %2: cannot write: %3")
+        .arg(QLatin1String(output.option), QuotedName(output.path), reason);
 }
 
 // The pictures named in the options, each with its pending file, in the order scene, preview.

@@ -237,6 +237,33 @@ TEST_F(IcebergRenderFaultsTest, EachFaultIsToldInOneLineAndChangesNoFile)
          2,
          "--preview 'p.png': cannot write: Permission denied",
          false},
+        // A control character in a name would split the one line, or move the terminal's cursor.
+        {"a name with a newline in a folder that a normal user may not write",
+         [this, &nobody] {
+             if (!nobody.unavailable().isEmpty()) {
+                 return QStringLiteral("needs a normal user: ") + nobody.unavailable();
+             }
+             QFile::setPermissions(folder.path(),
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                       | QFileDevice::ReadOther | QFileDevice::ExeOther);
+             return QString();
+         },
+         {"--scene", "a\nb.png"},
+         Output::Read,
+         true,
+         0,
+         2,
+         "--scene $'a\\nb.png': cannot write: Permission denied",
+         false},
+        {"a name with an escape and a tab in a folder that is not there",
+         [] { return QString(); },
+         {"--preview", "none/\x1b[2J\tp.png"},
+         Output::Read,
+         false,
+         0,
+         2,
+         "--preview $'none/\\E[2J\\tp.png': cannot write: No such file or directory",
+         false},
         {"a link to a device",
          [this] {
              QFile::link(QStringLiteral("/dev/full"), path("device.png"));

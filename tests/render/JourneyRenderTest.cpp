@@ -484,6 +484,7 @@ TEST_F(JourneyRenderTest, AFramesFolderKeepsToItsJourney)
         std::function<void(const QString& folder)> change; // done to a copy of the folder before the run
         QStringList arguments;
         const char* named;
+        bool startsAgain = true; // --force-new gets past what refused the run, as the advice tells
     };
     const auto same = [](const QString&) {};
     const Case cases[] = {
@@ -526,6 +527,20 @@ TEST_F(JourneyRenderTest, AFramesFolderKeepsToItsJourney)
              file.write("{\"keyframes\": 3}");
          },
          Trip, "journey.iceberg.json: \"keyframes\" must be a list"},
+        // Starting again writes the journey's file as a regular file only: the link must go first.
+        {"journey file that is a dangling link",
+         [](const QString& folder) {
+             ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/journey.iceberg.json")));
+             ASSERT_TRUE(QFile::link(QStringLiteral("nowhere"), folder + QStringLiteral("/journey.iceberg.json")));
+         },
+         Trip, "--frames 'copy': journey.iceberg.json: cannot write: not a regular file", false},
+        {"journey file that is a link to another journey's",
+         [this](const QString& folder) {
+             ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/journey.iceberg.json")));
+             ASSERT_TRUE(QFile::link(path(QStringLiteral("high/journey.iceberg.json")),
+                                     folder + QStringLiteral("/journey.iceberg.json")));
+         },
+         Trip, "--frames 'copy': journey.iceberg.json: cannot write: not a regular file", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -539,8 +554,15 @@ TEST_F(JourneyRenderTest, AFramesFolderKeepsToItsJourney)
         const FolderSnapshot before = SnapshotOf(folder);
         const ProgramRun refused = run(c.arguments + ArgumentsOf({"--frames", "copy"}));
         expectFailure(refused, c.named, false);
-        EXPECT_TRUE(refused.err.contains(QLatin1String("; --force-new starts it again"))) << refused.err.toStdString();
+        EXPECT_EQ(refused.err.contains(QLatin1String("--force-new")), c.startsAgain) << refused.err.toStdString();
         EXPECT_EQ(Described(SnapshotOf(folder)), Described(before));
+        const ProgramRun again = run(c.arguments + ArgumentsOf({"--frames", "copy", "--force-new"}));
+        if (c.startsAgain) {
+            EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+        } else {
+            EXPECT_EQ(again.err.toStdString(), refused.err.toStdString());
+            EXPECT_EQ(Described(SnapshotOf(folder)), Described(before));
+        }
     }
 
     // The same journey goes on, and --force-new starts another one in the folder.

@@ -1,3 +1,5 @@
+#include "files/FileNames.h"
+#include "render/ArgumentText.h"
 #include "render/RenderCommand.h"
 #include "render/RenderOptions.h"
 #include "support/Arguments.h"
@@ -281,6 +283,33 @@ TEST(RenderOptionsTest, BadArgumentsGiveOneLineNamingTheArgument)
         EXPECT_FALSE(parsed.error.contains(QLatin1Char('\n'))) << parsed.error.toStdString();
         EXPECT_TRUE(parsed.error.contains(QString::fromUtf8(c.named))) << parsed.error.toStdString();
         EXPECT_FALSE(parsed.options.showHelp);
+    }
+}
+
+// A control character in a name would split the line or move the terminal's cursor; every other name is quoted
+// as it always was, its bytes that are not UTF-8 as they are. The escaped forms are bash's printf %q.
+TEST(RenderOptionsTest, ANameIsQuotedOnOneLine)
+{
+    const struct {
+        QByteArray name;
+        QByteArray quoted;
+    } cases[] = {
+        {"plain.png", "'plain.png'"},
+        {"it's a \\ b.png", "'it's a \\ b.png'"},
+        {"\xff\xfe.png", "'\xff\xfe.png'"},
+        {"a\nb.png", "$'a\\nb.png'"},
+        {"a\tb", "$'a\\tb'"},
+        {"a\rb", "$'a\\rb'"},
+        {"a\x1b[2Jb", "$'a\\E[2Jb'"},
+        {"a\x7f" "b", "$'a\\177b'"},
+        {"\x01\x1f", "$'\\001\\037'"},
+        {"it's\n\\\xff", "$'it\\'s\\n\\\\\xff'"},
+        {"a\n" + QByteArray(90, 'b'), "$'a\\n" + QByteArray(78, 'b') + "...'"},
+        {QByteArray(85, 'b') + "\n", "'" + QByteArray(80, 'b') + "...'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(FileNameBytes(QuotedArgument(FileNameFromBytes(c.name))).toStdString(), c.quoted.toStdString());
     }
 }
 
