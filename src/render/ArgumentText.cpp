@@ -30,36 +30,44 @@ std::optional<double> ReadRealArgument(const QString& text)
     return value;
 }
 
-QString QuotedName(const QString& text)
+namespace {
+bool isControl(QChar c)
 {
-    const auto control = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; };
-    if (std::none_of(text.begin(), text.end(), control)) {
-        return QLatin1Char('\'') + text + QLatin1Char('\'');
-    }
-    // A control character would end the line or move the terminal's cursor: bash's $'...' form, as its printf %q
-    // writes it, keeps the message on one line and can be pasted back.
-    QString quoted = QStringLiteral("$'");
+    return c.unicode() < 0x20 || c.unicode() == 0x7f;
+}
+
+// The text with its control characters, and what would end a $'...' early, escaped as bash's printf %q writes them.
+QString escaped(const QString& text, bool quotes)
+{
+    QString written;
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '\a': quoted += QLatin1String("\\a"); break;
-        case '\b': quoted += QLatin1String("\\b"); break;
-        case '\t': quoted += QLatin1String("\\t"); break;
-        case '\n': quoted += QLatin1String("\\n"); break;
-        case '\v': quoted += QLatin1String("\\v"); break;
-        case '\f': quoted += QLatin1String("\\f"); break;
-        case '\r': quoted += QLatin1String("\\r"); break;
-        case 0x1b: quoted += QLatin1String("\\E"); break;
-        case '\\': quoted += QLatin1String("\\\\"); break;
-        case '\'': quoted += QLatin1String("\\'"); break;
+        case '\a': written += QLatin1String("\\a"); break;
+        case '\b': written += QLatin1String("\\b"); break;
+        case '\t': written += QLatin1String("\\t"); break;
+        case '\n': written += QLatin1String("\\n"); break;
+        case '\v': written += QLatin1String("\\v"); break;
+        case '\f': written += QLatin1String("\\f"); break;
+        case '\r': written += QLatin1String("\\r"); break;
+        case 0x1b: written += QLatin1String("\\E"); break;
+        case '\\': written += quotes ? QLatin1String("\\\\") : QLatin1String("\\"); break;
+        case '\'': written += quotes ? QLatin1String("\\'") : QLatin1String("'"); break;
         default:
-            if (control(c)) {
-                quoted += QStringLiteral("\\%1").arg(c.unicode(), 3, 8, QLatin1Char('0'));
-            } else {
-                quoted += c;
-            }
+            written += isControl(c) ? QStringLiteral("\\%1").arg(c.unicode(), 3, 8, QLatin1Char('0')) : QString(c);
         }
     }
-    return quoted + QLatin1Char('\'');
+    return written;
+}
+}
+
+QString QuotedName(const QString& text)
+{
+    if (std::none_of(text.begin(), text.end(), isControl)) {
+        return QLatin1Char('\'') + text + QLatin1Char('\'');
+    }
+    // A control character would end the line or move the terminal's cursor: the $'...' form keeps the message on one
+    // line, and can be pasted back into a shell.
+    return QStringLiteral("$'") + escaped(text, true) + QLatin1Char('\'');
 }
 
 QString QuotedArgument(const QString& text)
@@ -95,7 +103,9 @@ std::FILE* ProgramStandardError()
 
 void TellLine(QTextStream& err, const QString& line)
 {
-    const QString told = QStringLiteral("iceberg-render: ") + line + QLatin1Char('\n');
+    // What a line quotes of a file's text, a key of a journey for one, can hold a control character too.
+    const bool plain = std::none_of(line.begin(), line.end(), isControl);
+    const QString told = QStringLiteral("iceberg-render: ") + (plain ? line : escaped(line, false)) + QLatin1Char('\n');
     err.flush();
     if (QIODevice* device = err.device()) {
         device->write(FileNameBytes(told));

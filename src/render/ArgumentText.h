@@ -23,8 +23,8 @@ QString QuotedArgument(const QString& text);
 QString WholeNumberArgumentRefusal(const QString& option, const QString& value, std::uint64_t lowest,
                                    std::uint64_t highest);
 
-// One line of a message, "iceberg-render: " before it; a file name in it that is not UTF-8 goes out as its own bytes
-// (FileNames.h) where the stream writes to a device.
+// One line of a message, "iceberg-render: " before it, a control character in it escaped as QuotedName does; a file
+// name in it that is not UTF-8 goes out as its own bytes (FileNames.h) where the stream writes to a device.
 void TellLine(QTextStream& err, const QString& line);
 
 // Where iceberg-render's own lines go, its messages and its progress: a copy of standard error made at the first

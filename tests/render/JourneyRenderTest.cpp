@@ -259,6 +259,10 @@ TEST_F(JourneyRenderTest, BadJourneysGiveOneClearErrorAndNoFile)
     ASSERT_TRUE(journey.open(QIODevice::WriteOnly));
     journey.write(R"({"keyframes": [{"cx": 0, "cy": 0}, {"cx": 0.25, "cy": 0}], "fsp": 30})");
     journey.close();
+    QFile controls(path(QStringLiteral("controls.json")));
+    ASSERT_TRUE(controls.open(QIODevice::WriteOnly));
+    controls.write(R"({"keyframes": [{"cx": 0, "cy": 0}, {"cx": 0.25, "cy": 0}], "a\nb\u001b[2J": 30})");
+    controls.close();
     QFile blocker(path(QStringLiteral("taken")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -289,6 +293,8 @@ TEST_F(JourneyRenderTest, BadJourneysGiveOneClearErrorAndNoFile)
         {two + ArgumentsOf({"--video", "a.mp4", "--scene", "s.png"}), "--scene"},
         {two, "one output"},
         {ArgumentsOf({"--journey", "typo.json", "--video", "a.mp4"}), "--journey 'typo.json': unknown key 'fsp'"},
+        {ArgumentsOf({"--journey", "controls.json", "--video", "a.mp4"}),
+         "--journey 'controls.json': unknown key 'a\\nb\\E[2J'"},
         {ArgumentsOf({"--journey", "none.json", "--video", "a.mp4"}), "--journey 'none.json': cannot read"},
         {ArgumentsOf({"--from-frames", "nowhere", "--video", "a.mp4"}), "--from-frames 'nowhere'", false},
     };
