@@ -1,5 +1,6 @@
 #include "window/journey/JourneyDialog.h"
 
+#include "files/ReplacingFile.h"
 #include "fractal/ParameterText.h"
 #include "journey/CarriedJourney.h"
 #include "journey/JourneyFile.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -358,6 +360,7 @@ void JourneyDialog::setJourney(const Journey& journey)
     // Another journey starts at its beginning; as it came, it has no changes of the user's.
     played_ = Journey();
     path_.clear();
+    video_.clear();
     changed_ = false;
     showKeyframes(-1);
 }
@@ -598,12 +601,18 @@ QString JourneyDialog::openRead(const QString& path, const OpenedJourney& read)
         path_ = path;
         keepInSettings();
         showTitle();
+    } else {
+        video_ = path;
     }
     return QString();
 }
 
 QString JourneyDialog::saveFile(const QString& path)
 {
+    // Chosen by hand in the file dialog, the video itself would be replaced by the journey's text and lost.
+    if (!video_.isEmpty() && ReplacingFile::resolvedPath(path) == ReplacingFile::resolvedPath(video_)) {
+        return QStringLiteral("il file scelto è il video da cui il viaggio è stato letto, che andrebbe perso");
+    }
     const QString failure = WriteJourneyFile(path, journey());
     if (failure.isEmpty()) {
         path_ = path;
@@ -673,12 +682,22 @@ void JourneyDialog::open_Clicked()
     openAsked();
 }
 
+QString JourneyDialog::suggestedSave() const
+{
+    if (!path_.isEmpty()) {
+        return path_;
+    }
+    // A journey read from a video goes beside it, under its name.
+    if (!video_.isEmpty()) {
+        const QFileInfo video(video_);
+        return video.dir().filePath(video.completeBaseName() + QStringLiteral(".iceberg.json"));
+    }
+    return SuggestedInRememberedFolder(RememberedFolder::Journeys, QStringLiteral("viaggio.iceberg.json"));
+}
+
 void JourneyDialog::save_Clicked()
 {
-    const QString path
-        = asks_->fileToSave(this, path_.isEmpty() ? SuggestedInRememberedFolder(RememberedFolder::Journeys,
-                                                                                QStringLiteral("viaggio.iceberg.json"))
-                                                  : path_);
+    const QString path = asks_->fileToSave(this, suggestedSave());
     if (path.isEmpty()) {
         return;
     }

@@ -114,10 +114,12 @@ private:
     void save_Clicked();
     void export_Clicked();
     QString exportRunning() const;
+    QString suggestedSave() const;
 
     const std::function<ParameterPoint()> currentC_;
     std::vector<Keyframe> keyframes_;
     QString path_;
+    QString video_; // the video the journey was read from, which a save must not replace
     bool changed_ = false;
     bool showing_ = false; // while the list is filled, its edits are the dialog's own
     Journey played_; // the journey the player has, to keep its moment across changes

@@ -55,6 +55,7 @@
 #include <system_error>
 #include <thread>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -741,6 +742,90 @@ TEST_F(JourneyDialogTest, SaveReplacesOnlyRegularFilesAndKeepsTheNamesBytes)
         }
         EXPECT_EQ(Described(after), Described(expected));
         RemoveEverythingUnder(folder.path());
+    }
+}
+
+// Where Salva… cannot write or must not, what was there stays as it was and nothing is left beside it.
+TEST_F(JourneyDialogTest, SaveKeepsTheOldFileOnAFullDiskAndNeverReplacesTheVideoItWasReadFrom)
+{
+    const LibraryItalian italian;
+    ASSERT_TRUE(italian.loaded);
+    {
+        SCOPED_TRACE("a full disk");
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QByteArray at = FileNameBytes(folder.path());
+        if (::geteuid() != 0) {
+            std::cout << "[ SKIPPED  ] a full disk: mounting a tmpfs needs root\n";
+        } else if (::mount("none", at.constData(), "tmpfs", 0, "size=64k") != 0) {
+            std::cout << "[ SKIPPED  ] a full disk: the tmpfs could not be mounted\n";
+        } else {
+            const QString path = folder.filePath(QStringLiteral("trip.iceberg.json"));
+            {
+                QFile old(path);
+                EXPECT_TRUE(old.open(QIODevice::WriteOnly));
+                old.write("old");
+                // The rest of the room taken, to the last byte.
+                QFile filler(folder.filePath(QStringLiteral("filler")));
+                EXPECT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+                const QByteArray block(4096, 'x');
+                while (filler.write(block) > 0) {
+                }
+                while (filler.write(block.left(1)) > 0) {
+                }
+            }
+            const FolderSnapshot before = SnapshotOf(folder.path());
+            JourneyDialog dialog([] { return ParameterPoint{0.0, 0.0}; });
+            ScriptedAsks& asks = scriptAsks(dialog);
+            dialog.setJourney(tripOf(5, 10, false));
+            asks.save = path;
+            click(dialog, "Save");
+            EXPECT_EQ(asks.told.join(QLatin1Char('\n')).toStdString(),
+                      "Il viaggio non si può salvare: impossibile scrivere: Spazio esaurito sul dispositivo");
+            EXPECT_EQ(Described(SnapshotOf(folder.path())), Described(before));
+            EXPECT_TRUE(dialog.filePath().isEmpty()) << dialog.filePath().toStdString();
+            EXPECT_EQ(::umount(at.constData()), 0);
+        }
+    }
+    {
+        SCOPED_TRACE("the video the journey was read from");
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString video = folder.filePath(QStringLiteral("trip.apng"));
+        {
+            JourneyDialog exporting([] { return ParameterPoint{0.0, 0.0}; });
+            exporting.setJourney(tripOf(3, 5, false));
+            ASSERT_TRUE(exporting.exportTo(video, 1).isEmpty());
+            QSignalSpy ended(exporting.exportJob(), &JourneyExportJob::ended);
+            ASSERT_TRUE(ended.wait(60000));
+        }
+        // Also through a link to it, which names the same file.
+        ASSERT_EQ(::symlink("trip.apng", FileNameBytes(folder.filePath(QStringLiteral("link.apng"))).constData()), 0);
+        const FolderSnapshot before = SnapshotOf(folder.path());
+        JourneyDialog dialog([] { return ParameterPoint{0.0, 0.0}; });
+        ScriptedAsks& asks = scriptAsks(dialog);
+        ASSERT_TRUE(dialog.openFile(video).isEmpty());
+        for (const char* name : {"trip.apng", "link.apng"}) {
+            SCOPED_TRACE(name);
+            asks.told.clear();
+            asks.save = folder.filePath(QLatin1String(name));
+            click(dialog, "Save");
+            EXPECT_EQ(asks.suggested.toStdString(), folder.filePath(QStringLiteral("trip.iceberg.json")).toStdString());
+            EXPECT_EQ(asks.told.join(QLatin1Char('\n')).toStdString(),
+                      "Il viaggio non si può salvare: il file scelto è il video da cui il viaggio è stato letto, che "
+                      "andrebbe perso");
+            EXPECT_EQ(Described(SnapshotOf(folder.path())), Described(before));
+            EXPECT_TRUE(dialog.filePath().isEmpty()) << dialog.filePath().toStdString();
+        }
+        // Beside it, under the name suggested, it is saved as any journey.
+        asks.told.clear();
+        asks.save = folder.filePath(QStringLiteral("trip.iceberg.json"));
+        click(dialog, "Save");
+        EXPECT_TRUE(asks.told.isEmpty()) << asks.told.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(dialog.filePath(), asks.save);
+        FolderSnapshot expected = before;
+        expected["trip.iceberg.json"] = JourneyJson(dialog.journey());
+        EXPECT_EQ(Described(SnapshotOf(folder.path())), Described(expected));
     }
 }
 
