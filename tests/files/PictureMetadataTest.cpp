@@ -1,5 +1,6 @@
 #include "files/PictureFile.h"
 #include "files/PictureMetadata.h"
+#include "support/WebpWithXmp.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -117,30 +118,6 @@ QByteArray Repeated(const QByteArray& piece, int count)
     return pieces;
 }
 
-// A WebP of Iceberg's writer whose XMP chunk holds packet in place of its own.
-QByteArray WebpWithXmp(const QByteArray& packet)
-{
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::darkBlue);
-    picture.setText(PictureDescriptionKey, QString::fromLatin1(Recipe));
-    QByteArray file;
-    QBuffer device(&file);
-    device.open(QIODevice::WriteOnly);
-    EXPECT_FALSE(WritePicture(device, picture, "webp").failed());
-    for (qsizetype at = 12; at + 8 <= file.size();) {
-        const quint32 length = qFromLittleEndian<quint32>(file.constData() + at + 4);
-        if (file.mid(at, 4) == "XMP ") {
-            QByteArray chunk = "XMP " + QByteArray(4, '\0') + packet + QByteArray(packet.size() % 2, '\0');
-            qToLittleEndian<quint32>(quint32(packet.size()), chunk.data() + 4);
-            file.replace(at, 8 + length + (length & 1), chunk);
-            qToLittleEndian<quint32>(quint32(file.size() - 8), file.data() + 4);
-            return file;
-        }
-        at += 8 + length + (length & 1);
-    }
-    ADD_FAILURE() << "the writer made no XMP chunk";
-    return file;
-}
 }
 
 // XMP made to break or to cost Exiv2: each is read, within the bounds set before Exiv2 parses it, either as a picture
@@ -188,7 +165,7 @@ TEST(PictureMetadataTest, HostileXmpEndsWithItsLineOrNoDescription)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QByteArray bytes = WebpWithXmp(c.packet);
+        QByteArray bytes = WebpWithXmp(c.packet, QString::fromLatin1(Recipe));
         QBuffer device(&bytes);
         ASSERT_TRUE(device.open(QIODevice::ReadOnly));
         const PictureDescription read = ReadPictureDescription(device);

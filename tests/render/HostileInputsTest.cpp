@@ -1,5 +1,6 @@
 #include "files/PictureFile.h"
 #include "files/PictureMetadata.h"
+#include "support/WebpWithXmp.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -70,13 +71,6 @@ QByteArray keyframes(int count)
 // A WebP that iceberg-render wrote, with a parameter text, whose XMP packet is given count more properties.
 QByteArray webpWithProperties(int count)
 {
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::darkBlue);
-    picture.setText(PictureDescriptionKey, QStringLiteral("iceberg:cx=-0.2;cy=0.7;quality=high;scale=1"));
-    QByteArray file;
-    QBuffer device(&file);
-    device.open(QIODevice::WriteOnly);
-    EXPECT_FALSE(WritePicture(device, picture, "webp").failed());
     QByteArray properties;
     for (int index = 0; index < count; ++index) {
         properties += "<ns:p" + QByteArray::number(index) + ">v</ns:p" + QByteArray::number(index) + ">";
@@ -89,24 +83,7 @@ QByteArray webpWithProperties(int count)
                               "<rdf:li xml:lang=\"x-default\">iceberg:cx=-0.2;cy=0.7;quality=high;scale=1</rdf:li>"
                               "</rdf:Alt></dc:description>"
         + properties + "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
-    // The packet takes the place of the XMP chunk that the writer made.
-    qsizetype at = 12;
-    while (at + 8 <= file.size()) {
-        const quint32 length = qFromLittleEndian<quint32>(file.constData() + at + 4);
-        if (file.mid(at, 4) == "XMP ") {
-            QByteArray chunk = "XMP " + QByteArray(4, '\0') + packet;
-            qToLittleEndian<quint32>(quint32(packet.size()), chunk.data() + 4);
-            if (packet.size() % 2 != 0) {
-                chunk += '\0';
-            }
-            file.replace(at, 8 + length + (length & 1), chunk);
-            qToLittleEndian<quint32>(quint32(file.size() - 8), file.data() + 4);
-            return file;
-        }
-        at += 8 + length + (length & 1);
-    }
-    ADD_FAILURE() << "the writer made no XMP chunk";
-    return file;
+    return WebpWithXmp(packet, QStringLiteral("iceberg:cx=-0.2;cy=0.7;quality=high;scale=1"));
 }
 
 class HostileInputsTest : public testing::Test {
